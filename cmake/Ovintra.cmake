@@ -1,0 +1,31 @@
+# ovintra_library(NAME SOURCES ... LINKS ...): a shared library whose headers are
+# included as "<layer>/<unit>.h" from src/.
+function(ovintra_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+endfunction()
+
+# ovintra_test(NAME SOURCES ... LINKS ... [LABELS ...]): a GoogleTest executable run by CTest
+# under the offscreen platform. Tests see the MariaDB server through OVINTRA_TEST_MYSQL.
+function(ovintra_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LINKS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} ovintra_testsupport GTest::gtest GTest::gmock)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${ARG_TIMEOUT}
+    LABELS "${ARG_LABELS}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OVINTRA_MODULE_DIR=${OVINTRA_MODULE_DIR};OVINTRA_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# ovintra_bench(NAME SOURCES ... LINKS ...): a Google Benchmark executable.
+function(ovintra_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
+endfunction()
