@@ -1,0 +1,212 @@
+#pragma once
+
+// A dataset: a cursor over rows held in memory, with the states inactive,
+// browse, edit and insert. Rows live in the dataset's own compact storage;
+// fields read and write the current row. The subclass (TZQuery) fetches the
+// rows and writes posts and deletes to the database.
+
+#include "platform/Export.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/TField.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ovintra::db {
+
+class TDataSource;
+class RowStore;
+struct SortSpec;
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// What a data source hears from its dataset.
+enum class TDataEvent {
+    StateChange,   // the state changed
+    FieldChange,   // a field of the current row changed (field given)
+    RecordChange,  // the cursor moved to another row
+    RowChanged,    // the row at the given position was posted or cancelled
+    RowInserted,   // a row appeared at the given position
+    RowRemoved,    // the row at the given position went away
+    Reset          // opened, closed, sorted, or controls enabled again: refresh everything
+};
+
+class OV_EXPORT TDataSet {
+public:
+    using Event = std::function<void(TDataSet&)>;
+
+    TDataSet();
+    virtual ~TDataSet();
+    TDataSet(const TDataSet&) = delete;
+    TDataSet& operator=(const TDataSet&) = delete;
+
+    const QString& Name() const { return name_; }
+    void SetName(const QString& name) { name_ = name; }
+
+    // --- fields ---------------------------------------------------------
+    // Adds a persistent field before Open; it is bound to the column of that name.
+    template <class F, class... Args>
+    F& AddField(const QString& fieldName, Args&&... args) {
+        auto field = std::make_unique<F>(this, fieldName, std::forward<Args>(args)...);
+        F& ref = *field;
+        AdoptField(std::move(field));
+        return ref;
+    }
+    const std::vector<TField*>& Fields() const { return fieldList_; }
+    int FieldCount() const { return static_cast<int>(fieldList_.size()); }
+    // Case-insensitive; FieldByName raises DataSetError for an unknown name.
+    TField* FindField(const QString& fieldName) const;
+    TField& FieldByName(const QString& fieldName) const;
+
+    // --- state ----------------------------------------------------------
+    TDataSetState State() const { return state_; }
+    bool Active() const { return state_ != TDataSetState::dsInactive; }
+    void Open();
+    void Close();
+    void SetActive(bool active) { active ? Open() : Close(); }
+    // Whether the pending edit changed a value.
+    bool Modified() const { return modified_; }
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool value) { readOnly_ = value; }
+
+    // --- navigation -----------------------------------------------------
+    // Moving while editing posts a modified row and drops an unmodified one.
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    // Moves by n rows; returns how far it moved.
+    int MoveBy(int distance);
+    // 1-based; 0 when empty or on a new row not yet posted at the end.
+    int RecNo() const;
+    void SetRecNo(int recNo);
+    int RecordCount() const;
+    bool Bof() const { return bof_; }
+    bool Eof() const { return eof_; }
+    bool IsEmpty() const;
+    // Moves to the first row whose field equals the value exactly (text: same
+    // letters and case, whole value). False, and the cursor stays, when none does.
+    bool Locate(const QString& fieldName, const QVariant& value);
+
+    // --- editing --------------------------------------------------------
+    // Edit on an empty dataset appends.
+    void Edit();
+    // A new row before the current one; Append puts it at the end.
+    void Insert();
+    void Append();
+    // A refused post leaves the row in edit with the user's values and rethrows.
+    void Post();
+    void Cancel();
+    // In insert state it cancels the new row.
+    void Delete();
+    // Posts a modified row, cancels an unmodified one; nothing when browsing.
+    void CheckBrowseMode();
+
+    // --- sorting --------------------------------------------------------
+    // "lastname, firstname, code", each optionally followed by ASC or DESC.
+    // Text sorts without case, Serbian Latin letters after their base letters.
+    // Kept after posts; empty restores the fetched order.
+    const QString& SortedFields() const { return sortedFields_; }
+    void SetSortedFields(const QString& fields);
+
+    // --- random access for views (row is 0-based, the cursor does not move) ---
+    QVariant CellValue(int row, const TField& field) const;
+    QString CellText(int row, const TField& field) const;
+    bool CellIsNull(int row, const TField& field) const;
+    // 0-based position of the current row, -1 when there is none.
+    int CurrentRow() const;
+
+    // --- controls -------------------------------------------------------
+    // Nesting; while disabled, data sources hear nothing. The last
+    // EnableControls sends one Reset.
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount_ > 0; }
+
+    // --- events ---------------------------------------------------------
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    Event BeforeInsert, AfterInsert, OnNewRecord;
+    Event BeforeEdit, AfterEdit;
+    Event BeforePost, AfterPost;
+    Event BeforeCancel, AfterCancel;
+    Event BeforeDelete, AfterDelete;
+    Event BeforeScroll, AfterScroll;
+    Event OnStateChange;
+
+    // Used by TField.
+    QVariant FieldValue(const TField& field) const;
+    QVariant FieldOldValue(const TField& field) const;
+    void SetFieldValue(TField& field, const QVariant& canonical);
+    // Used by TDataSource.
+    void AttachSource(TDataSource* source);
+    void DetachSource(TDataSource* source);
+
+protected:
+    // A column of fetched rows, as the subclass describes it at open.
+    struct Binding {
+        TField* field = nullptr;
+        int column = -1;  // index in the subclass's result, -1 when the field has no column
+    };
+    // The subclass's share of Open: fetch the result, make or check the fields and
+    // fill the store through BeginLoad / the store's appenders.
+    virtual void InternalOpen() = 0;
+    virtual void InternalClose() {}
+    // Writes the pending row; the values in `values` may be replaced by what the
+    // database stored (an insert reads its row back).
+    virtual void InternalPost(bool inserting, std::vector<QVariant>& values, const std::vector<bool>& assigned) = 0;
+    virtual void InternalDelete() = 0;
+
+    RowStore& Store() { return *store_; }
+    // Drops fields that Open created from the result's columns.
+    void ClearDefaultFields();
+    bool HasPersistentFields() const { return !fieldList_.empty() && !defaultFields_; }
+    void MarkDefaultFields() { defaultFields_ = true; }
+    // Prepares the store for the fields in their order; returns the store column of each field.
+    void BeginLoad();
+    // The row the pending edit belongs to, as stored (original values).
+    QVariant StoredValue(const TField& field) const;
+
+private:
+    friend class TField;
+    void AdoptField(std::unique_ptr<TField> field);
+    void SetState(TDataSetState state);
+    void Notify(TDataEvent event, int row = -1, TField* field = nullptr);
+    void MoveTo(int row);  // after CheckBrowseMode
+    void BeginNewRow(int position);
+    void DiscardNewRow();
+    void ApplySort(bool notify);
+    void RepositionAfterPost();
+    int PhysicalRow(int row) const;
+    int ReadPhysical() const;  // the row fields read now
+    void CheckActive() const;
+    void CheckEditable() const;
+
+    friend class ReadRowGuard;
+    QString name_;
+    std::vector<std::unique_ptr<TField>> fields_;
+    std::vector<TField*> fieldList_;
+    bool defaultFields_ = false;
+    std::unique_ptr<RowStore> store_;
+    std::vector<std::uint32_t> order_;  // view row -> stored row
+    TDataSetState state_ = TDataSetState::dsInactive;
+    int current_ = -1;  // view row
+    bool bof_ = true;
+    bool eof_ = true;
+    bool readOnly_ = false;
+    bool modified_ = false;
+    // Pending edit, one slot per field.
+    std::vector<QVariant> editValues_;
+    std::vector<bool> assigned_;
+    QString sortedFields_;
+    std::unique_ptr<SortSpec> sort_;
+    mutable int readOverride_ = -1;  // stored row a view is reading, -1 for none
+    int disableCount_ = 0;
+    std::vector<TDataSource*> sources_;
+};
+
+}  // namespace ovintra::db

@@ -1,0 +1,72 @@
+#pragma once
+
+// A query dataset on a connection: SQL text with named parameters, editable
+// results written back to one table (UpdateTable) located by its key.
+
+#include "platform/Export.h"
+#include "platform/db/TDataSet.h"
+#include "platform/db/TParams.h"
+#include "platform/db/TZConnection.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace ovintra::db {
+
+class OV_EXPORT TZQuery : public TDataSet {
+public:
+    explicit TZQuery(TZConnection* connection = nullptr);
+    ~TZQuery() override;
+
+    TZConnection* Connection() const { return connection_; }
+    void SetConnection(TZConnection* connection);
+
+    // Setting the text closes the dataset and re-reads the parameter names.
+    const QString& SQL() const { return sql_; }
+    void SetSQL(const QString& text);
+    void SetSQL(const QStringList& lines);
+    void AddSQL(const QString& line);
+    void ClearSQL();
+
+    TParams& Params() { return params_; }
+    TParam& ParamByName(const QString& name) { return params_.ParamByName(name); }
+
+    // Runs the text as a statement that returns no rows.
+    void ExecSQL();
+    // Rows the last ExecSQL, post or delete found.
+    std::int64_t RowsAffected() const { return rowsAffected_; }
+
+    // The table posts and deletes write, and its key columns (comma separated).
+    // Empty: taken at open from the result, the base table of the first column
+    // and "<table>id".
+    QString UpdateTable() const;
+    void SetUpdateTable(const QString& table) { updateTable_ = table; }
+    QString KeyFields() const;
+    void SetKeyFields(const QString& keys) { keyFields_ = keys; }
+
+protected:
+    void InternalOpen() override;
+    void InternalClose() override;
+    void InternalPost(bool inserting, std::vector<QVariant>& values, const std::vector<bool>& assigned) override;
+    void InternalDelete() override;
+
+private:
+    TZConnection& Conn() const;
+    bool Writable(const TField& field) const;
+    QString WhereKey(db::Params& params, const std::vector<QVariant>* values) const;
+    void ReadBack(std::vector<QVariant>& values, const db::Params& keyParams, const QString& where);
+
+    TZConnection* connection_;
+    QString sql_;
+    TParams params_;
+    QString updateTable_;
+    QString keyFields_;
+    // From the result at open.
+    QString resultTable_;
+    std::vector<QString> columnTables_;  // per field: base table of its column, lower case
+    std::int64_t rowsAffected_ = 0;
+};
+
+}  // namespace ovintra::db
