@@ -1,0 +1,231 @@
+#include "platform/rtl/DateUtils.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace ovintra::rtl {
+
+namespace {
+
+// Days from 1970-01-01 to the value's day zero, 1899-12-30.
+constexpr std::int64_t SerialOf1970 = 25569;
+// Qt's Julian day of 1899-12-30.
+constexpr std::int64_t JulianDayOfZero = 2415019;
+constexpr double HalfMilliSecond = 0.5 / MSecsPerDay;
+// Beyond this many months the target of IncMonth is out of range anyway; the
+// limit keeps the month count away from integer overflow.
+constexpr std::int64_t MaxMonthShift = 40'000'000'000;
+
+struct Civil {
+    std::int64_t year;
+    int month;
+    int day;
+};
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+// Proleptic Gregorian calendar over days counted from 1970-01-01 (the
+// era-based method: 400-year eras of 146097 days, years starting in March).
+std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = FloorDiv(y, 400);
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+Civil CivilFromDays(std::int64_t z) {
+    z += 719468;
+    const std::int64_t era = FloorDiv(z, 146097);
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    return {yoe + era * 400 + (m <= 2 ? 1 : 0), m, d};
+}
+
+void CheckValue(TDateTime value) {
+    if (!std::isfinite(value))
+        throw std::invalid_argument("The date-time value is not a number");
+    if (std::fabs(value) > MaxDateTimeMagnitude)
+        throw std::out_of_range("The date-time value " + std::to_string(value) + " is out of range");
+}
+
+TDateTime CheckResult(TDateTime value) {
+    if (std::fabs(value) > MaxDateTimeMagnitude)
+        throw std::out_of_range("The resulting date lies out of range");
+    return value;
+}
+
+// The day and the time of day of a checked value. A value within half a
+// millisecond before midnight belongs to the next day: it is that midnight
+// with rounding error, and the day must not depend on it.
+struct Split {
+    std::int64_t day;
+    double fraction;  // may be a hair below 0
+};
+
+Split SplitValue(TDateTime value) {
+    CheckValue(value);
+    const double day = std::floor(value + HalfMilliSecond);
+    return {static_cast<std::int64_t>(day), value - day};
+}
+
+// Milliseconds into the day, rounded.
+int MillisecondOfDay(const Split& s) {
+    const auto ms = std::llround(s.fraction * MSecsPerDay);
+    return static_cast<int>(std::clamp<long long>(ms, 0, static_cast<long long>(MSecsPerDay) - 1));
+}
+
+double Span(TDateTime a, TDateTime b) {
+    if (!std::isfinite(a) || !std::isfinite(b))
+        throw std::invalid_argument("The date-time value is not a number");
+    return std::fabs(a - b) + HalfMilliSecond;
+}
+
+std::int64_t Truncate(double span) {
+    if (!(span < 9.2e18))
+        return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(span);
+}
+
+}  // namespace
+
+bool IsLeapYear(std::int64_t year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+int DaysInAMonth(std::int64_t year, int month) {
+    static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12)
+        throw std::invalid_argument("Invalid month " + std::to_string(month));
+    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+}
+
+TDateTime EncodeDate(int year, int month, int day) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month))
+        throw std::invalid_argument(QStringLiteral("Invalid date %1-%2-%3")
+                                        .arg(year, 4, 10, QLatin1Char('0'))
+                                        .arg(month, 2, 10, QLatin1Char('0'))
+                                        .arg(day, 2, 10, QLatin1Char('0'))
+                                        .toStdString());
+    return static_cast<double>(DaysFromCivil(year, month, day) + SerialOf1970);
+}
+
+TDateTime EncodeTime(int hour, int minute, int second, int msec) {
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 ||
+        msec > 999)
+        throw std::invalid_argument(QStringLiteral("Invalid time %1:%2:%3.%4")
+                                        .arg(hour)
+                                        .arg(minute)
+                                        .arg(second)
+                                        .arg(msec)
+                                        .toStdString());
+    return (((hour * 60 + minute) * 60 + second) * 1000 + msec) / MSecsPerDay;
+}
+
+TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec) {
+    return EncodeDate(year, month, day) + EncodeTime(hour, minute, second, msec);
+}
+
+void DecodeDate(TDateTime value, int& year, int& month, int& day) {
+    const Civil c = CivilFromDays(SplitValue(value).day - SerialOf1970);
+    if (c.year < std::numeric_limits<int>::min() || c.year > std::numeric_limits<int>::max())
+        throw std::out_of_range("The year of the date-time value is out of range");
+    year = static_cast<int>(c.year);
+    month = c.month;
+    day = c.day;
+}
+
+void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec) {
+    const int ms = MillisecondOfDay(SplitValue(value));
+    hour = ms / 3'600'000;
+    minute = ms / 60'000 % 60;
+    second = ms / 1000 % 60;
+    msec = ms % 1000;
+}
+
+TDateTime DateOf(TDateTime value) {
+    return static_cast<double>(SplitValue(value).day);
+}
+
+TDateTime TimeOf(TDateTime value) {
+    return std::max(0.0, SplitValue(value).fraction);
+}
+
+TDateTime DateTimeFromQDate(const QDate& date) {
+    if (!date.isValid())
+        throw std::invalid_argument("The date is not valid");
+    return CheckResult(static_cast<double>(date.toJulianDay() - JulianDayOfZero));
+}
+
+TDateTime DateTimeFromQDateTime(const QDateTime& dateTime) {
+    if (!dateTime.isValid())
+        throw std::invalid_argument("The date and time are not valid");
+    return DateTimeFromQDate(dateTime.date()) + dateTime.time().msecsSinceStartOfDay() / MSecsPerDay;
+}
+
+QDate ToQDate(TDateTime value) {
+    if (!std::isfinite(value) || std::fabs(value) > MaxDateTimeMagnitude)
+        return {};
+    return QDate::fromJulianDay(SplitValue(value).day + JulianDayOfZero);
+}
+
+QDateTime ToQDateTime(TDateTime value) {
+    if (!std::isfinite(value) || std::fabs(value) > MaxDateTimeMagnitude)
+        return {};
+    const Split s = SplitValue(value);
+    const QDate date = QDate::fromJulianDay(s.day + JulianDayOfZero);
+    if (!date.isValid())
+        return {};
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(MillisecondOfDay(s)), Qt::LocalTime);
+}
+
+TDateTime IncDay(TDateTime value, std::int64_t n) {
+    CheckValue(value);
+    return CheckResult(value + static_cast<double>(n));
+}
+
+TDateTime IncMonth(TDateTime value, std::int64_t n) {
+    const Split s = SplitValue(value);
+    if (n > MaxMonthShift || n < -MaxMonthShift)
+        throw std::out_of_range("The resulting date lies out of range");
+    const Civil c = CivilFromDays(s.day - SerialOf1970);
+    const std::int64_t months = c.year * 12 + (c.month - 1) + n;
+    const std::int64_t year = FloorDiv(months, 12);
+    const int month = static_cast<int>(months - year * 12) + 1;
+    const int day = std::min(c.day, DaysInAMonth(year, month));
+    return CheckResult(static_cast<double>(DaysFromCivil(year, month, day) + SerialOf1970) + s.fraction);
+}
+
+TDateTime IncYear(TDateTime value, std::int64_t n) {
+    if (n > MaxMonthShift / 12 || n < -MaxMonthShift / 12)
+        throw std::out_of_range("The resulting date lies out of range");
+    return IncMonth(value, n * 12);
+}
+
+std::int64_t DaysBetween(TDateTime a, TDateTime b) {
+    return Truncate(Span(a, b));
+}
+
+std::int64_t MonthsBetween(TDateTime a, TDateTime b) {
+    return Truncate(Span(a, b) / ApproxDaysPerMonth);
+}
+
+std::int64_t YearsBetween(TDateTime a, TDateTime b) {
+    return Truncate(Span(a, b) / ApproxDaysPerYear);
+}
+
+}  // namespace ovintra::rtl
