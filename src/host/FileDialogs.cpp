@@ -1,0 +1,29 @@
+#include "host/FileDialogs.h"
+
+#include <QFileDialog>
+
+#include <utility>
+
+namespace ovintra::host {
+
+namespace {
+
+TOpenDialogHook& CurrentHook() {
+    static TOpenDialogHook hook;
+    return hook;
+}
+
+}  // namespace
+
+TOpenDialogHook SetOpenDialogHook(TOpenDialogHook hook) { return std::exchange(CurrentHook(), std::move(hook)); }
+
+QString ExecuteOpenDialog(const TOpenDialogRequest& request) {
+    if (const auto& hook = CurrentHook()) return hook(request);
+    QFileDialog dialog(request.parent, request.caption, request.directory, request.filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace ovintra::host

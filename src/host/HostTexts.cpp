@@ -1,0 +1,33 @@
+#include "host/HostTexts.h"
+
+namespace ovintra::host {
+
+const TMessageTable& HostTexts() {
+    static const TMessageTable table{
+        {YES_CAP, "Da"},
+        {NO_CAP, "Ne"},
+        {ACTIVE_Y_CAP, "Aktivan"},
+        {ACTIVE_N_CAP, "Neaktivan"},
+        {CMN_PRINT_WIZ_NAME, "Čarobnjak za štampu"},
+        {CMN_MOD_SECURITY_NAME, "Modul sigurnosti"},
+        {CMN_NO_MODULE, "Modul '%s' nije učitan."},
+        {CMN_FIELD_REQUIRED_ERR, "Polje '%s' je obavezno."},
+        {CMN_FIELD_INVALIDE_ERR, "Vrednost polja '%s' nije ispravna."},
+        {CMN_SAVE_CHANGES_PROMT, "Sačuvati izmene?"},
+        {CMN_UNKNOWN_ERR, "Došlo je do nepoznate greške."},
+        {CMN_GET_DATE_CAPTION, "Izaberite datum"},
+        {CMN_OK_CAP, "U redu"},
+        {CMN_CANCEL_CAP, "Otkaži"},
+        {CMN_APPLY_CAP, "Primeni"},
+        {CMN_GENERAL_CAP, "Opšte"},
+        {CMN_COLUMNS_VISIBILITY_CAP, "Vidljive kolone..."},
+        {CMN_FIND_CAP, "Traži"},
+    };
+    return table;
+}
+
+QString HostText(const char* key) { return HostTexts().Text(QString::fromUtf8(key)); }
+
+QString HostText(const char* key, const QStringList& args) { return FormatMessage(HostText(key), args); }
+
+}  // namespace ovintra::host

@@ -1,0 +1,38 @@
+#pragma once
+
+// The host's modal message boxes: four kinds, with OK, Yes/No or Yes/No/Cancel.
+// Every box goes through one replaceable hook.
+
+#include "platform/Export.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace ovintra::host {
+
+enum class TMsgDlgType { Warning, Error, Information, Confirmation };
+enum class TMsgDlgButtons { OK, YesNo, YesNoCancel };
+enum class TModalResult { OK, Yes, No, Cancel };
+
+struct TMessageBoxRequest {
+    TMsgDlgType type = TMsgDlgType::Information;
+    QString text;
+    TMsgDlgButtons buttons = TMsgDlgButtons::OK;
+};
+
+using TMessageBoxHook = std::function<TModalResult(const TMessageBoxRequest&)>;
+OV_EXPORT TMessageBoxHook SetMessageBoxHook(TMessageBoxHook hook);
+
+// Shows the box and returns the button chosen. Closing a box without choosing
+// answers No for Yes/No and Cancel for Yes/No/Cancel.
+OV_EXPORT TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons);
+OV_EXPORT void ShowWarning(const QString& text);
+OV_EXPORT void ShowError(const QString& text);
+OV_EXPORT void ShowInformation(const QString& text);
+// A confirmation with Yes and No; true for Yes.
+OV_EXPORT bool Confirm(const QString& text);
+// The save question (_CMN_SAVE_CHANGES_PROMT) with Yes, No and Cancel.
+OV_EXPORT TModalResult AskSaveChanges();
+
+}  // namespace ovintra::host
