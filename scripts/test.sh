@@ -31,7 +31,7 @@ fi
 
 if [ -x "$root/scripts/pcsc.sh" ]; then
   if "$root/scripts/pcsc.sh" start "$run/pcsc"; then
-    export OVINTRA_TEST_PCSC=1
+    export OVINTRA_TEST_PCSC=1 OVINTRA_PCSC_DIR="$run/pcsc"
   elif [ "${CI:-}" = "true" ]; then
     echo "pcscd could not start; the PC/SC tests are required under CI" >&2
     exit 1
