@@ -82,10 +82,13 @@ public:
     void Prior();
     // Moves by n rows; returns how far it moved.
     int MoveBy(int distance);
-    // 1-based; 0 when empty or on a new row not yet posted at the end.
+    // 1-based position of the current row (a new row counts where it stands); 0 when empty.
     int RecNo() const;
     void SetRecNo(int recNo);
+    // Stored rows, without a new row not yet posted.
     int RecordCount() const;
+    // Rows a view shows: the stored ones and a new row not yet posted.
+    int RowCount() const;
     bool Bof() const { return bof_; }
     bool Eof() const { return eof_; }
     bool IsEmpty() const;
@@ -147,11 +150,6 @@ public:
     void DetachSource(TDataSource* source);
 
 protected:
-    // A column of fetched rows, as the subclass describes it at open.
-    struct Binding {
-        TField* field = nullptr;
-        int column = -1;  // index in the subclass's result, -1 when the field has no column
-    };
     // The subclass's share of Open: fetch the result, make or check the fields and
     // fill the store through BeginLoad / the store's appenders.
     virtual void InternalOpen() = 0;
@@ -166,23 +164,24 @@ protected:
     void ClearDefaultFields();
     bool HasPersistentFields() const { return !fieldList_.empty() && !defaultFields_; }
     void MarkDefaultFields() { defaultFields_ = true; }
-    // Prepares the store for the fields in their order; returns the store column of each field.
+    // Prepares the store for the fields: store column i holds field i.
     void BeginLoad();
-    // The row the pending edit belongs to, as stored (original values).
+    // The current row as stored, before the pending edit; null on a new row.
     QVariant StoredValue(const TField& field) const;
+    bool Editing() const;
 
 private:
     friend class TField;
     void AdoptField(std::unique_ptr<TField> field);
+    QVariant StoredAt(const TField& field, int physical) const;
+    void StoreAt(const TField& field, int physical, const QVariant& value);
     void SetState(TDataSetState state);
     void Notify(TDataEvent event, int row = -1, TField* field = nullptr);
     void MoveTo(int row);  // after CheckBrowseMode
     void BeginNewRow(int position);
     void DiscardNewRow();
-    void ApplySort(bool notify);
-    void RepositionAfterPost();
-    int PhysicalRow(int row) const;
-    int ReadPhysical() const;  // the row fields read now
+    SortSpec ParseSort(const QString& text) const;
+    void SortRows();  // keeps the current row
     void CheckActive() const;
     void CheckEditable() const;
 
@@ -195,6 +194,7 @@ private:
     std::vector<std::uint32_t> order_;  // view row -> stored row
     TDataSetState state_ = TDataSetState::dsInactive;
     int current_ = -1;  // view row
+    int previous_ = -1;  // view row before an insert, to return to on cancel
     bool bof_ = true;
     bool eof_ = true;
     bool readOnly_ = false;

@@ -44,6 +44,7 @@ signals:
     void dataSetChanged();
 
 private:
+    friend class TDataSet;  // forgets itself when destroyed
     TDataSet* dataSet_ = nullptr;
 };
 

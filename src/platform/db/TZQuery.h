@@ -56,7 +56,6 @@ private:
     TZConnection& Conn() const;
     bool Writable(const TField& field) const;
     QString WhereKey(db::Params& params, const std::vector<QVariant>* values) const;
-    void ReadBack(std::vector<QVariant>& values, const db::Params& keyParams, const QString& where);
 
     TZConnection* connection_;
     QString sql_;

@@ -1,0 +1,101 @@
+#include "platform/db/RowStore.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ovintra::db {
+
+namespace {
+
+// A text cell: chunk (24 bits) | offset in chunk (20 bits) | length (20 bits).
+// A text too long for the length bits owns a chunk and is marked by the largest length.
+constexpr std::size_t ChunkSize = std::size_t{1} << 20;
+constexpr std::uint64_t LongText = (std::uint64_t{1} << 20) - 1;
+
+std::uint64_t packText(std::size_t chunk, std::size_t offset, std::uint64_t length) {
+    return (static_cast<std::uint64_t>(chunk) << 40) | (static_cast<std::uint64_t>(offset) << 20) | length;
+}
+
+const QByteArray& emptyBlob() {
+    static const QByteArray empty;
+    return empty;
+}
+
+}  // namespace
+
+void RowStore::Reset(std::vector<Kind> kinds) {
+    kinds_ = std::move(kinds);
+    blocks_.clear();
+    rows_ = 0;
+    chunks_.clear();
+    blobs_.clear();
+}
+
+int RowStore::AppendRow() {
+    if ((rows_ & (BlockRows - 1)) == 0) {
+        const std::size_t cells = static_cast<std::size_t>(BlockRows) * std::max<std::size_t>(kinds_.size(), 1);
+        Block block;
+        block.cells = std::make_unique<std::uint64_t[]>(cells);
+        block.nulls = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[cells]);
+        std::memset(block.nulls.get(), 1, cells);
+        blocks_.push_back(std::move(block));
+    }
+    return rows_++;
+}
+
+double RowStore::Real(int column, int row) const {
+    const std::uint64_t raw = cell(column, row);
+    double value;
+    std::memcpy(&value, &raw, sizeof value);
+    return value;
+}
+
+void RowStore::SetReal(int column, int row, double value) {
+    std::uint64_t raw;
+    std::memcpy(&raw, &value, sizeof raw);
+    put(column, row, raw);
+}
+
+std::string_view RowStore::Text(int column, int row) const {
+    const std::uint64_t raw = cell(column, row);
+    const Chunk& chunk = chunks_[static_cast<std::size_t>(raw >> 40)];
+    const std::size_t offset = static_cast<std::size_t>((raw >> 20) & LongText);
+    const std::uint64_t length = raw & LongText;
+    if (length == LongText) return {chunk.bytes.get(), chunk.size};
+    return {chunk.bytes.get() + offset, static_cast<std::size_t>(length)};
+}
+
+void RowStore::SetText(int column, int row, std::string_view utf8) {
+    if (utf8.size() >= LongText) {
+        Chunk own;
+        own.bytes = std::unique_ptr<char[]>(new char[utf8.size()]);
+        std::memcpy(own.bytes.get(), utf8.data(), utf8.size());
+        own.size = own.used = utf8.size();
+        chunks_.push_back(std::move(own));
+        put(column, row, packText(chunks_.size() - 1, 0, LongText));
+        return;
+    }
+    if (chunks_.empty() || !chunks_.back().shared || ChunkSize - chunks_.back().used <= utf8.size()) {
+        Chunk fresh;
+        fresh.bytes = std::unique_ptr<char[]>(new char[ChunkSize]);
+        fresh.size = ChunkSize;
+        fresh.shared = true;
+        chunks_.push_back(std::move(fresh));
+    }
+    Chunk& chunk = chunks_.back();
+    if (!utf8.empty()) std::memcpy(chunk.bytes.get() + chunk.used, utf8.data(), utf8.size());
+    put(column, row, packText(chunks_.size() - 1, chunk.used, utf8.size()));
+    chunk.used += utf8.size();
+}
+
+const QByteArray& RowStore::Blob(int column, int row) const {
+    if (IsNull(column, row)) return emptyBlob();
+    return blobs_[static_cast<std::size_t>(cell(column, row))];
+}
+
+void RowStore::SetBlob(int column, int row, const QByteArray& value) {
+    blobs_.push_back(value);
+    put(column, row, blobs_.size() - 1);
+}
+
+}  // namespace ovintra::db

@@ -1,0 +1,593 @@
+#include "platform/db/TDataSet.h"
+
+#include "platform/db/RowStore.h"
+#include "platform/db/SortKey.h"
+#include "platform/db/TDataSource.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+namespace ovintra::db {
+
+struct SortSpec {
+    struct Part {
+        int field;
+        bool descending;
+    };
+    std::vector<Part> parts;
+};
+
+namespace {
+
+RowStore::Kind storeKind(TFieldType type) {
+    switch (type) {
+    case TFieldType::ftString: return RowStore::Kind::Text;
+    case TFieldType::ftFloat: return RowStore::Kind::Real;
+    case TFieldType::ftDate: return RowStore::Kind::Date;
+    case TFieldType::ftBoolean: return RowStore::Kind::Bool;
+    case TFieldType::ftBlob: return RowStore::Kind::Blob;
+    default: return RowStore::Kind::Int;
+    }
+}
+
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isValid() != b.isValid()) return false;
+    if (!a.isValid()) return true;
+    return a == b;
+}
+
+}  // namespace
+
+// Points the fields at another row while a view reads it.
+class ReadRowGuard {
+public:
+    ReadRowGuard(const TDataSet& ds, int row) : ds_(ds), saved_(ds.readOverride_) { ds.readOverride_ = row; }
+    ~ReadRowGuard() { ds_.readOverride_ = saved_; }
+    ReadRowGuard(const ReadRowGuard&) = delete;
+    ReadRowGuard& operator=(const ReadRowGuard&) = delete;
+
+private:
+    const TDataSet& ds_;
+    int saved_;
+};
+
+TDataSet::TDataSet() : store_(std::make_unique<RowStore>()) {}
+
+TDataSet::~TDataSet() {
+    for (TDataSource* source : sources_) source->dataSet_ = nullptr;
+}
+
+// --- fields -----------------------------------------------------------------
+
+void TDataSet::AdoptField(std::unique_ptr<TField> field) {
+    if (Active()) throw DataSetError(QStringLiteral("Skup podataka '%1' je otvoren: polje '%2' se ne može dodati")
+                                         .arg(name_, field->FieldName()));
+    if (FindField(field->FieldName()))
+        throw DataSetError(QStringLiteral("Polje '%1' već postoji u skupu podataka '%2'").arg(field->FieldName(), name_));
+    field->index_ = static_cast<int>(fields_.size());
+    if (field->name_.isEmpty() || field->name_ == field->fieldName_) field->name_ = name_ + field->fieldName_;
+    fieldList_.push_back(field.get());
+    fields_.push_back(std::move(field));
+}
+
+void TDataSet::ClearDefaultFields() {
+    if (!defaultFields_) return;
+    fieldList_.clear();
+    fields_.clear();
+    defaultFields_ = false;
+}
+
+TField* TDataSet::FindField(const QString& fieldName) const {
+    for (TField* field : fieldList_)
+        if (field->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0) return field;
+    return nullptr;
+}
+
+TField& TDataSet::FieldByName(const QString& fieldName) const {
+    if (TField* field = FindField(fieldName)) return *field;
+    throw DataSetError(QStringLiteral("Polje '%1' ne postoji u skupu podataka '%2'").arg(fieldName, name_));
+}
+
+// --- values -----------------------------------------------------------------
+
+QVariant TDataSet::StoredAt(const TField& field, int physical) const {
+    const int c = field.Index();
+    if (store_->IsNull(c, physical)) return {};
+    switch (store_->ColumnKind(c)) {
+    case RowStore::Kind::Int: return QVariant::fromValue<qlonglong>(store_->Int(c, physical));
+    case RowStore::Kind::Real: return store_->Real(c, physical);
+    case RowStore::Kind::Date: return QDate::fromJulianDay(store_->Int(c, physical));
+    case RowStore::Kind::Bool: return store_->Int(c, physical) != 0;
+    case RowStore::Kind::Text: {
+        const std::string_view text = store_->Text(c, physical);
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    case RowStore::Kind::Blob: return store_->Blob(c, physical);
+    }
+    return {};
+}
+
+void TDataSet::StoreAt(const TField& field, int physical, const QVariant& value) {
+    const int c = field.Index();
+    if (!value.isValid() || value.isNull()) {
+        store_->SetNull(c, physical);
+        return;
+    }
+    switch (store_->ColumnKind(c)) {
+    case RowStore::Kind::Int: store_->SetInt(c, physical, value.toLongLong()); break;
+    case RowStore::Kind::Real: store_->SetReal(c, physical, value.toDouble()); break;
+    case RowStore::Kind::Date: store_->SetInt(c, physical, value.toDate().toJulianDay()); break;
+    case RowStore::Kind::Bool: store_->SetInt(c, physical, value.toBool() ? 1 : 0); break;
+    case RowStore::Kind::Text: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        store_->SetText(c, physical, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+        break;
+    }
+    case RowStore::Kind::Blob: store_->SetBlob(c, physical, value.toByteArray()); break;
+    }
+}
+
+bool TDataSet::Editing() const { return state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert; }
+
+QVariant TDataSet::FieldValue(const TField& field) const {
+    if (!Active()) return {};
+    const int row = readOverride_ >= 0 ? readOverride_ : current_;
+    if (row < 0 || row >= RowCount()) return {};
+    if (row == current_ && Editing()) return editValues_[static_cast<std::size_t>(field.Index())];
+    return StoredAt(field, static_cast<int>(order_[static_cast<std::size_t>(row)]));
+}
+
+QVariant TDataSet::FieldOldValue(const TField& field) const {
+    if (!Active() || current_ < 0 || state_ == TDataSetState::dsInsert) return {};
+    return StoredAt(field, static_cast<int>(order_[static_cast<std::size_t>(current_)]));
+}
+
+QVariant TDataSet::StoredValue(const TField& field) const { return FieldOldValue(field); }
+
+void TDataSet::SetFieldValue(TField& field, const QVariant& canonical) {
+    if (!Editing())
+        throw DataSetError(QStringLiteral("Skup podataka '%1' nije u izmeni ni unosu: polje '%2' se ne može menjati")
+                               .arg(name_, field.DisplayLabel()));
+    if (field.ReadOnly()) throw DataSetError(QStringLiteral("Polje '%1' je samo za čitanje").arg(field.DisplayLabel()));
+    const auto i = static_cast<std::size_t>(field.Index());
+    editValues_[i] = canonical;
+    assigned_[i] = true;
+    modified_ = true;
+    if (field.OnChange) field.OnChange(field);
+    Notify(TDataEvent::FieldChange, current_, &field);
+}
+
+// --- state ------------------------------------------------------------------
+
+void TDataSet::SetState(TDataSetState state) {
+    if (state_ == state) return;
+    state_ = state;
+    Notify(TDataEvent::StateChange);
+    if (OnStateChange) OnStateChange(*this);
+}
+
+void TDataSet::CheckActive() const {
+    if (!Active()) throw DataSetError(QStringLiteral("Skup podataka '%1' nije otvoren").arg(name_));
+}
+
+void TDataSet::CheckEditable() const {
+    CheckActive();
+    if (readOnly_) throw DataSetError(QStringLiteral("Skup podataka '%1' je samo za čitanje").arg(name_));
+}
+
+void TDataSet::BeginLoad() {
+    std::vector<RowStore::Kind> kinds;
+    kinds.reserve(fieldList_.size());
+    for (TField* field : fieldList_) kinds.push_back(storeKind(field->DataType()));
+    store_->Reset(std::move(kinds));
+}
+
+void TDataSet::Open() {
+    if (Active()) return;
+    if (BeforeOpen) BeforeOpen(*this);
+    order_.clear();
+    try {
+        InternalOpen();
+        order_.resize(static_cast<std::size_t>(store_->RowCount()));
+        std::iota(order_.begin(), order_.end(), 0u);
+        sort_.reset();
+        if (!sortedFields_.isEmpty()) sort_ = std::make_unique<SortSpec>(ParseSort(sortedFields_));
+    } catch (...) {
+        order_.clear();
+        store_->Reset({});
+        ClearDefaultFields();
+        throw;
+    }
+    state_ = TDataSetState::dsBrowse;
+    if (sort_) SortRows();
+    current_ = order_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = order_.empty();
+    modified_ = false;
+    Notify(TDataEvent::StateChange);
+    if (OnStateChange) OnStateChange(*this);
+    Notify(TDataEvent::Reset);
+    if (AfterOpen) AfterOpen(*this);
+    if (AfterScroll) AfterScroll(*this);
+}
+
+void TDataSet::Close() {
+    if (!Active()) return;
+    if (BeforeClose) BeforeClose(*this);
+    InternalClose();
+    editValues_.clear();
+    assigned_.clear();
+    modified_ = false;
+    order_.clear();
+    order_.shrink_to_fit();
+    store_->Reset({});
+    current_ = -1;
+    bof_ = eof_ = true;
+    sort_.reset();
+    state_ = TDataSetState::dsInactive;
+    ClearDefaultFields();
+    Notify(TDataEvent::StateChange);
+    if (OnStateChange) OnStateChange(*this);
+    Notify(TDataEvent::Reset);
+    if (AfterClose) AfterClose(*this);
+}
+
+// --- navigation -------------------------------------------------------------
+
+int TDataSet::RowCount() const { return static_cast<int>(order_.size()); }
+
+int TDataSet::RecordCount() const {
+    return RowCount() - (state_ == TDataSetState::dsInsert ? 1 : 0);
+}
+
+bool TDataSet::IsEmpty() const { return RecordCount() == 0; }
+
+int TDataSet::RecNo() const { return current_ + 1; }
+
+int TDataSet::CurrentRow() const { return current_; }
+
+void TDataSet::MoveTo(int row) {
+    if (row == current_) return;
+    if (BeforeScroll) BeforeScroll(*this);
+    current_ = row;
+    Notify(TDataEvent::RecordChange, current_);
+    if (AfterScroll) AfterScroll(*this);
+}
+
+void TDataSet::First() {
+    CheckActive();
+    CheckBrowseMode();
+    if (!order_.empty()) MoveTo(0);
+    bof_ = true;
+    eof_ = order_.empty();
+}
+
+void TDataSet::Last() {
+    CheckActive();
+    CheckBrowseMode();
+    if (!order_.empty()) MoveTo(RowCount() - 1);
+    eof_ = true;
+    bof_ = order_.empty();
+}
+
+void TDataSet::Next() { MoveBy(1); }
+void TDataSet::Prior() { MoveBy(-1); }
+
+int TDataSet::MoveBy(int distance) {
+    CheckActive();
+    CheckBrowseMode();
+    if (order_.empty()) {
+        bof_ = eof_ = true;
+        return 0;
+    }
+    const int from = std::max(current_, 0);
+    const int target = std::clamp(from + distance, 0, RowCount() - 1);
+    bof_ = distance < 0 && from + distance < 0;
+    eof_ = distance > 0 && from + distance > RowCount() - 1;
+    MoveTo(target);
+    return target - from;
+}
+
+void TDataSet::SetRecNo(int recNo) {
+    CheckActive();
+    CheckBrowseMode();
+    if (order_.empty()) return;
+    MoveTo(std::clamp(recNo - 1, 0, RowCount() - 1));
+    bof_ = eof_ = false;
+}
+
+bool TDataSet::Locate(const QString& fieldName, const QVariant& value) {
+    CheckActive();
+    CheckBrowseMode();
+    const TField& field = FieldByName(fieldName);
+    QVariant wanted;
+    if (value.isValid() && !value.isNull()) {
+        try {
+            wanted = field.Normalize(value);
+        } catch (const ValidationError&) {
+            return false;  // a value the field cannot hold matches no row
+        }
+    }
+    const int c = field.Index();
+    QByteArray utf8;
+    if (store_->ColumnKind(c) == RowStore::Kind::Text && wanted.isValid()) utf8 = wanted.toString().toUtf8();
+    for (int row = 0; row < RowCount(); ++row) {
+        const int phys = static_cast<int>(order_[static_cast<std::size_t>(row)]);
+        bool match;
+        if (!wanted.isValid())
+            match = store_->IsNull(c, phys);
+        else if (store_->IsNull(c, phys))
+            match = false;
+        else if (store_->ColumnKind(c) == RowStore::Kind::Text)
+            match = store_->Text(c, phys) == std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        else
+            match = sameValue(StoredAt(field, phys), wanted);
+        if (match) {
+            MoveTo(row);
+            bof_ = eof_ = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- editing ----------------------------------------------------------------
+
+void TDataSet::Edit() {
+    CheckEditable();
+    if (Editing()) return;
+    if (IsEmpty()) {
+        Append();
+        return;
+    }
+    if (BeforeEdit) BeforeEdit(*this);
+    const int phys = static_cast<int>(order_[static_cast<std::size_t>(current_)]);
+    editValues_.assign(fieldList_.size(), QVariant());
+    for (TField* field : fieldList_) editValues_[static_cast<std::size_t>(field->Index())] = StoredAt(*field, phys);
+    assigned_.assign(fieldList_.size(), false);
+    modified_ = false;
+    SetState(TDataSetState::dsEdit);
+    if (AfterEdit) AfterEdit(*this);
+}
+
+void TDataSet::Insert() {
+    CheckEditable();
+    CheckBrowseMode();
+    BeginNewRow(std::max(current_, 0));
+}
+
+void TDataSet::Append() {
+    CheckEditable();
+    CheckBrowseMode();
+    BeginNewRow(RowCount());
+}
+
+void TDataSet::BeginNewRow(int position) {
+    if (BeforeInsert) BeforeInsert(*this);
+    previous_ = current_;
+    const int phys = store_->AppendRow();
+    order_.insert(order_.begin() + position, static_cast<std::uint32_t>(phys));
+    current_ = position;
+    editValues_.assign(fieldList_.size(), QVariant());
+    assigned_.assign(fieldList_.size(), false);
+    bof_ = eof_ = false;
+    Notify(TDataEvent::RowInserted, position);
+    SetState(TDataSetState::dsInsert);
+    Notify(TDataEvent::RecordChange, current_);
+    try {
+        if (OnNewRecord) OnNewRecord(*this);
+    } catch (...) {
+        DiscardNewRow();
+        throw;
+    }
+    modified_ = false;
+    if (AfterInsert) AfterInsert(*this);
+    if (AfterScroll) AfterScroll(*this);
+}
+
+void TDataSet::DiscardNewRow() {
+    const int row = current_;
+    order_.erase(order_.begin() + row);
+    editValues_.clear();
+    assigned_.clear();
+    modified_ = false;
+    // Back to the row that was current before the insert.
+    current_ = order_.empty() ? -1 : std::clamp(previous_, 0, RowCount() - 1);
+    bof_ = eof_ = order_.empty();
+    Notify(TDataEvent::RowRemoved, row);
+    SetState(TDataSetState::dsBrowse);
+    Notify(TDataEvent::RecordChange, current_);
+}
+
+void TDataSet::Cancel() {
+    if (!Editing()) return;
+    if (BeforeCancel) BeforeCancel(*this);
+    if (state_ == TDataSetState::dsInsert) {
+        DiscardNewRow();
+    } else {
+        editValues_.clear();
+        assigned_.clear();
+        modified_ = false;
+        SetState(TDataSetState::dsBrowse);
+        Notify(TDataEvent::RowChanged, current_);
+    }
+    if (AfterCancel) AfterCancel(*this);
+}
+
+void TDataSet::Post() {
+    CheckActive();
+    if (!Editing()) return;
+    if (BeforePost) BeforePost(*this);
+    const bool inserting = state_ == TDataSetState::dsInsert;
+    std::vector<QVariant> values = editValues_;
+    InternalPost(inserting, values, assigned_);
+    const int phys = static_cast<int>(order_[static_cast<std::size_t>(current_)]);
+    for (TField* field : fieldList_) StoreAt(*field, phys, values[static_cast<std::size_t>(field->Index())]);
+    bool touchesSort = inserting;
+    if (sort_)
+        for (const SortSpec::Part& part : sort_->parts)
+            if (assigned_[static_cast<std::size_t>(part.field)]) touchesSort = true;
+    editValues_.clear();
+    assigned_.clear();
+    modified_ = false;
+    SetState(TDataSetState::dsBrowse);
+    const int before = current_;
+    if (sort_ && touchesSort) SortRows();
+    if (current_ == before)
+        Notify(TDataEvent::RowChanged, current_);
+    else
+        Notify(TDataEvent::Reset);
+    if (AfterPost) AfterPost(*this);
+}
+
+void TDataSet::Delete() {
+    CheckEditable();
+    if (state_ == TDataSetState::dsInsert) {
+        Cancel();
+        return;
+    }
+    if (IsEmpty()) throw DataSetError(QStringLiteral("Skup podataka '%1' je prazan: nema zapisa za brisanje").arg(name_));
+    if (state_ == TDataSetState::dsEdit) Cancel();
+    if (BeforeDelete) BeforeDelete(*this);
+    InternalDelete();
+    const int row = current_;
+    order_.erase(order_.begin() + row);
+    current_ = order_.empty() ? -1 : std::min(row, RowCount() - 1);
+    bof_ = eof_ = order_.empty();
+    Notify(TDataEvent::RowRemoved, row);
+    Notify(TDataEvent::RecordChange, current_);
+    if (AfterDelete) AfterDelete(*this);
+    if (AfterScroll) AfterScroll(*this);
+}
+
+void TDataSet::CheckBrowseMode() {
+    if (!Editing()) return;
+    if (modified_)
+        Post();
+    else
+        Cancel();
+}
+
+// --- sorting ----------------------------------------------------------------
+
+SortSpec TDataSet::ParseSort(const QString& text) const {
+    SortSpec spec;
+    for (const QString& item : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QStringList words = item.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty()) continue;
+        bool descending = false;
+        if (words.size() == 2 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0)
+            descending = true;
+        else if (words.size() != 1 && !(words.size() == 2 && words[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0))
+            throw DataSetError(QStringLiteral("Neispravan redosled sortiranja '%1'").arg(item.trimmed()));
+        spec.parts.push_back({FieldByName(words[0]).Index(), descending});
+    }
+    return spec;
+}
+
+void TDataSet::SetSortedFields(const QString& fields) {
+    if (!Active()) {
+        sortedFields_ = fields;
+        return;
+    }
+    SortSpec spec = ParseSort(fields);
+    CheckBrowseMode();
+    sortedFields_ = fields;
+    sort_ = spec.parts.empty() ? nullptr : std::make_unique<SortSpec>(std::move(spec));
+    SortRows();
+    Notify(TDataEvent::Reset);
+}
+
+void TDataSet::SortRows() {
+    const std::uint32_t currentPhys = current_ >= 0 ? order_[static_cast<std::size_t>(current_)] : 0;
+    if (!sort_) {
+        std::sort(order_.begin(), order_.end());
+    } else {
+        // One key per stored row in one buffer, so the comparisons are plain memcmp.
+        const std::size_t rows = static_cast<std::size_t>(store_->RowCount());
+        std::vector<std::uint32_t> offsets(rows + 1, 0);
+        std::string keys;
+        keys.reserve(order_.size() * 48);
+        std::vector<bool> present(rows, false);
+        for (std::uint32_t phys : order_) present[phys] = true;
+        for (std::size_t phys = 0; phys < rows; ++phys) {
+            offsets[phys] = static_cast<std::uint32_t>(keys.size());
+            if (!present[phys]) continue;
+            const int p = static_cast<int>(phys);
+            for (const SortSpec::Part& part : sort_->parts) {
+                const std::size_t start = keys.size();
+                const int c = part.field;
+                if (store_->IsNull(c, p)) {
+                    sortkey::AppendNull(keys);
+                } else {
+                    switch (store_->ColumnKind(c)) {
+                    case RowStore::Kind::Text: sortkey::AppendText(keys, store_->Text(c, p)); break;
+                    case RowStore::Kind::Real: sortkey::AppendReal(keys, store_->Real(c, p)); break;
+                    case RowStore::Kind::Blob: sortkey::AppendInt(keys, 0); break;
+                    default: sortkey::AppendInt(keys, store_->Int(c, p)); break;
+                    }
+                }
+                if (part.descending) sortkey::Invert(keys, start);
+            }
+        }
+        offsets[rows] = static_cast<std::uint32_t>(keys.size());
+        const char* base = keys.data();
+        std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const std::size_t la = offsets[a + 1] - offsets[a], lb = offsets[b + 1] - offsets[b];
+            const int c = std::memcmp(base + offsets[a], base + offsets[b], std::min(la, lb));
+            if (c != 0) return c < 0;
+            if (la != lb) return la < lb;
+            return a < b;
+        });
+    }
+    if (current_ >= 0)
+        current_ = static_cast<int>(std::find(order_.begin(), order_.end(), currentPhys) - order_.begin());
+}
+
+// --- random access ----------------------------------------------------------
+
+QVariant TDataSet::CellValue(int row, const TField& field) const {
+    if (!Active() || row < 0 || row >= RowCount()) return {};
+    if (row == current_ && Editing()) return editValues_[static_cast<std::size_t>(field.Index())];
+    return StoredAt(field, static_cast<int>(order_[static_cast<std::size_t>(row)]));
+}
+
+bool TDataSet::CellIsNull(int row, const TField& field) const {
+    const QVariant v = CellValue(row, field);
+    return !v.isValid() || v.isNull();
+}
+
+QString TDataSet::CellText(int row, const TField& field) const {
+    if (!Active() || row < 0 || row >= RowCount()) return {};
+    ReadRowGuard guard(*this, row);
+    return field.DisplayText();
+}
+
+// --- controls ---------------------------------------------------------------
+
+void TDataSet::DisableControls() { ++disableCount_; }
+
+void TDataSet::EnableControls() {
+    if (disableCount_ == 0) return;
+    if (--disableCount_ == 0) Notify(TDataEvent::Reset);
+}
+
+void TDataSet::AttachSource(TDataSource* source) {
+    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+}
+
+void TDataSet::DetachSource(TDataSource* source) {
+    sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+}
+
+void TDataSet::Notify(TDataEvent event, int row, TField* field) {
+    if (disableCount_ > 0) return;
+    const std::vector<TDataSource*> sources = sources_;
+    for (TDataSource* source : sources)
+        if (std::find(sources_.begin(), sources_.end(), source) != sources_.end()) source->DataEvent(event, row, field);
+}
+
+}  // namespace ovintra::db

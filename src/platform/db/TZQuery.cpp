@@ -1,0 +1,281 @@
+#include "platform/db/TZQuery.h"
+
+#include "platform/db/RowStore.h"
+
+#include <QHash>
+
+namespace ovintra::db {
+
+namespace {
+
+// Identifiers come from the result's own metadata; backticks quote them on both engines.
+QString quoted(const QString& identifier) {
+    QString q = identifier;
+    q.replace(QLatin1Char('`'), QLatin1String("``"));
+    return QLatin1Char('`') + q + QLatin1Char('`');
+}
+
+// The value as the connection binds it: Booleans as the letters the tables store.
+QVariant bindable(const TField& field, const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return {};
+    if (field.DataType() == TFieldType::ftBoolean) return value.toBool() ? QStringLiteral("Y") : QStringLiteral("N");
+    return value;
+}
+
+bool yes(std::string_view text) {
+    return !text.empty() && (text[0] == 'Y' || text[0] == 'y' || text[0] == '1' || text[0] == 'T' || text[0] == 't');
+}
+
+// A cell of the cursor's current row in the field's canonical form.
+QVariant readCell(const Cursor& cursor, int column, const TField& field) {
+    if (cursor.isNull(column)) return {};
+    switch (field.DataType()) {
+    case TFieldType::ftString: {
+        const std::string_view t = cursor.text(column);
+        return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    }
+    case TFieldType::ftFloat: return cursor.real(column);
+    case TFieldType::ftDate: {
+        const QDate d = cursor.date(column);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case TFieldType::ftBoolean: return yes(cursor.text(column));
+    case TFieldType::ftBlob: return cursor.blob(column);
+    default: return QVariant::fromValue<qlonglong>(cursor.int64(column));
+    }
+}
+
+std::vector<QString> splitNames(const QString& list) {
+    std::vector<QString> names;
+    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!part.trimmed().isEmpty()) names.push_back(part.trimmed());
+    return names;
+}
+
+}  // namespace
+
+TZQuery::TZQuery(TZConnection* connection) : connection_(connection) {}
+
+TZQuery::~TZQuery() = default;
+
+void TZQuery::SetConnection(TZConnection* connection) {
+    if (connection == connection_) return;
+    Close();
+    connection_ = connection;
+}
+
+void TZQuery::SetSQL(const QString& text) {
+    Close();
+    sql_ = text;
+    params_.ParseNames(sql_);
+}
+
+void TZQuery::SetSQL(const QStringList& lines) { SetSQL(lines.join(QLatin1Char('\n'))); }
+
+void TZQuery::AddSQL(const QString& line) { SetSQL(sql_.isEmpty() ? line : sql_ + QLatin1Char('\n') + line); }
+
+void TZQuery::ClearSQL() { SetSQL(QString()); }
+
+TZConnection& TZQuery::Conn() const {
+    if (!connection_) throw DataSetError(QStringLiteral("Skup podataka '%1' nema vezu sa bazom").arg(Name()));
+    return *connection_;
+}
+
+void TZQuery::ExecSQL() { rowsAffected_ = Conn().ExecSQL(sql_, params_.Bound()); }
+
+QString TZQuery::UpdateTable() const { return updateTable_.isEmpty() ? resultTable_ : updateTable_; }
+
+QString TZQuery::KeyFields() const {
+    if (!keyFields_.isEmpty()) return keyFields_;
+    const QString table = UpdateTable();
+    return table.isEmpty() ? QString() : table + QStringLiteral("id");
+}
+
+void TZQuery::InternalOpen() {
+    std::unique_ptr<Cursor> cursor = Conn().OpenCursor(sql_, params_.Bound());
+    const int columns = cursor->columnCount();
+
+    if (!HasPersistentFields()) {
+        ClearDefaultFields();
+        for (int c = 0; c < columns; ++c) {
+            const ColumnInfo& info = cursor->column(c);
+            if (FindField(info.name)) continue;
+            switch (info.type) {
+            case ColumnType::Integer: AddField<TLargeintField>(info.name); break;
+            case ColumnType::Double: AddField<TFloatField>(info.name); break;
+            case ColumnType::Date: AddField<TDateField>(info.name); break;
+            case ColumnType::YesNo: AddField<TBooleanField>(info.name); break;
+            case ColumnType::Blob: AddField<TBlobField>(info.name); break;
+            default: AddField<TStringField>(info.name, info.type == ColumnType::Text ? info.width : 0); break;
+            }
+        }
+        MarkDefaultFields();
+    }
+
+    QHash<QString, int> byName;
+    for (int c = columns - 1; c >= 0; --c) byName.insert(cursor->column(c).name.toLower(), c);
+
+    struct Load {
+        int column;
+        int store;
+        RowStore::Kind kind;
+    };
+    std::vector<Load> loads;
+    columnTables_.assign(Fields().size(), QString());
+    for (TField* field : Fields()) {
+        const auto it = byName.constFind(field->FieldName().toLower());
+        if (it == byName.constEnd()) {
+            if (field->Calculated()) continue;
+            throw DataSetError(QStringLiteral("Polje '%1' skupa podataka '%2' nema kolonu u rezultatu upita")
+                                   .arg(field->Name().isEmpty() ? field->FieldName() : field->Name(), Name()));
+        }
+        columnTables_[static_cast<std::size_t>(field->Index())] = cursor->column(*it).table.toLower();
+        loads.push_back({*it, field->Index(), RowStore::Kind::Int});
+    }
+    resultTable_ = columns > 0 ? cursor->column(0).table : QString();
+
+    BeginLoad();
+    RowStore& store = Store();
+    for (Load& l : loads) l.kind = store.ColumnKind(l.store);
+    while (cursor->next()) {
+        const int row = store.AppendRow();
+        for (const Load& l : loads) {
+            if (cursor->isNull(l.column)) continue;
+            switch (l.kind) {
+            case RowStore::Kind::Int: store.SetInt(l.store, row, cursor->int64(l.column)); break;
+            case RowStore::Kind::Real: store.SetReal(l.store, row, cursor->real(l.column)); break;
+            case RowStore::Kind::Text: store.SetText(l.store, row, cursor->text(l.column)); break;
+            case RowStore::Kind::Bool: store.SetInt(l.store, row, yes(cursor->text(l.column)) ? 1 : 0); break;
+            case RowStore::Kind::Date: {
+                const QDate d = cursor->date(l.column);
+                if (d.isValid()) store.SetInt(l.store, row, d.toJulianDay());
+                break;
+            }
+            case RowStore::Kind::Blob: store.SetBlob(l.store, row, cursor->blob(l.column)); break;
+            }
+        }
+    }
+}
+
+void TZQuery::InternalClose() {
+    resultTable_.clear();
+    columnTables_.clear();
+}
+
+bool TZQuery::Writable(const TField& field) const {
+    if (field.Calculated()) return false;
+    const auto i = static_cast<std::size_t>(field.Index());
+    if (i >= columnTables_.size() || columnTables_[i].isEmpty()) return false;
+    return columnTables_[i] == UpdateTable().toLower();
+}
+
+// "`a` = :k0 AND `b` = :k1", binding each key's value: the stored one, or the
+// posted one when `values` is given (a new row).
+QString TZQuery::WhereKey(db::Params& params, const std::vector<QVariant>* values) const {
+    const std::vector<QString> keys = splitNames(KeyFields());
+    if (keys.empty())
+        throw DataSetError(QStringLiteral("Skup podataka '%1' nema ključ za upis u tabelu '%2'").arg(Name(), UpdateTable()));
+    QStringList parts;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        TField* key = FindField(keys[k]);
+        if (!key)
+            throw DataSetError(
+                QStringLiteral("Skup podataka '%1' nema ključno polje '%2' tabele '%3'").arg(Name(), keys[k], UpdateTable()));
+        const QVariant value = values ? (*values)[static_cast<std::size_t>(key->Index())] : StoredValue(*key);
+        if (!value.isValid() || value.isNull())
+            throw DataSetError(QStringLiteral("Zapis skupa podataka '%1' nema vrednost ključa '%2'").arg(Name(), keys[k]));
+        const QString param = QStringLiteral("k%1").arg(k);
+        parts << quoted(key->FieldName()) + QStringLiteral(" = :") + param;
+        params.emplace_back(param, bindable(*key, value));
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+void TZQuery::InternalPost(bool inserting, std::vector<QVariant>& values, const std::vector<bool>& assigned) {
+    if (ReadOnly()) throw DataSetError(QStringLiteral("Skup podataka '%1' je samo za čitanje").arg(Name()));
+    const QString table = UpdateTable();
+    std::vector<TField*> written;
+    for (TField* field : Fields()) {
+        const auto i = static_cast<std::size_t>(field->Index());
+        if (!assigned[i] || !Writable(*field)) continue;
+        if (!inserting) {
+            const QVariant old = StoredValue(*field);
+            const bool same = old.isValid() == values[i].isValid() && (!old.isValid() || old == values[i]);
+            if (same) continue;
+        }
+        written.push_back(field);
+    }
+
+    if (!inserting) {
+        if (written.empty()) {
+            rowsAffected_ = 0;
+            return;  // nothing of the table changed
+        }
+        if (table.isEmpty())
+            throw DataSetError(QStringLiteral("Skup podataka '%1' nema tabelu za upis").arg(Name()));
+        db::Params params;
+        QStringList sets;
+        for (std::size_t n = 0; n < written.size(); ++n) {
+            const QString param = QStringLiteral("v%1").arg(n);
+            sets << quoted(written[n]->FieldName()) + QStringLiteral(" = :") + param;
+            params.emplace_back(param, bindable(*written[n], values[static_cast<std::size_t>(written[n]->Index())]));
+        }
+        const QString where = WhereKey(params, nullptr);
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(table), sets.join(QStringLiteral(", ")), where);
+        rowsAffected_ = Conn().ExecSQL(sql, params);
+        if (rowsAffected_ == 0)
+            throw DataSetError(QStringLiteral("Zapis više ne postoji u tabeli '%1': obrisao ga je drugi korisnik. "
+                                              "Izmene nisu upisane.")
+                                   .arg(table));
+        return;
+    }
+
+    if (table.isEmpty()) throw DataSetError(QStringLiteral("Skup podataka '%1' nema tabelu za upis").arg(Name()));
+    db::Params params;
+    QStringList names, marks;
+    for (std::size_t n = 0; n < written.size(); ++n) {
+        const QString param = QStringLiteral("v%1").arg(n);
+        names << quoted(written[n]->FieldName());
+        marks << QStringLiteral(":") + param;
+        params.emplace_back(param, bindable(*written[n], values[static_cast<std::size_t>(written[n]->Index())]));
+    }
+    QString sql;
+    if (names.isEmpty())
+        sql = Conn().engine() == Engine::MySQL ? QStringLiteral("INSERT INTO %1 () VALUES ()").arg(quoted(table))
+                                               : QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table));
+    else
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quoted(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    rowsAffected_ = Conn().ExecSQL(sql, params);
+
+    // The generated key, then the stored row, so the table's defaults show.
+    const std::vector<QString> keys = splitNames(KeyFields());
+    if (keys.size() == 1)
+        if (TField* key = FindField(keys[0]); key && !assigned[static_cast<std::size_t>(key->Index())])
+            values[static_cast<std::size_t>(key->Index())] = key->Normalize(QVariant::fromValue<qlonglong>(Conn().GetLastInsertID()));
+    db::Params keyParams;
+    const QString where = WhereKey(keyParams, &values);
+    std::unique_ptr<Cursor> cursor =
+        Conn().OpenCursor(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(quoted(table), where), keyParams);
+    if (!cursor->next()) return;
+    QHash<QString, int> byName;
+    for (int c = cursor->columnCount() - 1; c >= 0; --c) byName.insert(cursor->column(c).name.toLower(), c);
+    for (TField* field : Fields()) {
+        if (!Writable(*field)) continue;
+        const auto it = byName.constFind(field->FieldName().toLower());
+        if (it != byName.constEnd()) values[static_cast<std::size_t>(field->Index())] = readCell(*cursor, *it, *field);
+    }
+}
+
+void TZQuery::InternalDelete() {
+    if (ReadOnly()) throw DataSetError(QStringLiteral("Skup podataka '%1' je samo za čitanje").arg(Name()));
+    const QString table = UpdateTable();
+    if (table.isEmpty()) throw DataSetError(QStringLiteral("Skup podataka '%1' nema tabelu za upis").arg(Name()));
+    db::Params params;
+    const QString where = WhereKey(params, nullptr);
+    rowsAffected_ = Conn().ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(table), where), params);
+    if (rowsAffected_ == 0)
+        throw DataSetError(QStringLiteral("Zapis više ne postoji u tabeli '%1': obrisao ga je drugi korisnik.").arg(table));
+}
+
+}  // namespace ovintra::db
