@@ -18,7 +18,7 @@ constexpr std::int64_t JulianDayOfZero = 2415019;
 constexpr double HalfMilliSecond = 0.5 / MSecsPerDay;
 // Beyond this many months the target of IncMonth is out of range anyway; the
 // limit keeps the month count away from integer overflow.
-constexpr std::int64_t MaxMonthShift = 40'000'000'000;
+constexpr std::int64_t MaxMonthShift = 40'000'000'000'000;
 
 struct Civil {
     std::int64_t year;

@@ -9,8 +9,8 @@
 // Years are proleptic Gregorian with astronomical numbering (year 0 exists)
 // in DecodeDate; EncodeDate takes the years 1 to 9999.
 //
-// Bad input (an impossible date, a non-finite value, a value beyond about
-// 2.7 billion years) raises std::invalid_argument or std::out_of_range.
+// Bad input (an impossible date, a non-finite value, a value of more than
+// 10^15 days) raises std::invalid_argument or std::out_of_range.
 
 #include "platform/Export.h"
 
@@ -31,7 +31,7 @@ inline constexpr double MSecsPerDay = 24 * 60 * 60 * 1000;
 inline constexpr double ApproxDaysPerMonth = 30.4375;
 inline constexpr double ApproxDaysPerYear = 365.25;
 // Magnitude limit of values the calendar functions accept.
-inline constexpr double MaxDateTimeMagnitude = 1e12;
+inline constexpr double MaxDateTimeMagnitude = 1e15;
 
 OV_EXPORT bool IsLeapYear(std::int64_t year);
 // 28 to 31; month 1 to 12.

@@ -97,7 +97,7 @@ TEST(DateUtils, TimeOfDayAndQtConversions) {
 
     EXPECT_FALSE(ToQDate(std::nan("")).isValid());
     EXPECT_FALSE(ToQDateTime(HUGE_VAL).isValid());
-    EXPECT_FALSE(ToQDate(2e12).isValid());
+    EXPECT_FALSE(ToQDate(2e15).isValid());
 }
 
 TEST(DateUtils, IncMonthLowersTheDayAndCarriesTheYear) {
@@ -150,9 +150,10 @@ TEST(DateUtils, FarDatesStayCalculable) {
     EXPECT_EQ(y, 10009);
     EXPECT_EQ(IncDay(D({9999, 12, 31}), 1), 2958466);
 
-    EXPECT_THROW(IncMonth(1.1e12, 1), std::out_of_range);
-    EXPECT_THROW(IncYear(0, 3'000'000'000), std::out_of_range);
-    EXPECT_THROW(IncDay(9e11, 200'000'000'000), std::out_of_range);
+    EXPECT_THROW(IncMonth(1.1e15, 1), std::out_of_range);
+    EXPECT_THROW(IncYear(0, 4'000'000'000'000), std::out_of_range);
+    EXPECT_THROW(IncMonth(9e14, 10'000'000'000'000), std::out_of_range);
+    EXPECT_THROW(IncDay(9e14, 200'000'000'000'000), std::out_of_range);
     EXPECT_THROW(IncMonth(std::nan(""), 1), std::invalid_argument);
     EXPECT_THROW(DaysBetween(HUGE_VAL, 0), std::invalid_argument);
 }
