@@ -1,0 +1,31 @@
+#include "SchemaCommand.h"
+
+#include "CommandLine.h"
+#include "hostdb/SchemaDdl.h"
+
+namespace ovintra::admin {
+
+int RunSchemaCommand(const QStringList& args, CommandIo& io) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Prints the DDL of the host schema.");
+    const QCommandLineOption dialect("dialect", "The engine: mysql or sqlite.", "engine");
+    parser.addOption(dialect);
+    if (const int done = ParseCommandLine(parser, "schema", args, io); done >= 0) return done;
+    if (!parser.positionalArguments().isEmpty()) {
+        io.err << "ovintra-admin schema: unexpected argument " << parser.positionalArguments().first() << "\n";
+        return ExitUsage;
+    }
+
+    const QString name = parser.value(dialect).toLower();
+    db::Engine engine;
+    if (name == "mysql") engine = db::Engine::MySQL;
+    else if (name == "sqlite") engine = db::Engine::SQLite;
+    else {
+        io.err << "ovintra-admin schema: --dialect must be mysql or sqlite\n";
+        return ExitUsage;
+    }
+    for (const QString& statement : hostdb::SchemaDdl(engine)) io.out << statement << ";\n\n";
+    return ExitOk;
+}
+
+}  // namespace ovintra::admin

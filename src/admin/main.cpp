@@ -1,0 +1,40 @@
+// ovintra-admin: maintenance of the host database from the command line.
+
+#include "AdminCommand.h"
+
+#include <QCoreApplication>
+
+using namespace ovintra::admin;
+
+namespace {
+
+void overview(QTextStream& s) {
+    s << "Usage: ovintra-admin COMMAND [OPTIONS]   (ovintra-admin COMMAND --help for its options)\n\nCommands:\n";
+    for (const AdminCommand& c : AdminCommands()) s << "  " << c.name.leftJustified(14) << c.summary << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("ovintra-admin");
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    CommandIo io{out, err};
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty()) {
+        overview(err);
+        return ExitUsage;
+    }
+    const QString name = args.takeFirst();
+    if (name == "help" || name == "--help" || name == "-h") {
+        overview(out);
+        return ExitOk;
+    }
+    for (const AdminCommand& c : AdminCommands())
+        if (c.name == name) return c.run(args, io);
+    err << "ovintra-admin: unknown command " << name << "\n\n";
+    overview(err);
+    return ExitUsage;
+}

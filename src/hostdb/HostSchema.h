@@ -1,0 +1,22 @@
+#pragma once
+
+// The host database: the personnel tables the module works on and the host's own
+// tables (settings store, users, schema marker). The one description both
+// engines' DDL is generated from.
+
+#include "platform/Export.h"
+#include "hostdb/SchemaModel.h"
+
+#include <vector>
+
+namespace ovintra::hostdb {
+
+// Identifies a database initialised by this code; kept in table schemainfo.
+inline constexpr const char* kSchemaProduct = "ovintra-host";
+inline constexpr int kSchemaVersion = 1;
+
+// Every table, in creation order.
+OV_EXPORT const std::vector<Table>& HostTables();
+OV_EXPORT const Table& HostTable(const QString& name);  // throws std::out_of_range
+
+}  // namespace ovintra::hostdb

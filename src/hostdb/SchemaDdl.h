@@ -1,0 +1,22 @@
+#pragma once
+
+// DDL text of the host schema for one engine, derived from HostTables().
+
+#include "platform/Export.h"
+#include "hostdb/SchemaModel.h"
+#include "platform/db/TZConnection.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace ovintra::hostdb {
+
+// The statements that create one table and its indexes, without trailing ";".
+OV_EXPORT std::vector<QString> TableDdl(const Table& table, db::Engine engine);
+// Every table of the host schema, in creation order.
+OV_EXPORT std::vector<QString> SchemaDdl(db::Engine engine);
+// An identifier quoted for the engine (backticks on MySQL, double quotes on SQLite).
+OV_EXPORT QString QuoteName(const QString& name, db::Engine engine);
+
+}  // namespace ovintra::hostdb

@@ -1,0 +1,77 @@
+#include "hostdb/SchemaInstall.h"
+
+#include "hostdb/HostSchema.h"
+#include "hostdb/SchemaDdl.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace ovintra::hostdb {
+
+namespace {
+
+void createAll(db::TZConnection& conn) {
+    for (const QString& statement : SchemaDdl(conn.engine())) conn.ExecSQL(statement);
+    conn.ExecSQL("INSERT INTO schemainfo (product, version) VALUES (:product, :version)",
+                 {{"product", QString(kSchemaProduct)}, {"version", kSchemaVersion}});
+}
+
+}  // namespace
+
+std::vector<QString> UserTables(db::TZConnection& conn) {
+    std::vector<QString> names;
+    for (QString& n : conn.TableNames())
+        if (!n.startsWith("sqlite_")) names.push_back(std::move(n));
+    return names;
+}
+
+std::optional<int> HostSchemaVersion(db::TZConnection& conn) {
+    const std::vector<QString> names = UserTables(conn);
+    if (std::find(names.begin(), names.end(), "schemainfo") == names.end()) return std::nullopt;
+    auto cursor = conn.OpenCursor("SELECT version FROM schemainfo WHERE product = :product",
+                                  {{"product", QString(kSchemaProduct)}});
+    if (!cursor->next() || cursor->isNull(0)) return std::nullopt;
+    return static_cast<int>(cursor->int64(0));
+}
+
+bool IsHostSchema(db::TZConnection& conn) { return HostSchemaVersion(conn) == kSchemaVersion; }
+
+CreateResult CreateSchema(db::TZConnection& conn) {
+    const std::vector<QString> existing = UserTables(conn);
+    if (!existing.empty()) {
+        const std::optional<int> version = HostSchemaVersion(conn);
+        if (version == kSchemaVersion) return CreateResult::AlreadyPresent;
+        if (version)
+            throw SchemaError(QString("The database holds version %1 of the host schema; this tool creates "
+                                      "version %2 and does not convert. Nothing was changed.")
+                                  .arg(*version)
+                                  .arg(kSchemaVersion));
+        QStringList shown;
+        for (std::size_t i = 0; i < existing.size() && i < 8; ++i) shown << existing[i];
+        if (existing.size() > 8) shown << "...";
+        throw SchemaError(QString("The database already holds %1 table(s) (%2) but not the host schema. "
+                                  "Nothing was changed; initialise an empty database instead.")
+                              .arg(existing.size())
+                              .arg(shown.join(", ")));
+    }
+
+    // SQLite runs DDL inside a transaction, so a failure leaves the file empty.
+    // MySQL commits each statement; the marker row comes last, so a broken run
+    // is never taken for a complete schema.
+    if (conn.engine() == db::Engine::SQLite) {
+        conn.StartTransaction();
+        try {
+            createAll(conn);
+            conn.Commit();
+        } catch (...) {
+            conn.Rollback();
+            throw;
+        }
+    } else {
+        createAll(conn);
+    }
+    return CreateResult::Created;
+}
+
+}  // namespace ovintra::hostdb

@@ -1,0 +1,143 @@
+// The schema description and its DDL text against the tables the module expects.
+
+#include "DesignTables.h"
+#include "hostdb/HostSchema.h"
+#include "hostdb/SchemaDdl.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+using namespace ovintra;
+using namespace ovintra::hostdb;
+using test::DesignTables;
+
+namespace {
+
+QString kindName(Kind k) {
+    switch (k) {
+    case Kind::Int64: return "int64";
+    case Kind::Int32: return "int32";
+    case Kind::Int16: return "int16";
+    case Kind::Text: return "text";
+    case Kind::Double: return "double";
+    case Kind::Date: return "date";
+    case Kind::Boolean: return "bool";
+    case Kind::Blob: return "blob";
+    }
+    return "?";
+}
+
+// The declared type a column of this kind must show in each dialect.
+QString expectedType(const test::DesignColumn& c, db::Engine engine) {
+    const bool my = engine == db::Engine::MySQL;
+    if (c.key) return my ? (c.kind == "int32" ? "INT" : "BIGINT") : "INTEGER";
+    if (c.kind == "int64") return "BIGINT";
+    if (c.kind == "int32") return "INT";
+    if (c.kind == "int16") return "SMALLINT";
+    if (c.kind == "text") return QString("VARCHAR(%1)").arg(c.width);
+    if (c.kind == "double") return "DOUBLE";
+    if (c.kind == "date") return "DATE";
+    if (c.kind == "bool") return my ? "ENUM('Y','N')" : "YESNO";
+    return my ? "LONGBLOB" : "BLOB";
+}
+
+QString createStatement(const QString& table, db::Engine engine) {
+    const QString head = "CREATE TABLE " + QuoteName(table, engine) + " (";
+    for (const QString& s : SchemaDdl(engine))
+        if (s.startsWith(head)) return s;
+    return {};
+}
+
+}  // namespace
+
+TEST(HostSchema, HoldsExactlyTheExpectedTablesAndColumns) {
+    ASSERT_EQ(HostTables().size(), DesignTables().size());
+    for (const auto& design : DesignTables()) {
+        SCOPED_TRACE(design.name.toStdString());
+        const Table& table = HostTable(design.name);
+        ASSERT_EQ(table.columns.size(), design.columns.size());
+        for (std::size_t i = 0; i < design.columns.size(); ++i) {
+            const auto& want = design.columns[i];
+            const Column& have = table.columns[i];
+            SCOPED_TRACE(want.name.toStdString());
+            EXPECT_EQ(have.name, want.name);
+            EXPECT_EQ(kindName(have.kind), want.kind);
+            EXPECT_EQ(have.width, want.width);
+            EXPECT_EQ(have.required, want.required);
+            EXPECT_EQ(have.key, want.key);
+        }
+    }
+}
+
+TEST(HostSchema, DdlDeclaresEveryColumnWithItsKindInBothDialects) {
+    for (const db::Engine engine : {db::Engine::MySQL, db::Engine::SQLite}) {
+        for (const auto& design : DesignTables()) {
+            SCOPED_TRACE(design.name.toStdString() + (engine == db::Engine::MySQL ? " mysql" : " sqlite"));
+            const QString create = createStatement(design.name, engine);
+            ASSERT_FALSE(create.isEmpty());
+            const QStringList lines = create.split('\n');
+            // Header, one line per column, closing line.
+            ASSERT_EQ(lines.size(), static_cast<qsizetype>(design.columns.size() + 2));
+            if (engine == db::Engine::MySQL) {
+                EXPECT_EQ(lines.last(), ") ENGINE=InnoDB DEFAULT CHARSET=cp1250");
+            }
+            for (std::size_t i = 0; i < design.columns.size(); ++i) {
+                const auto& c = design.columns[i];
+                const QString line = lines[static_cast<qsizetype>(i + 1)].trimmed();
+                SCOPED_TRACE(line.toStdString());
+                EXPECT_TRUE(line.startsWith(QuoteName(c.name, engine) + ' ' + expectedType(c, engine)));
+                if (c.key) {
+                    EXPECT_TRUE(line.contains(engine == db::Engine::MySQL ? "AUTO_INCREMENT PRIMARY KEY"
+                                                                         : "PRIMARY KEY AUTOINCREMENT"));
+                } else {
+                    EXPECT_EQ(line.contains("NOT NULL"), c.required);
+                }
+                if (c.kind == "bool" && engine == db::Engine::SQLite) {
+                    EXPECT_TRUE(line.contains("COLLATE NOCASE"));
+                }
+            }
+        }
+    }
+}
+
+TEST(HostSchema, IndexesTheLookupAndReferenceColumns) {
+    struct Case {
+        const char* table;
+        const char* column;
+        bool unique;
+    };
+    const Case cases[] = {
+        {"employee", "code", false},
+        {"employee", "personalidentificator", false},
+        {"employeepreviousworking", "employeeid", false},
+        {"employeepreviousaveragevalue", "employeeid", false},
+        {"employeecard", "employeeid", false},
+        {"employeelogin", "employeeid", true},
+        {"employeelogin", "idstring", true},
+        {"binarydata", "externaltable", false},
+        {"hostsettings", "section", true},
+        {"hostuser", "login", true},
+    };
+    for (const db::Engine engine : {db::Engine::MySQL, db::Engine::SQLite}) {
+        const QStringList ddl = [&] {
+            QStringList all;
+            for (const QString& s : SchemaDdl(engine)) all << s;
+            return all;
+        }();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.table) + "." + c.column);
+            const QString pattern = QString("^CREATE %1INDEX \\S+ ON %2 \\(%3[,)]")
+                                        .arg(c.unique ? "UNIQUE " : "",
+                                             QRegularExpression::escape(QuoteName(c.table, engine)),
+                                             QRegularExpression::escape(QuoteName(c.column, engine)));
+            EXPECT_EQ(ddl.filter(QRegularExpression(pattern)).size(), 1);
+        }
+    }
+}
+
+TEST(HostSchema, QuotesNamesSoThatAnyNameIsSafe) {
+    EXPECT_EQ(QuoteName("year", db::Engine::MySQL), "`year`");
+    EXPECT_EQ(QuoteName("a`b", db::Engine::MySQL), "`a``b`");
+    EXPECT_EQ(QuoteName("a\"b", db::Engine::SQLite), "\"a\"\"b\"");
+}
