@@ -1,0 +1,63 @@
+#include "console/CommandLine.h"
+
+#include <QCommandLineParser>
+
+namespace ovintra::console {
+
+namespace {
+
+struct Options {
+    QCommandLineOption help{{"h", "help"}, "Prikazuje ovu pomoć."};
+    QCommandLineOption database{"database", "Baza podataka: sqlite:PUTANJA ili mysql://korisnik@server:port/baza.",
+                                "URL"};
+    QCommandLineOption settings{"settings", "Datoteka podešavanja konzole (INI).", "FILE"};
+    QCommandLineOption moduleDir{"module-dir", "Folder sa bibliotekama modula.", "DIR"};
+    QCommandLineOption screenshot{"screenshot", "Iscrtava glavni prozor u PNG datoteku i završava.", "FILE"};
+    QCommandLineOption openEmployee{"open-employee", "Otvara detalje zaposlenog sa datim ID.", "ID"};
+
+    void AddTo(QCommandLineParser& parser) {
+        parser.setApplicationDescription("Ovintra konzola");
+        parser.addOptions({help, database, settings, moduleDir, screenshot, openEmployee});
+    }
+};
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    Options options;
+    options.AddTo(parser);
+    CommandLine result;
+    if (!parser.parse(arguments)) {
+        result.error = parser.errorText();
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        result.error = "Nepoznat argument: " + parser.positionalArguments().first();
+        return result;
+    }
+    result.help = parser.isSet(options.help);
+    result.databaseUrl = parser.value(options.database);
+    result.settingsFile = parser.value(options.settings);
+    result.moduleDir = parser.value(options.moduleDir);
+    result.screenshot = parser.value(options.screenshot);
+    if (parser.isSet(options.openEmployee)) {
+        bool ok = false;
+        const int id = parser.value(options.openEmployee).toInt(&ok);
+        if (!ok || id < 1) {
+            result.error = "--open-employee traži ceo broj veći od nule, a ne: " + parser.value(options.openEmployee);
+            return result;
+        }
+        result.openEmployee = id;
+    }
+    return result;
+}
+
+QString CommandLineHelp() {
+    QCommandLineParser parser;
+    Options options;
+    options.AddTo(parser);
+    return parser.helpText();
+}
+
+}  // namespace ovintra::console

@@ -1,0 +1,39 @@
+#pragma once
+
+// Paints what a grid shows onto a printer (paper, PDF or preview): the visible
+// columns in their on-screen order and the visible rows in the view's order,
+// read through the grid's model, under a title and an optional header line.
+
+#include "console/PrintParams.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QPrinter;
+class QTableView;
+
+namespace ovintra::console {
+
+class GridPrinter {
+public:
+    GridPrinter(const QTableView& grid, PrintParams params);
+
+    int ColumnCount() const { return int(columns_.size()); }
+    int RowCount() const { return int(rows_.size()); }
+    // Paints every page; false when the printer could not be opened (e.g. an
+    // output file that cannot be written).
+    bool Print(QPrinter& printer) const;
+
+private:
+    struct Column {
+        int logical;
+        QString caption;
+    };
+    const QTableView& grid_;
+    PrintParams params_;
+    QVector<Column> columns_;
+    QVector<int> rows_;
+};
+
+}  // namespace ovintra::console

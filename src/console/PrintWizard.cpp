@@ -1,0 +1,133 @@
+#include "console/PrintWizard.h"
+
+#include "console/GridPrinter.h"
+#include "console/SaveDialog.h"
+#include "host/ErrorDisplay.h"
+#include "host/HostTexts.h"
+#include "host/MessageBoxes.h"
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace ovintra::console {
+
+namespace {
+
+QPushButton* AddButton(QDialogButtonBox* box, const char* name, const QString& text, QDialogButtonBox::ButtonRole role) {
+    QPushButton* button = box->addButton(text, role);
+    button->setObjectName(name);
+    return button;
+}
+
+}  // namespace
+
+TPrintWizardForm::TPrintWizardForm(QTableView* grid, const PrintParams& params, QWidget* parent)
+    : QDialog(parent), grid_(grid), titleEdit_(new QLineEdit(params.title, this)),
+      headerEdit_(new QLineEdit(params.header, this)) {
+    setObjectName("PrintWizardForm");
+    setWindowTitle(host::HostText(host::CMN_PRINT_WIZ_NAME));
+    titleEdit_->setObjectName("TitleEdit");
+    headerEdit_->setObjectName("HeaderEdit");
+
+    const GridPrinter measure(*grid, params);
+    auto* summary = new QLabel(QStringLiteral("Tabela: %1 redova, %2 kolona.").arg(measure.RowCount()).arg(measure.ColumnCount()), this);
+    summary->setObjectName("SummaryLabel");
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Naslov:"), titleEdit_);
+    form->addRow(QStringLiteral("Zaglavlje:"), headerEdit_);
+
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->setObjectName("ButtonBox");
+    QPushButton* preview = AddButton(buttons, "PreviewButton", QStringLiteral("&Pregled…"), QDialogButtonBox::ActionRole);
+    QPushButton* print = AddButton(buttons, "PrintButton", QStringLiteral("Š&tampaj…"), QDialogButtonBox::ActionRole);
+    QPushButton* pdf = AddButton(buttons, "PdfButton", QStringLiteral("&Izvezi u PDF…"), QDialogButtonBox::ActionRole);
+    QPushButton* close = AddButton(buttons, "CloseButton", QStringLiteral("&Zatvori"), QDialogButtonBox::RejectRole);
+    preview->setDefault(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(summary);
+    layout->addWidget(buttons);
+    setMinimumWidth(520);
+
+    host::GuardedConnect(preview, &QPushButton::clicked, this, [this] { Preview(); });
+    host::GuardedConnect(print, &QPushButton::clicked, this, [this] { PrintOnPrinter(); });
+    host::GuardedConnect(pdf, &QPushButton::clicked, this, [this] { PdfButtonClick(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+PrintParams TPrintWizardForm::Params() const { return {titleEdit_->text().trimmed(), headerEdit_->text().trimmed()}; }
+
+bool TPrintWizardForm::Paint(QPrinter& printer) {
+    if (!grid_) {
+        host::ShowError(QStringLiteral("Tabela za štampu više ne postoji."));
+        return false;
+    }
+    printer.setDocName(Params().title);
+    return GridPrinter(*grid_, Params()).Print(printer);
+}
+
+bool TPrintWizardForm::ExportPdf(const QString& fileName) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName);
+    if (!Paint(printer) || !QFileInfo(fileName).isFile() || QFileInfo(fileName).size() == 0) {
+        if (grid_) host::ShowError(QStringLiteral("PDF datoteka %1 nije upisana.").arg(fileName));
+        return false;
+    }
+    return true;
+}
+
+void TPrintWizardForm::PdfButtonClick() {
+    QString fileName = ExecuteSaveDialog({this, QStringLiteral("Izvoz u PDF"), QStringLiteral("PDF (*.pdf)"),
+                                          Params().title.isEmpty() ? QStringLiteral("tabela.pdf") : Params().title + ".pdf"});
+    if (fileName.isEmpty()) return;
+    if (QFileInfo(fileName).suffix().isEmpty()) fileName += ".pdf";
+    ExportPdf(fileName);
+}
+
+void TPrintWizardForm::Preview() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer, this);
+    dialog.setObjectName("PrintPreviewDialog");
+    host::GuardedConnect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { Paint(*target); });
+    dialog.resize(900, 700);
+    dialog.exec();
+}
+
+void TPrintWizardForm::PrintOnPrinter() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) Paint(printer);
+}
+
+TPrintWizard::TPrintWizard(host::IConsole* console) : console_(console) {}
+
+TPrintWizard::~TPrintWizard() = default;
+
+bool TPrintWizard::QueryInterface(const host::TGUID& iid, void** out) {
+    if (iid == IPrintWizard::IID) return Answer<IPrintWizard>(this, out);
+    return TInterfacedObject::QueryInterface(iid, out);
+}
+
+void TPrintWizard::Execute(const QString& params) {
+    QTableView* grid = console_->GetActiveGrid();
+    if (!grid || !grid->model()) {
+        host::ShowWarning(QStringLiteral("Nema tabele za štampu: nijedna tabela nije prikazana."));
+        return;
+    }
+    TPrintWizardForm form(grid, ParsePrintParams(params), grid->window());
+    form.exec();
+}
+
+}  // namespace ovintra::console

@@ -1,0 +1,84 @@
+#include "console/SecurityModule.h"
+
+#include "console/OperatingSystemUser.h"
+
+namespace ovintra::console {
+
+TSecurityModule::TSecurityModule(std::unique_ptr<db::TZConnection> connection) : connection_(std::move(connection)) {}
+
+TSecurityModule::~TSecurityModule() = default;
+
+bool TSecurityModule::QueryInterface(const host::TGUID& iid, void** out) {
+    if (iid == host::ISecurityModule::IID) return Answer<host::ISecurityModule>(this, out);
+    return TInterfacedObject::QueryInterface(iid, out);
+}
+
+void TSecurityModule::Connect() {
+    connection_->Connect();
+    if (!operator_) operator_ = EnsureUser(OperatorLogin());
+}
+
+bool TSecurityModule::GetUser(host::TUserDesc& user, bool byId) {
+    if (!byId) {
+        Connect();
+        user = *operator_;
+        return true;
+    }
+    connection_->Connect();
+    const std::optional<host::TUserDesc> found = FindUser("userid", user.ID);
+    if (!found) return false;
+    user = *found;
+    return true;
+}
+
+QString TSecurityModule::OperatorLogin() {
+    if (connection_->engine() == db::Engine::SQLite) return CurrentOsUser().login;
+    // CURRENT_USER() is the account the server matched, as 'name@host'.
+    auto cursor = connection_->OpenCursor("SELECT CURRENT_USER()");
+    if (cursor->next() && !cursor->isNull(0)) {
+        const QString account = QString::fromUtf8(cursor->text(0));
+        const QString name = account.section('@', 0, 0);
+        if (!name.isEmpty()) return name;
+    }
+    return connection_->settings().user;
+}
+
+std::optional<host::TUserDesc> TSecurityModule::FindUser(const QString& whereColumn, const QVariant& value) {
+    auto cursor = connection_->OpenCursor(
+        "SELECT userid, login, firstname, lastname FROM hostuser WHERE " + whereColumn + " = :value",
+        {{"value", value}});
+    if (!cursor->next()) return std::nullopt;
+    host::TUserDesc user;
+    user.ID = std::int32_t(cursor->int64(0));
+    user.Login = QString::fromUtf8(cursor->text(1));
+    user.FirstName = cursor->isNull(2) ? QString() : QString::fromUtf8(cursor->text(2));
+    user.LastName = cursor->isNull(3) ? QString() : QString::fromUtf8(cursor->text(3));
+    return user;
+}
+
+host::TUserDesc TSecurityModule::EnsureUser(const QString& login) {
+    if (login.isEmpty()) throw db::OvintraError(QStringLiteral("Ne mogu da utvrdim ko je prijavljen."));
+    if (auto user = FindUser("login", login)) return *user;
+    QString firstName = login;
+    QString lastName;
+    if (connection_->engine() == db::Engine::SQLite) {
+        const OsUser os = CurrentOsUser();
+        if (!os.firstName.isEmpty()) {
+            firstName = os.firstName;
+            lastName = os.lastName;
+        }
+    }
+    try {
+        connection_->ExecSQL(
+            "INSERT INTO hostuser (login, firstname, lastname, active) VALUES (:login, :firstname, :lastname, 'Y')",
+            {{"login", login}, {"firstname", firstName.left(50)}, {"lastname", lastName.left(50)}});
+    } catch (const db::DatabaseError&) {
+        // Another console may have added the same login meanwhile (unique index).
+        if (auto user = FindUser("login", login)) return *user;
+        throw;
+    }
+    if (auto user = FindUser("login", login)) return *user;
+    throw db::OvintraError(QStringLiteral("Korisnik %1 nije upisan.").arg(login));
+}
+
+}  // namespace ovintra::console

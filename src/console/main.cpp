@@ -1,0 +1,126 @@
+// ovintra-console: opens the database, logs the operator in, loads the modules
+// of the module folder and shows them.
+
+#include "console/CommandLine.h"
+#include "console/Console.h"
+#include "console/ConsoleSettings.h"
+#include "console/DatabaseSetup.h"
+#include "console/FormCapture.h"
+#include "console/MainWindow.h"
+#include "host/ErrorDisplay.h"
+#include "host/MessageBoxes.h"
+#include "host/TGuardedApplication.h"
+
+#include <QTimer>
+
+#include <cstdio>
+#include <exception>
+
+using namespace ovintra;
+using namespace ovintra::console;
+
+namespace {
+
+bool HasDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+void PrintError(const QString& text) { std::fprintf(stderr, "ovintra-console: %s\n", qPrintable(text)); }
+
+// An off-screen run has nobody to answer a box: its text goes to stderr and the
+// answer is the one that changes nothing.
+host::TModalResult BoxToStderr(const host::TMessageBoxRequest& request) {
+    PrintError(request.text);
+    return request.buttons == host::TMsgDlgButtons::OK ? host::TModalResult::OK : host::TModalResult::No;
+}
+
+void OpenEmployee(TConsole& console, int id) {
+    auto service = console.FindModuleAs<host::IEmployeeService>();
+    if (!service) {
+        host::ShowError(QStringLiteral("Nijedan učitan modul ne otvara zaposlene (nema uslugu zaposlenih)."));
+        return;
+    }
+    service->OpenEmployee(id);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine options = ParseCommandLine(arguments);
+    if (!options.error.isEmpty()) {
+        PrintError(options.error + "\n" + CommandLineHelp());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(qPrintable(CommandLineHelp()), stdout);
+        return 0;
+    }
+    const bool offScreen = !options.screenshot.isEmpty();
+    if (!HasDisplay()) {
+        if (!offScreen) {
+            PrintError(QStringLiteral(
+                "nema ekrana: ni DISPLAY ni QT_QPA_PLATFORM nije postavljen (no display available).\n"
+                "Pokrenite konzolu pod X serverom, npr. xvfb-run -a ovintra-console, ili sa --screenshot FILE."));
+            return 3;
+        }
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    host::TGuardedApplication app(argc, argv);
+    QCoreApplication::setApplicationName("ovintra");
+    if (offScreen) {
+        host::SetMessageBoxHook(BoxToStderr);
+        SetPasswordPrompt([](const QString&) { return std::optional<QString>(); });
+    }
+
+    const ConsoleSettings settings(options.settingsFile);
+    std::unique_ptr<db::TZConnection> connection;
+    try {
+        connection = OpenConsoleDatabase(
+            {options.databaseUrl.isEmpty() ? settings.DatabaseUrl() : options.databaseUrl, settings.DatabasePassword()});
+    } catch (...) {
+        const QString message = host::ExceptionMessage(std::current_exception());
+        PrintError(message);
+        if (!offScreen) host::ShowError(message);
+        return 1;
+    }
+
+    auto console = host::MakeIntf<TConsole>(std::move(connection));
+    if (!host::RunGuarded([&] { console->Security().Connect(); })) return 1;
+    console->Loader().LoadFolder(options.moduleDir.isEmpty() ? ConsoleSettings::DefaultModuleDir() : options.moduleDir,
+                                 console.get());
+
+    int result = 0;
+    {
+        TMainWindow window(*console);
+        window.resize(1280, 800);
+        window.show();
+        window.AddLoadedModules();
+        if (offScreen) {
+            QApplication::processEvents();
+            if (options.openEmployee) {
+                TFormCapture capture(options.screenshot);
+                host::RunGuarded([&] { OpenEmployee(*console, *options.openEmployee); });
+                for (const QString& file : capture.Errors()) PrintError("nije upisano: " + file);
+                if (!capture.Errors().isEmpty()) result = 1;
+            }
+            QApplication::processEvents();
+            if (!window.grab().save(options.screenshot, "PNG")) {
+                PrintError("ne mogu da upišem " + options.screenshot);
+                result = 1;
+            }
+        } else {
+            if (options.openEmployee) {
+                const int id = *options.openEmployee;
+                QTimer::singleShot(0, &window, [&console, id] { host::RunGuarded([&] { OpenEmployee(*console, id); }); });
+            }
+            result = app.exec();
+        }
+        window.DetachModules();
+    }
+    console->Shutdown();
+    return result;
+}
