@@ -1,0 +1,28 @@
+#pragma once
+
+// Text comparison on SQLite that gives the answers of the MySQL tables'
+// cp1250_general_ci: case-insensitive for ASCII and the Central European
+// letters (č = Č, š = Š, đ = Đ, but c ≠ č ≠ ć), and the same ordering.
+
+#include "platform/Export.h"
+
+#include <cstdint>
+#include <string_view>
+
+struct sqlite3;
+
+namespace ovintra::db {
+
+// The collation's weight of one code point; code points outside code page 1250
+// weigh above every letter of it and differ from each other.
+OV_EXPORT std::uint32_t cp1250Weight(char32_t c);
+
+// Prefix and pattern matching as LIKE does on MySQL: % and _ wildcards, a
+// backslash escape unless ESCAPE names another character.
+OV_EXPORT bool cp1250Like(std::string_view pattern, std::string_view text, char32_t escape = U'\\');
+
+// Replaces LIKE (two and three arguments) on the connection and adds the
+// collation CP1250_CI (trailing spaces ignored, as on MySQL).
+void registerCp1250Collation(sqlite3* db);
+
+}  // namespace ovintra::db

@@ -1,0 +1,291 @@
+#include "platform/db/SqliteConnection.h"
+
+#include "platform/db/SqliteCollation.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+
+#include <cstring>
+#include <string_view>
+
+namespace ovintra::db {
+
+struct SqliteStatement {
+    sqlite3_stmt* stmt = nullptr;
+    ParsedSql parsed;
+    bool busy = false;  // a cursor is reading it
+    ~SqliteStatement() { sqlite3_finalize(stmt); }
+};
+
+namespace {
+
+DatabaseError sqliteError(sqlite3* db, int rc, const QString& what) {
+    const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int code = db ? sqlite3_extended_errcode(db) : rc;
+    return DatabaseError(QStringLiteral("%1: %2 (SQLite %3)").arg(what, QString::fromUtf8(msg)).arg(code), code);
+}
+
+ColumnType typeFromDecl(const char* decl, int& width) {
+    width = 0;
+    if (!decl) return ColumnType::Unknown;
+    const QByteArray d = QByteArray(decl).trimmed().toUpper();
+    auto starts = [&](const char* p) { return d.startsWith(p); };
+    if (starts("YESNO")) return ColumnType::YesNo;
+    if (starts("DATETIME") || starts("TIMESTAMP")) return ColumnType::DateTime;
+    if (starts("DATE")) return ColumnType::Date;
+    if (d.contains("INT")) return ColumnType::Integer;
+    if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB")) {
+        const qsizetype open = d.indexOf('('), close = d.indexOf(')');
+        if (open > 0 && close > open) width = d.mid(open + 1, close - open - 1).trimmed().toInt();
+        return ColumnType::Text;
+    }
+    if (starts("BLOB")) return ColumnType::Blob;
+    if (d.contains("DOUB") || d.contains("REAL") || d.contains("FLOA") || starts("NUMERIC") ||
+        starts("DECIMAL"))
+        return ColumnType::Double;
+    return ColumnType::Unknown;
+}
+
+ColumnType typeFromValue(int storage) {
+    switch (storage) {
+    case SQLITE_INTEGER: return ColumnType::Integer;
+    case SQLITE_FLOAT: return ColumnType::Double;
+    case SQLITE_TEXT: return ColumnType::Text;
+    case SQLITE_BLOB: return ColumnType::Blob;
+    default: return ColumnType::Unknown;
+    }
+}
+
+class SqliteCursor final : public Cursor {
+public:
+    SqliteCursor(std::shared_ptr<SqliteStatement> statement, sqlite3* db)
+        : statement_(std::move(statement)), stmt_(statement_->stmt), db_(db) {
+        statement_->busy = true;
+        const int n = sqlite3_column_count(stmt_);
+        columns_.resize(n);
+        for (int i = 0; i < n; ++i) {
+            ColumnInfo& c = columns_[i];
+            c.name = QString::fromUtf8(sqlite3_column_name(stmt_, i));
+            if (const char* t = sqlite3_column_table_name(stmt_, i)) c.table = QString::fromUtf8(t);
+            c.type = typeFromDecl(sqlite3_column_decltype(stmt_, i), c.width);
+        }
+    }
+    ~SqliteCursor() override {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        statement_->busy = false;
+    }
+
+    int columnCount() const override { return static_cast<int>(columns_.size()); }
+    const ColumnInfo& column(int index) const override { return columns_[index]; }
+
+    bool next() override {
+        if (done_) return false;
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) {
+            if (first_) {
+                // Computed columns have no declared type: the first row's values tell it.
+                for (int i = 0; i < columnCount(); ++i)
+                    if (columns_[i].type == ColumnType::Unknown)
+                        columns_[i].type = typeFromValue(sqlite3_column_type(stmt_, i));
+                first_ = false;
+            }
+            return true;
+        }
+        done_ = true;
+        if (rc == SQLITE_DONE) return false;
+        throw sqliteError(db_, rc, QStringLiteral("Greška pri čitanju rezultata"));
+    }
+
+    bool isNull(int i) const override { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
+    std::int64_t int64(int i) const override { return sqlite3_column_int64(stmt_, i); }
+    double real(int i) const override { return sqlite3_column_double(stmt_, i); }
+    std::string_view text(int i) const override {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        if (!p) return {};
+        return {p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i))};
+    }
+    QDate date(int i) const override {
+        if (sqlite3_column_type(stmt_, i) != SQLITE_TEXT) return {};
+        return parseDateText(text(i));
+    }
+    QByteArray blob(int i) const override {
+        const void* p = sqlite3_column_blob(stmt_, i);
+        const int n = sqlite3_column_bytes(stmt_, i);
+        if (!p) return sqlite3_column_type(stmt_, i) == SQLITE_NULL ? QByteArray() : QByteArray("");
+        return QByteArray(static_cast<const char*>(p), n);
+    }
+
+private:
+    std::shared_ptr<SqliteStatement> statement_;
+    sqlite3_stmt* stmt_;
+    sqlite3* db_;
+    std::vector<ColumnInfo> columns_;
+    bool first_ = true;
+    bool done_ = false;
+};
+
+}  // namespace
+
+SqliteConnection::SqliteConnection(const ConnectionSettings& settings) : settings_(settings) {}
+
+SqliteConnection::~SqliteConnection() { close(); }
+
+void SqliteConnection::open() {
+    if (db_) return;
+    const QByteArray path =
+        settings_.path == QLatin1String(":memory:") ? QByteArray(":memory:") : QDir::toNativeSeparators(settings_.path).toUtf8();
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        DatabaseError e = sqliteError(db, rc, QStringLiteral("Nije moguće otvoriti bazu podataka %1").arg(settings_.displayUrl()));
+        sqlite3_close_v2(db);
+        throw e;
+    }
+    db_ = db;
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 5000);
+    try {
+        run("PRAGMA foreign_keys = ON");
+        if (path != ":memory:") {
+            run("PRAGMA journal_mode = WAL");
+            run("PRAGMA synchronous = NORMAL");
+        }
+    } catch (...) {
+        close();
+        throw;
+    }
+    registerCp1250Collation(db_);
+}
+
+void SqliteConnection::close() {
+    cache_.clear();
+    if (!db_) return;
+    // A cursor still alive keeps its statement; close_v2 waits for it.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void SqliteConnection::run(const char* sql) {
+    char* msg = nullptr;
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &msg);
+    sqlite3_free(msg);
+    if (rc != SQLITE_OK) fail(rc, QStringLiteral("Greška baze podataka"));
+}
+
+void SqliteConnection::fail(int rc, const QString& what) const { throw sqliteError(db_, rc, what); }
+
+std::shared_ptr<SqliteStatement> SqliteConnection::prepare(const QString& sql, const Params& params) {
+    std::shared_ptr<SqliteStatement> st = cache_.find(sql);
+    if (!st || st->busy) {
+        const bool cached = !st;
+        st = std::make_shared<SqliteStatement>();
+        st->parsed = parseNamedParams(sql, SqlDialect::SQLite);
+        const QByteArray& text = st->parsed.text;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()),
+                                    cached ? SQLITE_PREPARE_PERSISTENT : 0, &st->stmt, &tail);
+        if (rc != SQLITE_OK) fail(rc, QStringLiteral("Greška u naredbi"));
+        if (!st->stmt) throw DatabaseError(QStringLiteral("Naredba je prazna"));
+        // Text after the first statement would be dropped silently: refuse it.
+        const char* end = text.constData() + text.size();
+        if (tail && tail < end) {
+            sqlite3_stmt* rest = nullptr;
+            rc = sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &rest, nullptr);
+            sqlite3_finalize(rest);
+            if (rc != SQLITE_OK || rest)
+                throw DatabaseError(QStringLiteral("Naredba sme da sadrži samo jednu SQL naredbu"));
+        }
+        if (cached) cache_.insert(sql, st);
+    }
+
+    const std::vector<std::size_t> order = bindOrder(st->parsed, params);
+    sqlite3_stmt* s = st->stmt;
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    using Kind = BoundValue::Kind;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const auto& [name, value] = params[order[k]];
+        const BoundValue b = toBoundValue(value, name);
+        const int pos = static_cast<int>(k) + 1;
+        int rc = SQLITE_OK;
+        switch (b.kind) {
+        case Kind::Null: rc = sqlite3_bind_null(s, pos); break;
+        case Kind::Integer: rc = sqlite3_bind_int64(s, pos, b.integer); break;
+        case Kind::Double: rc = sqlite3_bind_double(s, pos, b.real); break;
+        case Kind::Text:
+            rc = sqlite3_bind_text64(s, pos, b.bytes.constData(), b.bytes.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        case Kind::Blob:
+            rc = b.bytes.isEmpty() ? sqlite3_bind_zeroblob(s, pos, 0)
+                                   : sqlite3_bind_blob64(s, pos, b.bytes.constData(), b.bytes.size(), SQLITE_TRANSIENT);
+            break;
+        case Kind::Date:
+        case Kind::DateTime:
+        case Kind::Time: {
+            QString t = b.kind == Kind::Date       ? b.date.toString(Qt::ISODate)
+                        : b.kind == Kind::DateTime ? b.date.toString(Qt::ISODate) + u' ' + b.time.toString(Qt::ISODate)
+                                                   : b.time.toString(Qt::ISODate);
+            const QByteArray u = t.toUtf8();
+            rc = sqlite3_bind_text64(s, pos, u.constData(), u.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK) fail(rc, QStringLiteral("Greška pri vezivanju parametra :%1").arg(name));
+    }
+    return st;
+}
+
+std::int64_t SqliteConnection::exec(const QString& sql, const Params& params) {
+    std::shared_ptr<SqliteStatement> st = prepare(sql, params);
+    const std::int64_t totalBefore = sqlite3_total_changes64(db_);
+    int rc;
+    while ((rc = sqlite3_step(st->stmt)) == SQLITE_ROW) {
+    }
+    const std::int64_t changed = sqlite3_changes64(db_);
+    if (rc != SQLITE_DONE) {
+        DatabaseError e = sqliteError(db_, rc, QStringLiteral("Greška baze podataka"));
+        sqlite3_reset(st->stmt);
+        throw e;
+    }
+    sqlite3_reset(st->stmt);
+    sqlite3_clear_bindings(st->stmt);
+    // After a statement that touched no row (DDL, a SELECT) sqlite3_changes still
+    // holds the previous statement's count.
+    return sqlite3_total_changes64(db_) == totalBefore ? 0 : changed;
+}
+
+std::unique_ptr<Cursor> SqliteConnection::openCursor(const QString& sql, const Params& params) {
+    return std::make_unique<SqliteCursor>(prepare(sql, params), db_);
+}
+
+std::int64_t SqliteConnection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+void SqliteConnection::begin() {
+    if (inTransaction()) throw DatabaseError(QStringLiteral("Transakcija je već započeta"));
+    run("BEGIN");
+}
+
+void SqliteConnection::commit() {
+    if (!inTransaction()) throw DatabaseError(QStringLiteral("Nijedna transakcija nije započeta"));
+    run("COMMIT");
+}
+
+void SqliteConnection::rollback() {
+    if (inTransaction()) run("ROLLBACK");
+}
+
+bool SqliteConnection::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+std::vector<QString> SqliteConnection::tableNames() {
+    std::vector<QString> names;
+    auto c = openCursor(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                       "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY name"),
+                        {});
+    while (c->next()) names.push_back(QString::fromUtf8(c->text(0).data(), c->text(0).size()).toLower());
+    return names;
+}
+
+}  // namespace ovintra::db

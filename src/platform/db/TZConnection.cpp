@@ -1,0 +1,244 @@
+#include "platform/db/TZConnection.h"
+
+#include "platform/db/MysqlConnection.h"
+#include "platform/db/SqliteConnection.h"
+
+#include <QUrl>
+
+namespace ovintra::db {
+
+namespace {
+
+constexpr int kDefaultMysqlPort = 3306;
+constexpr int kDefaultTimeout = 10;
+
+// The URL with any password replaced, for messages about a URL that did not parse.
+QString redacted(const QString& url) {
+    const qsizetype scheme = url.indexOf(QLatin1String("://"));
+    if (scheme < 0) return url;
+    const qsizetype start = scheme + 3;
+    qsizetype end = url.indexOf(u'/', start);
+    if (end < 0) end = url.size();
+    const qsizetype at = url.lastIndexOf(u'@', end - 1);
+    if (at < start) return url;
+    const qsizetype colon = url.indexOf(u':', start);
+    if (colon < 0 || colon > at) return url;
+    return url.left(colon + 1) + QLatin1String("***") + url.mid(at);
+}
+
+[[noreturn]] void badUrl(const QString& url, const QString& why) {
+    throw DatabaseError(QStringLiteral("Neispravna adresa baze podataka \"%1\": %2").arg(redacted(url), why));
+}
+
+QString decoded(QStringView part) { return QUrl::fromPercentEncoding(part.toUtf8()); }
+
+QString encoded(const QString& part, const char* keep = "") {
+    return QString::fromLatin1(QUrl::toPercentEncoding(part, QByteArray(keep)));
+}
+
+ConnectionSettings parseMysql(const QString& url, QStringView rest) {
+    ConnectionSettings s;
+    s.engine = Engine::MySQL;
+    s.port = kDefaultMysqlPort;
+    s.timeoutSeconds = kDefaultTimeout;
+
+    QStringView query;
+    if (const qsizetype q = rest.indexOf(u'?'); q >= 0) {
+        query = rest.mid(q + 1);
+        rest = rest.left(q);
+    }
+    QStringView authority = rest, path;
+    if (const qsizetype slash = rest.indexOf(u'/'); slash >= 0) {
+        authority = rest.left(slash);
+        path = rest.mid(slash + 1);
+    }
+    if (path.contains(u'/')) badUrl(url, QStringLiteral("ime baze ne sme da sadrži \"/\""));
+    s.database = decoded(path);
+
+    QStringView hostPort = authority;
+    if (const qsizetype at = authority.lastIndexOf(u'@'); at >= 0) {
+        const QStringView userInfo = authority.left(at);
+        hostPort = authority.mid(at + 1);
+        if (const qsizetype colon = userInfo.indexOf(u':'); colon >= 0) {
+            s.user = decoded(userInfo.left(colon));
+            s.password = decoded(userInfo.mid(colon + 1));
+        } else {
+            s.user = decoded(userInfo);
+        }
+    }
+
+    QStringView portText;
+    if (hostPort.startsWith(u'[')) {
+        const qsizetype close = hostPort.indexOf(u']');
+        if (close < 0) badUrl(url, QStringLiteral("nezatvorena IPv6 adresa"));
+        s.host = hostPort.mid(1, close - 1).toString();
+        const QStringView after = hostPort.mid(close + 1);
+        if (!after.isEmpty()) {
+            if (!after.startsWith(u':')) badUrl(url, QStringLiteral("neispravan port"));
+            portText = after.mid(1);
+        }
+    } else if (const qsizetype colon = hostPort.lastIndexOf(u':'); colon >= 0) {
+        s.host = hostPort.left(colon).toString();
+        portText = hostPort.mid(colon + 1);
+        if (portText.isEmpty()) badUrl(url, QStringLiteral("neispravan port"));
+    } else {
+        s.host = hostPort.toString();
+    }
+    if (!portText.isEmpty()) {
+        bool ok = false;
+        const int port = portText.toInt(&ok);
+        if (!ok || port < 1 || port > 65535) badUrl(url, QStringLiteral("neispravan port"));
+        s.port = port;
+    }
+
+    for (QStringView option : query.split(u'&', Qt::SkipEmptyParts)) {
+        const qsizetype eq = option.indexOf(u'=');
+        const QStringView key = eq < 0 ? option : option.left(eq);
+        const QString value = eq < 0 ? QString() : decoded(option.mid(eq + 1));
+        if (key == QLatin1String("socket")) {
+            if (value.isEmpty()) badUrl(url, QStringLiteral("prazna putanja soketa"));
+            s.socket = value;
+        } else if (key == QLatin1String("timeout")) {
+            bool ok = false;
+            const int t = value.toInt(&ok);
+            if (!ok || t < 1 || t > 3600) badUrl(url, QStringLiteral("neispravno vreme čekanja"));
+            s.timeoutSeconds = t;
+        } else {
+            badUrl(url, QStringLiteral("nepoznata opcija \"%1\"").arg(key.toString()));
+        }
+    }
+    if (s.host.isEmpty()) {
+        if (s.socket.isEmpty()) badUrl(url, QStringLiteral("nedostaje server"));
+        s.host = QStringLiteral("localhost");
+    }
+    return s;
+}
+
+}  // namespace
+
+ConnectionSettings ConnectionSettings::parse(const QString& text) {
+    const QString url = text.trimmed();
+    if (url.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive)) {
+        ConnectionSettings s;
+        s.engine = Engine::SQLite;
+        QString path = url.mid(7);
+        if (path.startsWith(QLatin1String("//"))) path = path.mid(2);
+        if (path.isEmpty()) badUrl(url, QStringLiteral("nedostaje putanja datoteke"));
+        s.path = path;
+        return s;
+    }
+    for (const char* scheme : {"mysql://", "mariadb://"}) {
+        const QLatin1String prefix(scheme);
+        if (url.startsWith(prefix, Qt::CaseInsensitive)) return parseMysql(url, QStringView(url).mid(prefix.size()));
+    }
+    badUrl(url, QStringLiteral("očekuje se sqlite:PUTANJA ili mysql://korisnik@server/baza"));
+}
+
+QString ConnectionSettings::displayUrl() const {
+    if (engine == Engine::SQLite) return QStringLiteral("sqlite:") + path;
+    QString url = QStringLiteral("mysql://");
+    if (!user.isEmpty()) url += encoded(user) + u'@';
+    url += host.contains(u':') ? u'[' + host + u']' : host;
+    if (port != kDefaultMysqlPort) url += u':' + QString::number(port);
+    url += u'/' + encoded(database);
+    QStringList options;
+    if (!socket.isEmpty()) options << QStringLiteral("socket=") + encoded(socket, "/");
+    if (timeoutSeconds != kDefaultTimeout) options << QStringLiteral("timeout=") + QString::number(timeoutSeconds);
+    if (!options.isEmpty()) url += u'?' + options.join(u'&');
+    return url;
+}
+
+Cursor::~Cursor() = default;
+
+struct TZConnection::Impl {
+    explicit Impl(ConnectionSettings s) : settings(std::move(s)) {
+        if (settings.engine == Engine::SQLite)
+            sqlite = std::make_unique<SqliteConnection>(settings);
+        else
+            mysql = std::make_unique<MysqlConnection>(settings);
+    }
+
+    // Calls f with the engine's connection.
+    template <class F>
+    decltype(auto) with(F&& f) {
+        if (sqlite) return f(*sqlite);
+        return f(*mysql);
+    }
+    template <class F>
+    decltype(auto) with(F&& f) const {
+        if (sqlite) return f(std::as_const(*sqlite));
+        return f(std::as_const(*mysql));
+    }
+
+    // Statements open the connection on first use, as a dataset on a closed connection does.
+    template <class F>
+    decltype(auto) use(F&& f) {
+        return with([&](auto& c) -> decltype(auto) {
+            c.open();
+            return f(c);
+        });
+    }
+
+    ConnectionSettings settings;
+    std::unique_ptr<SqliteConnection> sqlite;
+    std::unique_ptr<MysqlConnection> mysql;
+};
+
+TZConnection::TZConnection(ConnectionSettings settings) : d(std::make_unique<Impl>(std::move(settings))) {}
+
+std::unique_ptr<TZConnection> TZConnection::fromUrl(const QString& url) {
+    return std::make_unique<TZConnection>(ConnectionSettings::parse(url));
+}
+
+TZConnection::~TZConnection() = default;
+
+Engine TZConnection::engine() const { return d->settings.engine; }
+const ConnectionSettings& TZConnection::settings() const { return d->settings; }
+
+void TZConnection::Connect() {
+    d->with([](auto& c) { c.open(); });
+}
+
+void TZConnection::Disconnect() {
+    d->with([](auto& c) { c.close(); });
+}
+
+bool TZConnection::Connected() const {
+    return d->with([](const auto& c) { return c.isOpen(); });
+}
+
+std::int64_t TZConnection::ExecSQL(const QString& sql, const Params& params) {
+    return d->use([&](auto& c) { return c.exec(sql, params); });
+}
+
+std::unique_ptr<Cursor> TZConnection::OpenCursor(const QString& sql, const Params& params) {
+    return d->use([&](auto& c) { return c.openCursor(sql, params); });
+}
+
+std::int64_t TZConnection::GetLastInsertID() {
+    return d->use([](auto& c) { return c.lastInsertId(); });
+}
+
+void TZConnection::StartTransaction() {
+    d->use([](auto& c) { c.begin(); });
+}
+
+void TZConnection::Commit() {
+    d->use([](auto& c) { c.commit(); });
+}
+
+void TZConnection::Rollback() {
+    d->with([](auto& c) {
+        if (c.isOpen()) c.rollback();
+    });
+}
+
+bool TZConnection::InTransaction() const {
+    return d->with([](const auto& c) { return c.inTransaction(); });
+}
+
+std::vector<QString> TZConnection::TableNames() {
+    return d->use([](auto& c) { return c.tableNames(); });
+}
+
+}  // namespace ovintra::db

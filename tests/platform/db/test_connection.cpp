@@ -1,0 +1,573 @@
+// The connection on both engines: URLs, value round trips, bound parameters,
+// found rows, LIKE and collation, strict mode, transactions and lost servers.
+
+#include "TestDatabase.h"
+
+#include "platform/db/NamedParams.h"
+#include "platform/db/SqliteCollation.h"
+#include "platform/db/TZConnection.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+using namespace ovintra::db;
+using ovintra::test::EngineTest;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+QString str(std::string_view v) { return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size())); }
+
+std::vector<QString> column0(TZConnection& c, const QString& sql, const Params& params = {}) {
+    std::vector<QString> out;
+    auto cur = c.OpenCursor(sql, params);
+    while (cur->next()) out.push_back(cur->isNull(0) ? QStringLiteral("<null>") : str(cur->text(0)));
+    return out;
+}
+
+std::int64_t count(TZConnection& c, const QString& table) {
+    auto cur = c.OpenCursor("SELECT COUNT(*) FROM " + table);
+    EXPECT_TRUE(cur->next());
+    return cur->int64(0);
+}
+
+// Runs f, which must throw DatabaseError; returns it.
+template <class F>
+DatabaseError thrown(F&& f) {
+    try {
+        f();
+    } catch (const DatabaseError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no DatabaseError";
+    return DatabaseError("none");
+}
+
+// ---------------------------------------------------------------- URLs
+
+TEST(ConnectionSettings, ParsesEveryForm) {
+    struct Case {
+        const char* url;
+        Engine engine;
+        const char *path, *host;
+        int port;
+        const char *user, *password, *database, *socket;
+        int timeout;
+    };
+    const Case cases[] = {
+        {"sqlite:/var/lib/ovintra/data.db", Engine::SQLite, "/var/lib/ovintra/data.db", "", 3306, "", "", "", "", 10},
+        {"sqlite:relative/x.db", Engine::SQLite, "relative/x.db", "", 3306, "", "", "", "", 10},
+        {"sqlite::memory:", Engine::SQLite, ":memory:", "", 3306, "", "", "", "", 10},
+        {"mysql://kadrovi@db.local/ovintra", Engine::MySQL, "", "db.local", 3306, "kadrovi", "", "ovintra", "", 10},
+        {"mysql://kadrovi:tajna@db.local:3307/ovintra", Engine::MySQL, "", "db.local", 3307, "kadrovi", "tajna", "ovintra",
+         "", 10},
+        {"mysql://a%40b:p%40ss%3Aw%2Fd@10.0.0.5/x?timeout=30", Engine::MySQL, "", "10.0.0.5", 3306, "a@b", "p@ss:w/d", "x",
+         "", 30},
+        {"mysql://root@localhost/?socket=/tmp/m/mysqld.sock", Engine::MySQL, "", "localhost", 3306, "root", "", "",
+         "/tmp/m/mysqld.sock", 10},
+        {"MySQL://u@[::1]:3310/db", Engine::MySQL, "", "::1", 3310, "u", "", "db", "", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const ConnectionSettings s = ConnectionSettings::parse(QString::fromUtf8(c.url));
+        EXPECT_EQ(s.engine, c.engine);
+        EXPECT_EQ(s.path, QString::fromUtf8(c.path));
+        EXPECT_EQ(s.host, QString::fromUtf8(c.host));
+        EXPECT_EQ(s.port, c.port);
+        EXPECT_EQ(s.user, QString::fromUtf8(c.user));
+        EXPECT_EQ(s.password, QString::fromUtf8(c.password));
+        EXPECT_EQ(s.database, QString::fromUtf8(c.database));
+        EXPECT_EQ(s.socket, QString::fromUtf8(c.socket));
+        EXPECT_EQ(s.timeoutSeconds, c.timeout);
+
+        // The display form hides the password and parses back to the same place.
+        const QString shown = s.displayUrl();
+        if (!s.password.isEmpty()) {
+            EXPECT_THAT(shown.toStdString(), Not(HasSubstr(s.password.toStdString())));
+        }
+        const ConnectionSettings again = ConnectionSettings::parse(shown);
+        EXPECT_EQ(again.engine, s.engine);
+        EXPECT_EQ(again.path, s.path);
+        EXPECT_EQ(again.host, s.host);
+        EXPECT_EQ(again.port, s.port);
+        EXPECT_EQ(again.user, s.user);
+        EXPECT_TRUE(again.password.isEmpty());
+        EXPECT_EQ(again.database, s.database);
+        EXPECT_EQ(again.socket, s.socket);
+        EXPECT_EQ(again.timeoutSeconds, s.timeoutSeconds);
+    }
+}
+
+TEST(ConnectionSettings, RefusesMalformedUrlsWithoutShowingThePassword) {
+    const char* bad[] = {
+        "",
+        "postgres://u:Tajna99@h/db",
+        "sqlite:",
+        "mysql://u:Tajna99@h:notaport/db",
+        "mysql://u:Tajna99@h:70000/db",
+        "mysql://u:Tajna99@/db",
+        "mysql://u:Tajna99@h/db/extra",
+        "mysql://u:Tajna99@h/db?colour=red",
+        "mysql://u:Tajna99@h/db?timeout=0",
+        "mysql://u:Tajna99@[::1/db",
+    };
+    for (const char* url : bad) {
+        SCOPED_TRACE(url);
+        const DatabaseError e = thrown([&] { ConnectionSettings::parse(QString::fromUtf8(url)); });
+        EXPECT_FALSE(e.message().isEmpty());
+        EXPECT_THAT(e.message().toStdString(), Not(HasSubstr("Tajna99")));
+    }
+}
+
+// ---------------------------------------------------------------- statement texts
+
+TEST(NamedParams, ReplacesOnlyRealPlaceholders) {
+    struct Case {
+        SqlDialect dialect;
+        const char* in;
+        const char* out;
+        std::vector<QString> names;
+    };
+    const Case cases[] = {
+        {SqlDialect::MySQL, "SELECT * FROM t WHERE a = :a AND b = :b OR a2 = :a", "SELECT * FROM t WHERE a = ? AND b = ? OR a2 = ?",
+         {"a", "b", "a"}},
+        {SqlDialect::MySQL, "SELECT ':x', \":y\", `:z` FROM t WHERE k=:k", "SELECT ':x', \":y\", `:z` FROM t WHERE k=?", {"k"}},
+        {SqlDialect::MySQL, "SELECT 'it''s :no', 'back\\' :no' WHERE x = :yes", "SELECT 'it''s :no', 'back\\' :no' WHERE x = ?",
+         {"yes"}},
+        {SqlDialect::SQLite, "SELECT 'back\\' WHERE x = :yes", "SELECT 'back\\' WHERE x = ?", {"yes"}},
+        {SqlDialect::MySQL, "SELECT 1 -- :no\n, 2 # :no\n, /* :no */ :p", "SELECT 1 -- :no\n, 2 # :no\n, /* :no */ ?", {"p"}},
+        {SqlDialect::SQLite, "SELECT [:no], x::text, a := :v", "SELECT [:no], x::text, a := ?", {"v"}},
+        {SqlDialect::MySQL, "UPDATE t SET name=:name_1 WHERE id=:ID", "UPDATE t SET name=? WHERE id=?", {"name_1", "ID"}},
+        {SqlDialect::MySQL, "SELECT ':unterminated", "SELECT ':unterminated", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        const ParsedSql p = parseNamedParams(QString::fromUtf8(c.in), c.dialect);
+        EXPECT_EQ(p.text.toStdString(), c.out);
+        EXPECT_EQ(p.names, c.names);
+    }
+    EXPECT_THROW(parseNamedParams("SELECT * FROM t WHERE a = ?", SqlDialect::SQLite), DatabaseError);
+}
+
+bool sameWeights(const char* a, const char* b) {
+    const auto x = QString::fromUtf8(a).toUcs4(), y = QString::fromUtf8(b).toUcs4();
+    if (x.size() != y.size()) return false;
+    for (qsizetype k = 0; k < x.size(); ++k)
+        if (cp1250Weight(x[k]) != cp1250Weight(y[k])) return false;
+    return true;
+}
+
+TEST(SqliteCollation, MatchesMysqlCp1250GeneralCi) {
+    // Pairs measured on MariaDB: whether cp1250_general_ci holds them equal.
+    struct Case {
+        const char* a;
+        const char* b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"č", "Č", true},  {"ć", "Ć", true},  {"š", "Š", true},  {"ž", "Ž", true},   {"đ", "Đ", true},
+        {"c", "č", false}, {"ć", "č", false}, {"d", "đ", false}, {"s", "š", false},  {"z", "ž", false},
+        {"a", "á", true},  {"A", "a", true},  {"ß", "s", true},  {"Ł", "l", true},   {"x", "y", false},
+        {"ж", "Ж", false}, {"ж", "ж", true},  {"1", "1", true},  {"_", "-", false}, {"'", "\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(sameWeights(c.a, c.b), c.equal);
+    }
+    // Ordering follows the collation: c < č < ć < d < đ < e, s < š < t, z < ž.
+    const char* order[] = {"c", "č", "ć", "d", "đ", "e", "s", "š", "t", "z", "ž"};
+    for (std::size_t k = 0; k + 1 < std::size(order); ++k) {
+        const QString a = QString::fromUtf8(order[k]), b = QString::fromUtf8(order[k + 1]);
+        EXPECT_LT(cp1250Weight(a[0].unicode()), cp1250Weight(b[0].unicode())) << order[k] << " < " << order[k + 1];
+    }
+}
+
+TEST(SqliteCollation, LikeWildcardsAndEscapes) {
+    struct Case {
+        const char* pattern;
+        const char* text;
+        char32_t escape;
+        bool match;
+    };
+    const Case cases[] = {
+        {"čam%", "ČAMAC", U'\\', true}, {"%ić", "Petrović", U'\\', true}, {"p_tar", "Petar", U'\\', true},
+        {"p_tar", "Ptar", U'\\', false}, {"%", "", U'\\', true},          {"a%b%c", "aXbYbZc", U'\\', true},
+        {"a%b%c", "aXbYbZ", U'\\', false}, {"100\\%", "100%", U'\\', true}, {"100\\%", "1000", U'\\', false},
+        {"a\\_b", "a_b", U'\\', true},  {"a\\_b", "axb", U'\\', false},   {"a!%", "a%", U'!', true},
+        {"a!%", "ab", U'!', false},     {"ab", "ab ", U'\\', false},      {"%šić", "ŠIĆ", U'\\', true},
+        {"đ%", "Đorđe", U'\\', true},   {"d%", "Đorđe", U'\\', false},    {"%ž", "ŽIŽ", U'\\', true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.text);
+        EXPECT_EQ(cp1250Like(c.pattern, c.text, c.escape), c.match);
+    }
+}
+
+// ---------------------------------------------------------------- both engines
+
+class ConnectionTest : public EngineTest {
+protected:
+    bool mysql() const { return engine() == Engine::MySQL; }
+    // Engine-specific DDL where the types differ.
+    QString blobType() const { return mysql() ? "LONGBLOB" : "BLOB"; }
+    QString autoKey() const { return mysql() ? "BIGINT AUTO_INCREMENT PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT"; }
+    QString tableOptions() const { return mysql() ? " ENGINE=InnoDB DEFAULT CHARSET=cp1250" : ""; }
+    QString yesNo() const { return mysql() ? "ENUM('Y','N')" : "YESNO"; }
+};
+
+TEST_P(ConnectionTest, ValuesRoundTripWithTheirTypes) {
+    auto c = NewConnection();
+    c->ExecSQL("CREATE TABLE vals (id " + autoKey() + ", i BIGINT, d DOUBLE, t VARCHAR(40), dt DATE, b " + blobType() +
+               ", yn " + yesNo() + " NOT NULL DEFAULT 'N')" + tableOptions());
+    const QByteArray blob("\0\x01\xff\0zero\0", 9);
+    struct Row {
+        QVariant i, d, t, dt, b;
+    };
+    const Row rows[] = {
+        {QVariant(qint64(std::numeric_limits<qint64>::max())), 0.1, QString::fromUtf8("Đorđe Čačić-Šuškić Žž Ćć"),
+         QDate(2024, 2, 29), blob},
+        {QVariant(qint64(std::numeric_limits<qint64>::min())), -1.5e300, QString(""), QDate(1900, 1, 1),
+         QByteArray("")},
+        {QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(c->ExecSQL("INSERT INTO vals (i, d, t, dt, b) VALUES (:i, :d, :t, :dt, :b)",
+                             {{"i", r.i}, {"d", r.d}, {"t", r.t}, {"dt", r.dt}, {"b", r.b}}),
+                  1);
+
+    auto cur = c->OpenCursor("SELECT i, d, t, dt, b, yn, i + 0 AS calc FROM vals ORDER BY id");
+    ASSERT_EQ(cur->columnCount(), 7);
+    const ColumnType expected[] = {ColumnType::Integer, ColumnType::Double, ColumnType::Text, ColumnType::Date,
+                                   ColumnType::Blob,    ColumnType::YesNo};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(cur->column(k).type, expected[k]) << k;
+        EXPECT_EQ(cur->column(k).table, "vals") << k;
+    }
+    EXPECT_EQ(cur->column(2).width, 40);
+    EXPECT_EQ(cur->column(6).name, "calc");
+    EXPECT_TRUE(cur->column(6).table.isEmpty());
+
+    for (const Row& r : rows) {
+        ASSERT_TRUE(cur->next());
+        if (r.i.isNull()) {
+            for (int k = 0; k < 5; ++k) EXPECT_TRUE(cur->isNull(k)) << k;
+            EXPECT_TRUE(cur->blob(4).isNull());
+            EXPECT_FALSE(cur->date(3).isValid());
+            continue;
+        }
+        for (int k = 0; k < 5; ++k) EXPECT_FALSE(cur->isNull(k)) << k;
+        EXPECT_EQ(cur->int64(0), r.i.toLongLong());
+        EXPECT_EQ(cur->int64(6), r.i.toLongLong());
+        EXPECT_EQ(cur->real(1), r.d.toDouble());
+        EXPECT_EQ(str(cur->text(2)), r.t.toString());
+        EXPECT_EQ(cur->date(3), r.dt.toDate());
+        EXPECT_EQ(str(cur->text(3)), r.dt.toDate().toString(Qt::ISODate));
+        EXPECT_EQ(cur->blob(4), r.b.toByteArray());
+        EXPECT_FALSE(cur->blob(4).isNull());
+        EXPECT_EQ(str(cur->text(5)), "N");
+        EXPECT_EQ(str(cur->text(0)), QString::number(r.i.toLongLong()));
+    }
+    EXPECT_EQ(cur->column(6).type, ColumnType::Integer);
+    EXPECT_FALSE(cur->next());
+    EXPECT_FALSE(cur->next());
+}
+
+TEST_P(ConnectionTest, ParameterValuesNeverBecomeSql) {
+    auto c = NewConnection();
+    c->ExecSQL("CREATE TABLE people (id " + autoKey() + ", name VARCHAR(100))" + tableOptions());
+    const QString hostile[] = {
+        "O'Brien",
+        "x'); DROP TABLE people; --",
+        "back\\slash \\' and \\\\",
+        "\" OR 1=1 OR \"",
+        ":name ? %s",
+    };
+    for (const QString& v : hostile) c->ExecSQL("INSERT INTO people (name) VALUES (:name)", {{"name", v}});
+    EXPECT_EQ(column0(*c, "SELECT name FROM people ORDER BY id"),
+              std::vector<QString>(std::begin(hostile), std::end(hostile)));
+    for (const QString& v : hostile)
+        EXPECT_EQ(column0(*c, "SELECT name FROM people WHERE name = :v", {{"v", v}}), std::vector<QString>{v});
+}
+
+TEST_P(ConnectionTest, NamedParametersRepeatAndMustAllHaveValues) {
+    auto c = NewConnection();
+    c->ExecSQL("CREATE TABLE pairs (a INT, b INT)" + tableOptions());
+    c->ExecSQL("INSERT INTO pairs VALUES (:x, :y), (:y, :x), (:y, :y)", {{"X", 1}, {"y", 2}});
+    EXPECT_EQ(column0(*c, "SELECT a FROM pairs WHERE a = :v OR b = :v ORDER BY a, b", {{"v", 1}}),
+              (std::vector<QString>{"1", "2"}));
+
+    const DatabaseError e = thrown([&] { c->ExecSQL("DELETE FROM pairs WHERE a = :a AND b = :b", {{"a", 1}}); });
+    EXPECT_THAT(e.message().toStdString(), HasSubstr(":b"));
+    EXPECT_EQ(count(*c, "pairs"), 3);
+}
+
+TEST_P(ConnectionTest, ExecSqlCountsMatchedRowsEvenWhenUnchanged) {
+    auto c = NewConnection();
+    c->ExecSQL("CREATE TABLE flags (id INT PRIMARY KEY, f VARCHAR(1))" + tableOptions());
+    c->ExecSQL("INSERT INTO flags VALUES (1, 'Y'), (2, 'Y'), (3, 'N')");
+    EXPECT_EQ(c->ExecSQL("UPDATE flags SET f = :f WHERE f = 'Y'", {{"f", "Y"}}), 2);
+    EXPECT_EQ(c->ExecSQL("UPDATE flags SET f = 'N' WHERE id = :id", {{"id", 3}}), 1);
+    EXPECT_EQ(c->ExecSQL("UPDATE flags SET f = 'N' WHERE id = :id", {{"id", 99}}), 0);
+    EXPECT_EQ(c->ExecSQL("CREATE TABLE other (x INT)" + tableOptions()), 0);
+    EXPECT_EQ(c->ExecSQL("DELETE FROM flags WHERE f = 'N'"), 1);
+}
+
+TEST_P(ConnectionTest, LikeAndEqualityFoldCaseTheSameOnBothEngines) {
+    auto c = NewConnection();
+    c->ExecSQL("CREATE TABLE names (id INT PRIMARY KEY, n VARCHAR(30))" + tableOptions());
+    const char* names[] = {"Čolić", "čvorović", "Cvetić", "Ćirić", "ćosić", "Šarić", "šimić", "Simić",
+                           "Đorđević", "đukić", "Dukić", "Žarković", "žikić", "Zec", "Anđelić", "ANA"};
+    int id = 0;
+    for (const char* n : names) c->ExecSQL("INSERT INTO names VALUES (:id, :n)", {{"id", ++id}, {"n", QString::fromUtf8(n)}});
+
+    struct Case {
+        const char* prefix;
+        std::set<QString> expected;
+    };
+    const Case cases[] = {
+        {"č", {"Čolić", "čvorović"}},   {"Č", {"Čolić", "čvorović"}}, {"ć", {"Ćirić", "ćosić"}},
+        {"Ć", {"Ćirić", "ćosić"}},      {"š", {"Šarić", "šimić"}},    {"s", {"Simić"}},
+        {"Đ", {"Đorđević", "đukić"}},   {"d", {"Dukić"}},             {"ž", {"Žarković", "žikić"}},
+        {"an", {"Anđelić", "ANA"}},     {"c", {"Cvetić"}},            {"%đ", {"Đorđević", "đukić", "Anđelić"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.prefix);
+        const auto rows = column0(*c, "SELECT n FROM names WHERE n LIKE :p", {{"p", QString::fromUtf8(k.prefix) + "%"}});
+        EXPECT_EQ(std::set<QString>(rows.begin(), rows.end()), k.expected);
+    }
+    const QString eq = mysql() ? "n = :v" : "n = :v COLLATE CP1250_CI";
+    EXPECT_EQ(column0(*c, "SELECT n FROM names WHERE " + eq, {{"v", QString::fromUtf8("ČOLIĆ")}}),
+              std::vector<QString>{QString::fromUtf8("Čolić")});
+    const QString order = mysql() ? "n" : "n COLLATE CP1250_CI";
+    const auto sorted = column0(*c, "SELECT n FROM names WHERE n LIKE 'c%' OR n LIKE 'č%' OR n LIKE 'ć%' ORDER BY " + order);
+    EXPECT_EQ(sorted, (std::vector<QString>{"Cvetić", QString::fromUtf8("Čolić"), QString::fromUtf8("čvorović"),
+                                            QString::fromUtf8("Ćirić"), QString::fromUtf8("ćosić")}));
+}
+
+TEST_P(ConnectionTest, StrictModeRefusesDamagedText) {
+    if (!mysql()) GTEST_SKIP() << "SQLite stores any text; the dataset layer checks widths and the code page";
+    auto c = NewConnection();
+    c->ExecSQL("CREATE TABLE strict_t (id INT PRIMARY KEY, s VARCHAR(5), d DATE)" + tableOptions());
+    c->ExecSQL("INSERT INTO strict_t VALUES (1, 'ok', '2020-01-01')");
+    struct Case {
+        const char* what;
+        QVariant s;
+        QVariant d;
+        int code;
+    };
+    const Case cases[] = {
+        {"too long", QString("šestica"), QVariant(), 1406},
+        {"outside cp1250", QString::fromUtf8("Жа"), QVariant(), 1366},
+        {"zero date", QString("x"), QString("0000-00-00"), 1292},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const DatabaseError e = thrown([&] {
+            c->ExecSQL("INSERT INTO strict_t VALUES (2, :s, :d)", {{"s", k.s}, {"d", k.d}});
+        });
+        EXPECT_EQ(e.code(), k.code) << e.message().toStdString();
+        EXPECT_FALSE(e.connectionLost());
+        const DatabaseError u = thrown([&] { c->ExecSQL("UPDATE strict_t SET s = :s, d = COALESCE(:d, d) WHERE id = 1", {{"s", k.s}, {"d", k.d}}); });
+        EXPECT_EQ(u.code(), k.code);
+    }
+    EXPECT_EQ(column0(*c, "SELECT s FROM strict_t"), std::vector<QString>{"ok"});
+}
+
+TEST_P(ConnectionTest, TransactionsCommitAndRollBack) {
+    auto c = NewConnection();
+    c->ExecSQL("CREATE TABLE tx (id " + autoKey() + ", v INT)" + tableOptions());
+    EXPECT_FALSE(c->InTransaction());
+    c->StartTransaction();
+    EXPECT_TRUE(c->InTransaction());
+    EXPECT_THROW(c->StartTransaction(), DatabaseError);
+    c->ExecSQL("INSERT INTO tx (v) VALUES (1)");
+    c->Rollback();
+    EXPECT_FALSE(c->InTransaction());
+    EXPECT_EQ(count(*c, "tx"), 0);
+
+    c->StartTransaction();
+    c->ExecSQL("INSERT INTO tx (v) VALUES (2)");
+    const std::int64_t id = c->GetLastInsertID();
+    EXPECT_GT(id, 0);
+    c->Commit();
+    EXPECT_FALSE(c->InTransaction());
+    EXPECT_THROW(c->Commit(), DatabaseError);
+    EXPECT_EQ(column0(*c, "SELECT v FROM tx WHERE id = :id", {{"id", qint64(id)}}), std::vector<QString>{"2"});
+
+    // Another connection sees only committed rows.
+    auto other = NewConnection();
+    EXPECT_EQ(count(*other, "tx"), 1);
+}
+
+TEST_P(ConnectionTest, LastInsertIdAndTableNames) {
+    auto c = NewConnection();
+    c->ExecSQL("CREATE TABLE Alpha (id " + autoKey() + ", v INT)" + tableOptions());
+    c->ExecSQL("CREATE TABLE beta (x INT)" + tableOptions());
+    c->ExecSQL("INSERT INTO Alpha (v) VALUES (1)");
+    const std::int64_t first = c->GetLastInsertID();
+    c->ExecSQL("INSERT INTO Alpha (v) VALUES (2)");
+    EXPECT_EQ(c->GetLastInsertID(), first + 1);
+    EXPECT_EQ(c->TableNames(), (std::vector<QString>{"alpha", "beta"}));
+}
+
+TEST_P(ConnectionTest, ErrorsCarryTheEngineMessageAndLeaveTheConnectionUsable) {
+    auto c = NewConnection();
+    c->ExecSQL("CREATE TABLE uniq (id INT PRIMARY KEY)" + tableOptions());
+    c->ExecSQL("INSERT INTO uniq VALUES (1)");
+    const DatabaseError dup = thrown([&] { c->ExecSQL("INSERT INTO uniq VALUES (:id)", {{"id", 1}}); });
+    EXPECT_NE(dup.code(), 0);
+    EXPECT_FALSE(dup.connectionLost());
+    EXPECT_THROW(c->OpenCursor("SELECT * FROM missing_table"), DatabaseError);
+    EXPECT_THROW(c->ExecSQL("SELEC 1"), DatabaseError);
+    EXPECT_THROW(c->ExecSQL("INSERT INTO uniq VALUES (5); DROP TABLE uniq"), DatabaseError);
+    EXPECT_TRUE(c->Connected());
+    EXPECT_EQ(c->ExecSQL("INSERT INTO uniq VALUES (:id)", {{"id", 2}}), 1);
+    EXPECT_EQ(count(*c, "uniq"), 2);
+}
+
+TEST_P(ConnectionTest, CursorsOnTheSameTextStayIndependent) {
+    auto c = NewConnection();
+    c->ExecSQL("CREATE TABLE seq (n INT)" + tableOptions());
+    for (int k = 1; k <= 3; ++k) c->ExecSQL("INSERT INTO seq VALUES (:n)", {{"n", k}});
+    const QString sql = "SELECT n FROM seq WHERE n >= :from ORDER BY n";
+    auto outer = c->OpenCursor(sql, {{"from", 1}});
+    std::vector<std::int64_t> pairs;
+    while (outer->next()) {
+        auto inner = c->OpenCursor(sql, {{"from", qint64(outer->int64(0))}});
+        while (inner->next()) pairs.push_back(outer->int64(0) * 10 + inner->int64(0));
+    }
+    EXPECT_EQ(pairs, (std::vector<std::int64_t>{11, 12, 13, 22, 23, 33}));
+    // The cached statement serves again once its cursors are gone.
+    EXPECT_EQ(column0(*c, sql, {{"from", 3}}), std::vector<QString>{"3"});
+}
+
+TEST_P(ConnectionTest, KilledSessionIsReportedThenReconnected) {
+    if (!mysql()) GTEST_SKIP() << "an embedded database has no session to lose";
+    auto c = NewConnection();
+    c->ExecSQL("CREATE TABLE k (v INT)" + tableOptions());
+    auto cur = c->OpenCursor("SELECT CONNECTION_ID()");
+    ASSERT_TRUE(cur->next());
+    const std::int64_t id = cur->int64(0);
+    cur.reset();
+    NewConnection()->ExecSQL("KILL :id", {{"id", qint64(id)}});
+
+    const DatabaseError e = thrown([&] { c->ExecSQL("INSERT INTO k VALUES (1)"); });
+    EXPECT_TRUE(e.connectionLost()) << e.message().toStdString();
+    EXPECT_FALSE(c->Connected());
+    EXPECT_EQ(c->ExecSQL("INSERT INTO k VALUES (2)"), 1);
+    EXPECT_TRUE(c->Connected());
+    EXPECT_EQ(column0(*c, "SELECT v FROM k"), std::vector<QString>{"2"});
+}
+
+OVINTRA_INSTANTIATE_ENGINES(ConnectionTest);
+
+// ---------------------------------------------------------------- a server that goes away
+
+// A MariaDB server of this test's own, so stopping it disturbs no other test.
+class PrivateServer {
+public:
+    bool start() {
+        if (port_ == 0) port_ = freePort();
+        if (port_ == 0) return false;
+        return run("start", &url_);
+    }
+    bool stop() { return run("stop", nullptr); }
+    ~PrivateServer() { stop(); }
+    const QString& url() const { return url_; }
+
+private:
+    static quint16 freePort() {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        quint16 port = 0;
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            port = ntohs(a.sin_port);
+        if (fd >= 0) ::close(fd);
+        return port;
+    }
+    bool run(const char* command, QString* out) {
+        const QString source = qEnvironmentVariable("OVINTRA_SOURCE_DIR");
+        if (source.isEmpty()) return false;
+        QProcess p;
+        const QString script = source + "/scripts/mariadb.sh";
+        p.start("bash", {script, command, dir_.path(), QString::number(port_)});
+        if (!p.waitForFinished(120000) || p.exitCode() != 0) return false;
+        if (out) *out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+        return true;
+    }
+    QTemporaryDir dir_;
+    quint16 port_ = 0;
+    QString url_;
+};
+
+TEST(MysqlServerRestart, LostConnectionIsReportedOnceAndNothingIsSentTwice) {
+    if (!ovintra::test::EngineAvailable(Engine::MySQL)) {
+        if (ovintra::test::EngineRequired(Engine::MySQL)) FAIL() << "MySQL is required";
+        GTEST_SKIP() << "no MariaDB here";
+    }
+    PrivateServer server;
+    ASSERT_TRUE(server.start());
+    ConnectionSettings settings = ConnectionSettings::parse(server.url());
+    {
+        auto admin = TZConnection::fromUrl(server.url());
+        admin->ExecSQL("CREATE DATABASE restart_t DEFAULT CHARACTER SET cp1250");
+    }
+    settings.database = "restart_t";
+    TZConnection c(settings);
+    c.Connect();
+    c.ExecSQL("CREATE TABLE log (v INT)");
+    const QString insert = "INSERT INTO log VALUES (:v)";
+    c.ExecSQL(insert, {{"v", 1}});
+
+    ASSERT_TRUE(server.stop());
+    ASSERT_TRUE(server.start());
+
+    const DatabaseError lost = thrown([&] { c.ExecSQL(insert, {{"v", 2}}); });
+    EXPECT_TRUE(lost.connectionLost()) << lost.message().toStdString();
+    EXPECT_THAT(lost.message().toStdString(), HasSubstr(settings.displayUrl().toStdString()));
+    EXPECT_FALSE(c.Connected());
+
+    EXPECT_EQ(c.ExecSQL(insert, {{"v", 3}}), 1);
+    EXPECT_TRUE(c.Connected());
+    EXPECT_EQ(column0(c, "SELECT v FROM log ORDER BY v"), (std::vector<QString>{"1", "3"}));
+
+    // While the server is down every use reports the loss, and none succeeds silently.
+    ASSERT_TRUE(server.stop());
+    const DatabaseError down = thrown([&] { c.OpenCursor("SELECT v FROM log"); });
+    EXPECT_TRUE(down.connectionLost());
+    const DatabaseError still = thrown([&] { c.ExecSQL(insert, {{"v", 4}}); });
+    EXPECT_TRUE(still.connectionLost()) << still.message().toStdString();
+    ASSERT_TRUE(server.start());
+    EXPECT_EQ(column0(c, "SELECT v FROM log ORDER BY v"), (std::vector<QString>{"1", "3"}));
+}
+
+TEST(MysqlServerRestart, RefusedLoginNeverShowsThePassword) {
+    if (!ovintra::test::EngineAvailable(Engine::MySQL)) GTEST_SKIP() << "no MariaDB here";
+    ConnectionSettings s = ConnectionSettings::parse(qEnvironmentVariable("OVINTRA_TEST_MYSQL"));
+    s.user = "nobody_here";
+    s.password = "Tajna-Lozinka-42";
+    TZConnection c(s);
+    const DatabaseError e = thrown([&] { c.Connect(); });
+    EXPECT_THAT(e.message().toStdString(), Not(HasSubstr("Tajna-Lozinka-42")));
+    EXPECT_THAT(e.message().toStdString(), HasSubstr("nobody_here"));
+    EXPECT_FALSE(c.Connected());
+}
+
+}  // namespace
