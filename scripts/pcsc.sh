@@ -73,6 +73,10 @@ start)
       exit 1
     fi
   done
+  # A pcscd that was killed leaves its socket and pid file; it refuses to start over them.
+  if [ -e /run/pcscd/pcscd.comm ] && ! alive "$(tr -cd 0-9 </run/pcscd/pcscd.pid 2>/dev/null || true)"; then
+    rm -f /run/pcscd/pcscd.comm /run/pcscd/pcscd.pid
+  fi
   mkdir -p "$dir/readers" "$dir/python"
   cat >"$dir/readers/vpcd" <<'CONF'
 FRIENDLYNAME "Virtual PCD"
