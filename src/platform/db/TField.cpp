@@ -1,13 +1,14 @@
 #include "platform/db/TField.h"
 
 #include "platform/db/CodePage1250.h"
-#include "platform/db/DisplayFormat.h"
 #include "platform/db/TDataSet.h"
+#include "platform/rtl/NumberFormat.h"
 
 #include <QDateTime>
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace ovintra::db {
 
@@ -22,12 +23,13 @@ bool isNullValue(const QVariant& v) {
 }
 
 // "12,5" and "12.5" both mean twelve and a half; thousands separators are not accepted.
-bool parseDouble(QString text, double& out) {
-    text = text.trimmed();
-    if (!text.contains(QLatin1Char('.'))) text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    out = text.toDouble(&ok);
-    return ok && std::isfinite(out);
+bool parseDouble(const QString& text, double& out) { return rtl::TryStrToFloat(text, out) && std::isfinite(out); }
+
+bool parseInt(const QString& text, qlonglong& out) {
+    std::int64_t n = 0;
+    if (!rtl::TryStrToInt64(text, n)) return false;
+    out = n;
+    return true;
 }
 
 }  // namespace
@@ -66,9 +68,8 @@ std::int64_t TField::AsLargeInt() const {
     if (isNullValue(v)) return 0;
     switch (type_) {
     case TFieldType::ftString: {
-        bool ok = false;
-        const qlonglong n = v.toString().trimmed().toLongLong(&ok);
-        if (!ok) Refuse(QStringLiteral("'%1' nije ceo broj").arg(v.toString()));
+        qlonglong n = 0;
+        if (!parseInt(v.toString(), n)) Refuse(QStringLiteral("'%1' nije ceo broj").arg(v.toString()));
         return n;
     }
     case TFieldType::ftFloat: return static_cast<std::int64_t>(std::llround(v.toDouble()));
@@ -177,7 +178,7 @@ QVariant TStringField::Normalize(const QVariant& value) const {
     else if (value.typeId() == QMetaType::Bool)
         text = value.toBool() ? QStringLiteral("Y") : QStringLiteral("N");
     else if (value.typeId() == QMetaType::Double)
-        text = QString::number(value.toDouble(), 'g', 15);
+        text = rtl::FloatToStr(value.toDouble());
     else
         text = value.toString();
     if (Size() > 0 && text.size() > Size())
@@ -208,10 +209,7 @@ QVariant TIntegerFieldBase::Normalize(const QVariant& value) const {
     case QMetaType::QDateTime: Refuse(QStringLiteral("datum nije broj"));
     default:
         if (isText(value)) {
-            bool ok = false;
-            const QString text = value.toString().trimmed();
-            n = text.toLongLong(&ok);
-            if (!ok) Refuse(QStringLiteral("'%1' nije ceo broj").arg(value.toString()));
+            if (!parseInt(value.toString(), n)) Refuse(QStringLiteral("'%1' nije ceo broj").arg(value.toString()));
         } else {
             bool ok = false;
             n = value.toLongLong(&ok);
@@ -257,8 +255,14 @@ QVariant TFloatField::Normalize(const QVariant& value) const {
 }
 
 QString TFloatField::FormatValue(const QVariant& value, bool displayText) const {
-    if (displayText && !DisplayFormat().isEmpty()) return FormatFloatPattern(DisplayFormat(), value.toDouble());
-    return QString::number(value.toDouble(), 'g', 15);
+    if (displayText && !DisplayFormat().isEmpty()) {
+        try {
+            return rtl::FormatFloat(DisplayFormat(), value.toDouble());
+        } catch (const std::invalid_argument&) {
+            // A malformed pattern shows the plain number rather than nothing.
+        }
+    }
+    return rtl::FloatToStr(value.toDouble());
 }
 
 QVariant TFloatField::ParseText(const QString& text) const {

@@ -1,0 +1,447 @@
+// The dataset contract on both engines: states, editing rules, what a post and a
+// delete write, refusals that keep the edit, sort, locate, events, controls.
+
+#include "TestDatabase.h"
+
+#include "platform/db/TDataSource.h"
+#include "platform/db/TZQuery.h"
+
+#include <QStringList>
+
+#include <gmock/gmock.h>
+
+using namespace ovintra::db;
+using ::testing::HasSubstr;
+
+namespace {
+
+const char* const Select =
+    "SELECT p.*, (p.kids + 0) AS Calc, s.description FROM person AS p "
+    "LEFT JOIN state AS s ON p.stateid = s.stateid WHERE p.personid > :minid";
+
+class DataSetTest : public ovintra::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        conn = NewConnection();
+        const bool my = engine() == Engine::MySQL;
+        const QString tail = my ? " ENGINE=InnoDB DEFAULT CHARSET cp1250" : "";
+        const QString yesno = my ? "ENUM('Y','N')" : "YESNO COLLATE NOCASE";
+        const QString key = my ? "BIGINT AUTO_INCREMENT PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
+        conn->ExecSQL("CREATE TABLE person (personid " + key +
+                      ", lastname VARCHAR(30) NOT NULL, firstname VARCHAR(20), code VARCHAR(20), active " + yesno +
+                      " NOT NULL DEFAULT 'Y', salary DOUBLE DEFAULT 100.5, birthdate DATE, kids SMALLINT,"
+                      " stateid INTEGER, note VARCHAR(200) DEFAULT 'none')" + tail);
+        conn->ExecSQL("CREATE TABLE state (stateid INTEGER PRIMARY KEY, description VARCHAR(50) NOT NULL)" + tail);
+        conn->ExecSQL("INSERT INTO state (stateid, description) VALUES (1, 'Radi'), (2, 'Ne radi')");
+    }
+
+    void AddRow(const QString& last, const QString& first, const QString& code, int state = 1) {
+        conn->ExecSQL("INSERT INTO person (lastname, firstname, code, kids, stateid, birthdate) "
+                      "VALUES (:l, :f, :c, 2, :s, :b)",
+                      {{"l", last}, {"f", first}, {"c", code}, {"s", state}, {"b", QDate(1990, 5, 17)}});
+    }
+
+    // The query with persistent fields, the way the module's data module builds them.
+    std::unique_ptr<TZQuery> MakeQuery(TZConnection* on = nullptr) {
+        auto q = std::make_unique<TZQuery>(on ? on : conn.get());
+        q->SetName("PersonZQ");
+        q->AddField<TLargeintField>("personid");
+        q->AddField<TStringField>("lastname", 30).SetDisplayLabel("Prezime");
+        q->AddField<TStringField>("firstname", 20).SetDisplayLabel("Ime");
+        q->AddField<TStringField>("code", 20).SetDisplayLabel("Kod");
+        q->AddField<TBooleanField>("active").SetDisplayLabel("Aktivan");
+        auto& salary = q->AddField<TFloatField>("salary");
+        salary.SetDisplayLabel("Plata");
+        salary.SetDisplayFormat("0.00");
+        q->AddField<TDateField>("birthdate").SetDisplayLabel("Datum rođenja");
+        q->AddField<TSmallintField>("kids").SetDisplayLabel("Dece");
+        q->AddField<TIntegerField>("stateid");
+        q->AddField<TStringField>("note", 200);
+        q->AddField<TLargeintField>("Calc").SetDisplayLabel("Računato");
+        q->AddField<TStringField>("description", 50);
+        q->SetSQL(Select);
+        q->ParamByName("minid").SetAsInteger(0);
+        return q;
+    }
+
+    QVariant Stored(const QString& column, std::int64_t id) {
+        auto c = conn->OpenCursor("SELECT " + column + " FROM person WHERE personid = :id", {{"id", qlonglong(id)}});
+        if (!c->next()) return QStringLiteral("<no row>");
+        if (c->isNull(0)) return QVariant();
+        const auto t = c->text(0);
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
+
+    std::int64_t Count() {
+        auto c = conn->OpenCursor("SELECT COUNT(*) FROM person");
+        c->next();
+        return c->int64(0);
+    }
+
+    std::unique_ptr<TZConnection> conn;
+};
+
+TEST_P(DataSetTest, StatesAndWritingOutsideEdit) {
+    AddRow("Petrović", "Ana", "001");
+    auto q = MakeQuery();
+    EXPECT_EQ(q->State(), TDataSetState::dsInactive);
+    q->Open();
+    EXPECT_EQ(q->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(q->RecordCount(), 1);
+    TField& last = q->FieldByName("LASTNAME");
+    EXPECT_EQ(last.Name(), "PersonZQlastname");
+    EXPECT_EQ(last.AsString(), "Petrović");
+    EXPECT_EQ(q->FieldByName("salary").DisplayText(), "100.50");
+    EXPECT_EQ(q->FieldByName("birthdate").AsDate(), QDate(1990, 5, 17));
+    EXPECT_TRUE(q->FieldByName("active").AsBoolean());
+    EXPECT_EQ(q->FieldByName("description").AsString(), "Radi");
+
+    EXPECT_THROW(last.SetAsString("X"), DataSetError);
+    EXPECT_EQ(last.AsString(), "Petrović");
+    EXPECT_EQ(q->State(), TDataSetState::dsBrowse);
+    EXPECT_THROW(q->FieldByName("nosuch"), DataSetError);
+    EXPECT_EQ(q->FindField("nosuch"), nullptr);
+
+    q->Edit();
+    EXPECT_EQ(q->State(), TDataSetState::dsEdit);
+    last.SetAsString("Jović");
+    q->Cancel();
+    EXPECT_EQ(q->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(last.AsString(), "Petrović");
+    q->Insert();
+    EXPECT_EQ(q->State(), TDataSetState::dsInsert);
+    q->Cancel();
+    EXPECT_EQ(q->RecordCount(), 1);
+    q->Close();
+    EXPECT_EQ(q->State(), TDataSetState::dsInactive);
+    EXPECT_THROW(q->Edit(), DataSetError);
+}
+
+TEST_P(DataSetTest, PersistentFieldWithoutColumnFailsOpenNamingIt) {
+    auto q = MakeQuery();
+    q->AddField<TStringField>("missing", 10);
+    try {
+        q->Open();
+        FAIL() << "opened";
+    } catch (const DataSetError& e) {
+        EXPECT_THAT(e.message().toStdString(), HasSubstr("PersonZQmissing"));
+    }
+    EXPECT_FALSE(q->Active());
+}
+
+TEST_P(DataSetTest, FieldsFromColumnsWithoutPersistentOnes) {
+    AddRow("Marić", "Ivan", "002");
+    TZQuery q(conn.get());
+    q.SetSQL("SELECT * FROM person");
+    q.Open();
+    EXPECT_EQ(q.FieldCount(), 10);
+    EXPECT_EQ(q.FieldByName("lastname").AsString(), "Marić");
+    EXPECT_EQ(q.FieldByName("kids").AsInteger(), 2);
+    q.Close();
+    EXPECT_EQ(q.FieldCount(), 0);
+}
+
+TEST_P(DataSetTest, EditOnEmptyAppends) {
+    auto q = MakeQuery();
+    q->ParamByName("minid").SetAsInteger(1000000);
+    q->Open();
+    ASSERT_TRUE(q->IsEmpty());
+    q->Edit();
+    EXPECT_EQ(q->State(), TDataSetState::dsInsert);
+    q->FieldByName("lastname").SetAsString("Novak");
+    q->Post();
+    EXPECT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(Count(), 1);
+}
+
+TEST_P(DataSetTest, MovingWhileEditingPostsModifiedAndDropsUntouchedNewRow) {
+    AddRow("Aleksić", "Ana", "001");
+    AddRow("Babić", "Bojan", "002");
+    auto q = MakeQuery();
+    q->OnNewRecord = [](TDataSet& ds) { ds.FieldByName("code").SetAsString("NEW"); };
+    q->Open();
+    const auto id = q->FieldByName("personid").AsLargeInt();
+    q->Edit();
+    q->FieldByName("firstname").SetAsString("Anica");
+    q->Next();
+    EXPECT_EQ(q->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Stored("firstname", id), "Anica");
+
+    // Starting values alone do not count as the user's change.
+    q->Append();
+    EXPECT_EQ(q->FieldByName("code").AsString(), "NEW");
+    EXPECT_FALSE(q->Modified());
+    q->First();
+    EXPECT_EQ(q->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(q->RecordCount(), 2);
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(q->FieldByName("lastname").AsString(), "Aleksić");
+
+    q->Append();
+    q->FieldByName("lastname").SetAsString("Cvijić");
+    q->Prior();
+    EXPECT_EQ(Count(), 3);
+    EXPECT_EQ(q->RecordCount(), 3);
+}
+
+TEST_P(DataSetTest, PostWritesOnlyChangedColumnsByKey) {
+    AddRow("Ilić", "Jovan", "010");
+    auto q = MakeQuery();
+    q->Open();
+    const auto id = q->FieldByName("personid").AsLargeInt();
+    // Another user changes a different column meanwhile.
+    auto other = NewConnection();
+    other->ExecSQL("UPDATE person SET code = '999' WHERE personid = :id", {{"id", qlonglong(id)}});
+    q->Edit();
+    q->FieldByName("firstname").SetAsString("Jovana");
+    q->FieldByName("lastname").SetAsString("Ilić");  // written with its own value: not a change
+    q->Post();
+    EXPECT_EQ(Stored("firstname", id), "Jovana");
+    EXPECT_EQ(Stored("code", id), "999");
+    EXPECT_EQ(q->FieldByName("code").AsString(), "010");  // the dataset still shows what it read
+}
+
+TEST_P(DataSetTest, InsertReadsBackKeyAndTableDefaults) {
+    AddRow("Prvi", "A", "001");
+    auto q = MakeQuery();
+    q->Open();
+    q->Append();
+    q->FieldByName("lastname").SetAsString("Drugi");
+    q->FieldByName("kids").SetAsInteger(3);
+    q->FieldByName("Calc").SetAsInteger(42);
+    q->Post();
+    const auto id = q->FieldByName("personid").AsLargeInt();
+    EXPECT_GT(id, 1);
+    EXPECT_EQ(Stored("lastname", id), "Drugi");
+    EXPECT_EQ(q->FieldByName("note").AsString(), "none");
+    EXPECT_DOUBLE_EQ(q->FieldByName("salary").AsFloat(), 100.5);
+    EXPECT_TRUE(q->FieldByName("active").AsBoolean());
+    EXPECT_TRUE(q->FieldByName("firstname").IsNull());
+    EXPECT_EQ(q->FieldByName("Calc").AsInteger(), 42);  // kept in the row, never stored
+    EXPECT_EQ(q->RecordCount(), 2);
+}
+
+TEST_P(DataSetTest, JoinedAndCalculatedColumnsAreNeverWritten) {
+    AddRow("Lazić", "Mila", "020");
+    auto q = MakeQuery();
+    q->AddField<TStringField>("shown", 10).SetCalculated(true);  // no column at all
+    q->Open();
+    const auto id = q->FieldByName("personid").AsLargeInt();
+    // Any UPDATE now would find no row and raise: so a post that raises nothing sent nothing.
+    conn->ExecSQL("DELETE FROM person WHERE personid = :id", {{"id", qlonglong(id)}});
+    q->Edit();
+    q->FieldByName("Calc").SetAsInteger(7);
+    q->FieldByName("description").SetAsString("Promenjeno");
+    q->FieldByName("shown").SetAsString("x");
+    EXPECT_NO_THROW(q->Post());
+    EXPECT_EQ(q->FieldByName("Calc").AsInteger(), 7);
+    EXPECT_EQ(q->FieldByName("description").AsString(), "Promenjeno");
+    EXPECT_EQ(q->FieldByName("shown").AsString(), "x");
+    auto s = conn->OpenCursor("SELECT description FROM state WHERE stateid = 1");
+    ASSERT_TRUE(s->next());
+    EXPECT_EQ(std::string(s->text(0)), "Radi");
+}
+
+TEST_P(DataSetTest, UpdateOrDeleteOfARowGoneRaisesAndKeepsTheEdit) {
+    AddRow("Kostić", "Pera", "030");
+    AddRow("Lukić", "Zoran", "031");
+    auto q = MakeQuery();
+    q->Open();
+    const auto id = q->FieldByName("personid").AsLargeInt();
+    NewConnection()->ExecSQL("DELETE FROM person WHERE personid = :id", {{"id", qlonglong(id)}});
+    q->Edit();
+    q->FieldByName("firstname").SetAsString("Petar");
+    EXPECT_THROW(q->Post(), DataSetError);
+    EXPECT_EQ(q->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(q->FieldByName("firstname").AsString(), "Petar");
+    q->Cancel();
+    EXPECT_THROW(q->Delete(), DataSetError);
+    EXPECT_EQ(q->RecordCount(), 2);
+    EXPECT_EQ(q->FieldByName("lastname").AsString(), "Kostić");
+    q->Next();
+    q->Delete();
+    EXPECT_EQ(q->RecordCount(), 1);
+    EXPECT_EQ(Count(), 0);
+}
+
+TEST_P(DataSetTest, RefusedPostKeepsTheRowInInsertWithTheUsersValues) {
+    auto q = MakeQuery();
+    q->Open();
+    bool refuse = true;
+    q->BeforePost = [&](TDataSet&) {
+        if (refuse) throw ValidationError("Kod je obavezan");
+    };
+    q->Append();
+    q->FieldByName("firstname").SetAsString("Ema");
+    EXPECT_THROW(q->Post(), ValidationError);
+    EXPECT_EQ(q->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(q->FieldByName("firstname").AsString(), "Ema");
+    refuse = false;
+    // lastname is NOT NULL without a default: the database refuses.
+    EXPECT_THROW(q->Post(), DatabaseError);
+    EXPECT_EQ(q->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(q->FieldByName("firstname").AsString(), "Ema");
+    EXPECT_EQ(Count(), 0);
+    q->FieldByName("lastname").SetAsString("Simić");
+    q->Post();
+    EXPECT_EQ(Count(), 1);
+}
+
+TEST_P(DataSetTest, RefusedFieldValuesNameTheLabelAndKeepTheEdit) {
+    AddRow("Tomić", "Vera", "040");
+    auto q = MakeQuery();
+    q->Open();
+    q->Edit();
+    q->FieldByName("firstname").SetAsString("Verica");
+    struct Case {
+        const char* field;
+        QString text;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"lastname", QString(31, QLatin1Char('x')), "Prezime"},
+        {"lastname", QString::fromUtf8("Жарко"), "Prezime"},
+        {"lastname", QString::fromUtf8("Müller ø"), "Prezime"},
+        {"kids", "dva", "Dece"},
+        {"kids", "70000", "Dece"},
+        {"salary", "12x", "Plata"},
+        {"birthdate", "31.02.2020", "Datum rođenja"},
+        {"birthdate", "2021-13-01", "Datum rođenja"},
+        {"active", "možda", "Aktivan"},
+    };
+    for (const Case& c : cases) {
+        TField& f = q->FieldByName(c.field);
+        const QVariant before = f.Value();
+        try {
+            f.SetText(c.text);
+            ADD_FAILURE() << c.field << " took " << c.text.toStdString();
+        } catch (const ValidationError& e) {
+            EXPECT_THAT(e.message().toStdString(), HasSubstr(c.label)) << c.field;
+        }
+        EXPECT_EQ(f.Value(), before) << c.field;
+    }
+    EXPECT_EQ(q->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(q->FieldByName("firstname").AsString(), "Verica");
+    // Code page 1250 letters of the region pass, at the full width.
+    q->FieldByName("lastname").SetAsString(QString::fromUtf8("ČćĐđŠšŽž Äß") + QString(19, QLatin1Char('a')));
+    q->FieldByName("birthdate").SetText("1.2.2003.");
+    q->FieldByName("salary").SetText("1234,5");
+    q->Post();
+    const auto id = q->FieldByName("personid").AsLargeInt();
+    EXPECT_EQ(Stored("lastname", id), QString::fromUtf8("ČćĐđŠšŽž Äß") + QString(19, QLatin1Char('a')));
+    EXPECT_EQ(Stored("birthdate", id), "2003-02-01");
+    EXPECT_EQ(q->FieldByName("salary").DisplayText(), "1234.50");
+}
+
+TEST_P(DataSetTest, SortsSerbianLatinWithoutCaseAndLocatesExactly) {
+    const QStringList names = {"Žarić", "zorić", "Šarić", "Savić", "Đorđević", "Dragić",
+                               "ćirić", "Čolić", "Cvetković", "Ana", "ana", "Ćosić"};
+    for (int i = 0; i < names.size(); ++i) AddRow(names[i], "X", QString::number(100 - i));
+    auto q = MakeQuery();
+    q->SetSortedFields("lastname, firstname, code");
+    q->Open();
+    QStringList got;
+    for (q->First(); !q->Eof(); q->Next()) got << q->FieldByName("lastname").AsString();
+    // Equal without case: the code decides ("ana" has the smaller code).
+    const QStringList want = {"ana", "Ana", "Cvetković", "Čolić", "ćirić", "Ćosić",
+                              "Dragić", "Đorđević", "Savić", "Šarić", "zorić", "Žarić"};
+    EXPECT_EQ(got, want);
+
+    EXPECT_TRUE(q->Locate("lastname", "Savić"));
+    EXPECT_EQ(q->RecNo(), 9);
+    EXPECT_FALSE(q->Locate("lastname", "savić"));
+    EXPECT_FALSE(q->Locate("lastname", "Savi"));
+    EXPECT_EQ(q->RecNo(), 9);
+    EXPECT_TRUE(q->Locate("code", "100"));
+    EXPECT_EQ(q->FieldByName("lastname").AsString(), "Žarić");
+
+    // A posted change of a sort field moves the row; the cursor stays on it.
+    q->Edit();
+    q->FieldByName("lastname").SetAsString("Aaa");
+    q->Post();
+    EXPECT_EQ(q->RecNo(), 1);
+    EXPECT_EQ(q->FieldByName("code").AsString(), "100");
+
+    q->SetSortedFields("kids DESC, code DESC");  // code is text: "100" < "89"
+    q->First();
+    EXPECT_EQ(q->FieldByName("code").AsString(), "99");
+    q->Last();
+    EXPECT_EQ(q->FieldByName("code").AsString(), "100");
+    EXPECT_THROW(q->SetSortedFields("nosuch"), DataSetError);
+}
+
+TEST_P(DataSetTest, EventsInOrder) {
+    AddRow("Jakšić", "Đura", "050");
+    auto q = MakeQuery();
+    QStringList log;
+    auto note = [&](const char* name) { return [&log, name](TDataSet&) { log << name; }; };
+    q->AfterOpen = note("AfterOpen");
+    q->BeforeInsert = note("BeforeInsert");
+    q->OnNewRecord = note("OnNewRecord");
+    q->AfterInsert = note("AfterInsert");
+    q->BeforeEdit = note("BeforeEdit");
+    q->BeforePost = note("BeforePost");
+    q->AfterPost = note("AfterPost");
+    q->BeforeDelete = note("BeforeDelete");
+    q->AfterDelete = note("AfterDelete");
+    q->OnStateChange = [&](TDataSet& ds) { log << QString("State%1").arg(int(ds.State())); };
+    q->FieldByName("firstname").OnChange = [&](TField& f) { log << "Change:" + f.AsString(); };
+    q->Open();
+    q->Append();
+    q->FieldByName("lastname").SetAsString("Nov");
+    q->FieldByName("firstname").SetAsString("Ivo");
+    q->Post();
+    q->Delete();
+    EXPECT_EQ(log, QStringList({"State1", "AfterOpen", "BeforeInsert", "State3", "OnNewRecord", "AfterInsert",
+                                "Change:Ivo", "BeforePost", "State1", "AfterPost", "BeforeDelete", "AfterDelete"}));
+}
+
+TEST_P(DataSetTest, GetAndSetTextHooks) {
+    AddRow("Rakić", "Una", "060");
+    auto q = MakeQuery();
+    TField& active = q->FieldByName("active");
+    active.OnGetText = [](TField& f, QString& text, bool) { text = f.AsBoolean() ? "Da" : "Ne"; };
+    active.OnSetText = [](TField& f, const QString& text) { f.SetAsBoolean(text == "Da"); };
+    q->Open();
+    EXPECT_EQ(active.DisplayText(), "Da");
+    q->Edit();
+    active.SetText("da");
+    EXPECT_FALSE(active.AsBoolean());
+    q->Post();
+    EXPECT_EQ(Stored("active", q->FieldByName("personid").AsLargeInt()), "N");
+    EXPECT_EQ(q->CellText(0, active), "Ne");
+}
+
+TEST_P(DataSetTest, DisabledControlsHearNothingUntilOneReset) {
+    for (int i = 0; i < 3; ++i) AddRow("P" + QString::number(i), "X", QString::number(i));
+    auto q = MakeQuery();
+    TDataSource ds(q.get());
+    int resets = 0, others = 0;
+    QObject::connect(&ds, &TDataSource::reset, [&] { ++resets; });
+    QObject::connect(&ds, &TDataSource::dataChanged, [&](TField*) { ++others; });
+    QObject::connect(&ds, &TDataSource::stateChanged, [&] { ++others; });
+    QObject::connect(&ds, &TDataSource::rowChanged, [&](int) { ++others; });
+    q->DisableControls();
+    q->DisableControls();
+    q->Open();
+    q->SetSortedFields("code DESC");
+    for (q->First(); !q->Eof(); q->Next()) {
+        q->Edit();
+        q->FieldByName("Calc").SetAsInteger(5);
+        q->Post();
+    }
+    q->EnableControls();
+    EXPECT_TRUE(q->ControlsDisabled());
+    EXPECT_EQ(resets + others, 0);
+    q->EnableControls();
+    EXPECT_FALSE(q->ControlsDisabled());
+    EXPECT_EQ(resets, 1);
+    q->First();
+    EXPECT_GT(others, 0);
+}
+
+OVINTRA_INSTANTIATE_ENGINES(DataSetTest);
+
+}  // namespace
