@@ -1,0 +1,174 @@
+#include "platform/widgets/TFieldDataLink.h"
+
+#include "platform/db/TDataSet.h"
+#include "platform/db/TField.h"
+
+#include <QWidget>
+
+namespace ovintra::widgets {
+
+using db::TDataSetState;
+
+TFieldDataLink::TFieldDataLink(QWidget* control) : QObject(control), control_(control) {}
+
+TFieldDataLink::~TFieldDataLink() {
+    Disconnect();
+}
+
+void TFieldDataLink::SetDataSource(db::TDataSource* source) {
+    if (source_ == source)
+        return;
+    Disconnect();
+    source_ = source;
+    modified_ = false;
+    Connect();
+    StateChanged();
+    ShowField();
+}
+
+void TFieldDataLink::SetFieldName(const QString& name) {
+    if (fieldName_ == name)
+        return;
+    fieldName_ = name;
+    modified_ = false;
+    StateChanged();
+    ShowField();
+}
+
+void TFieldDataLink::Connect() {
+    if (!source_)
+        return;
+    connections_.push_back(
+        connect(source_, &db::TDataSource::dataChanged, this, [this](db::TField* field) { DataChanged(field); }));
+    connections_.push_back(connect(source_, &db::TDataSource::stateChanged, this, [this] { StateChanged(); }));
+    auto refresh = [this] {
+        modified_ = false;
+        StateChanged();
+        ShowField();
+    };
+    connections_.push_back(connect(source_, &db::TDataSource::reset, this, refresh));
+    connections_.push_back(connect(source_, &db::TDataSource::dataSetChanged, this, refresh));
+    connections_.push_back(connect(source_, &QObject::destroyed, this, [this, refresh] {
+        connections_.clear();
+        refresh();
+    }));
+}
+
+void TFieldDataLink::Disconnect() {
+    for (const auto& connection : connections_)
+        disconnect(connection);
+    connections_.clear();
+}
+
+db::TDataSet* TFieldDataLink::DataSet() const {
+    return source_ ? source_->DataSet() : nullptr;
+}
+
+db::TField* TFieldDataLink::Field() const {
+    db::TDataSet* dataSet = DataSet();
+    if (!dataSet || !dataSet->Active() || fieldName_.isEmpty())
+        return nullptr;
+    return dataSet->FindField(fieldName_);
+}
+
+bool TFieldDataLink::Active() const {
+    db::TDataSet* dataSet = DataSet();
+    return dataSet && dataSet->Active();
+}
+
+bool TFieldDataLink::Editing() const {
+    db::TDataSet* dataSet = DataSet();
+    return dataSet && (dataSet->State() == TDataSetState::dsEdit || dataSet->State() == TDataSetState::dsInsert);
+}
+
+bool TFieldDataLink::CanModify() const {
+    db::TField* field = Field();
+    return field && !field->ReadOnly() && !field->Calculated() && !DataSet()->ReadOnly();
+}
+
+int EntryMaxLength(const db::TField* field) {
+    if (!field || field->DataType() != db::TFieldType::ftString || field->OnSetText)
+        return 0;
+    return field->Size();
+}
+
+bool TFieldDataLink::Edit() {
+    if (!CanModify())
+        return false;
+    if (Editing())
+        return true;
+    // Edit may start a new row whose defaults are announced; the control keeps
+    // the value the user is entering.
+    writing_ = true;
+    try {
+        DataSet()->Edit();
+    } catch (const std::exception& error) {
+        writing_ = false;
+        Report(error);
+        return false;
+    }
+    writing_ = false;
+    return Editing();
+}
+
+void TFieldDataLink::Reset() {
+    modified_ = false;
+    ShowField();
+}
+
+bool TFieldDataLink::UpdateRecord(Commit mode) {
+    if (!modified_)
+        return true;
+    if (!Field() || !OnUpdateData) {
+        modified_ = false;
+        return true;
+    }
+    if (!Edit())
+        return false;
+    writing_ = true;
+    try {
+        OnUpdateData();
+    } catch (const std::exception& error) {
+        writing_ = false;
+        // The typed text stays in the control and the dataset stays in edit.
+        if (mode == Commit::Final)
+            Report(error);
+        return false;
+    }
+    writing_ = false;
+    modified_ = false;
+    if (mode == Commit::Final)
+        ShowField();
+    return true;
+}
+
+void TFieldDataLink::Report(const std::exception& error) const {
+    ReportControlError(control_, error, OnError);
+}
+
+void TFieldDataLink::ShowField() {
+    if (OnDataChange)
+        OnDataChange();
+}
+
+void TFieldDataLink::DataChanged(db::TField* field) {
+    if (writing_ || (field && field != Field()))
+        return;
+    if (!field)
+        modified_ = false;  // another row, or the row anew
+    ShowField();
+}
+
+void TFieldDataLink::StateChanged() {
+    const bool editing = Editing();
+    if (wasEditing_ && !editing) {
+        // Posted or cancelled: the control shows what the row now holds.
+        modified_ = false;
+        ShowField();
+    }
+    wasEditing_ = editing;
+    if (OnStateChange)
+        OnStateChange();
+}
+
+}  // namespace ovintra::widgets
