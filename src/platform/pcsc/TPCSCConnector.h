@@ -81,7 +81,6 @@ signals:
     void OnCardRemoved();
 
 private:
-    friend class ReaderWatcher;
     enum class Event { Inserted, Removed };
     // Runs on the owning thread; events of an earlier Open are dropped.
     void Deliver(Event event, unsigned generation);
