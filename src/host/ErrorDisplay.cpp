@@ -6,6 +6,8 @@
 
 namespace ovintra::host {
 
+const char* EAbort::what() const noexcept { return "Operation aborted"; }
+
 QString ExceptionMessage(std::exception_ptr error) {
     QString message;
     try {
@@ -20,6 +22,12 @@ QString ExceptionMessage(std::exception_ptr error) {
 }
 
 void HandleException(std::exception_ptr error) noexcept {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const EAbort&) {
+        return;
+    } catch (...) {
+    }
     try {
         ShowError(ExceptionMessage(error));
     } catch (...) {

@@ -17,10 +17,16 @@
 
 namespace ovintra::host {
 
+// A silent stop: the user declined, there is nothing to show. The guard swallows it.
+class OV_EXPORT EAbort : public std::exception {
+public:
+    const char* what() const noexcept override;
+};
+
 // The text shown for a failure: the message of the exception, or the host's
 // text for an unknown error.
 OV_EXPORT QString ExceptionMessage(std::exception_ptr error);
-// Shows the failure in an error box. Never throws, also when the box itself fails.
+// Shows the failure in an error box (nothing for EAbort). Never throws, also when the box itself fails.
 OV_EXPORT void HandleException(std::exception_ptr error = std::current_exception()) noexcept;
 // Runs fn; on any exception shows it and returns false.
 OV_EXPORT bool RunGuarded(const std::function<void()>& fn) noexcept;

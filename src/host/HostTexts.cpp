@@ -14,6 +14,7 @@ const TMessageTable& HostTexts() {
         {CMN_FIELD_REQUIRED_ERR, "Polje '%s' je obavezno."},
         {CMN_FIELD_INVALIDE_ERR, "Vrednost polja '%s' nije ispravna."},
         {CMN_SAVE_CHANGES_PROMT, "Sačuvati izmene?"},
+        {CMN_DELETE_CONFIRM, "Obrisati izabrani zapis?"},
         {CMN_UNKNOWN_ERR, "Došlo je do nepoznate greške."},
         {CMN_GET_DATE_CAPTION, "Izaberite datum"},
         {CMN_OK_CAP, "U redu"},

@@ -23,6 +23,8 @@ inline constexpr char CMN_NO_MODULE[] = "_CMN_NO_MODULE";
 inline constexpr char CMN_FIELD_REQUIRED_ERR[] = "_CMN_FIELD_REQUIRED_ERR";
 inline constexpr char CMN_FIELD_INVALIDE_ERR[] = "_CMN_FIELD_INVALIDE_ERR";
 inline constexpr char CMN_SAVE_CHANGES_PROMT[] = "_CMN_SAVE_CHANGES_PROMT";
+// The question before a row is deleted.
+inline constexpr char CMN_DELETE_CONFIRM[] = "_CMN_DELETE_CONFIRM";
 // Shown by the general error display for a failure that carries no message.
 inline constexpr char CMN_UNKNOWN_ERR[] = "_CMN_UNKNOWN_ERR";
 // The date picker's caption.

@@ -1,0 +1,51 @@
+#include "host/FieldTests.h"
+
+#include "host/SqlName.h"
+#include "host/TValidator.h"
+#include "platform/db/TField.h"
+#include "platform/db/TZQuery.h"
+
+#include <cmath>
+
+namespace ovintra::host {
+
+bool TestZeroLength(db::TField& field) { return !FieldIsEmpty(field); }
+
+bool TestDate(db::TField& field) {
+    if (field.IsNull()) return false;
+    const QDate date = field.AsDate();
+    return date.isValid() && date.year() >= 1000 && date.year() <= 9999;
+}
+
+bool TestMoneyNoZero(db::TField& field) {
+    if (field.IsNull()) return false;
+    const double value = field.AsFloat();
+    return std::isfinite(value) && std::llround(value * 10000.0) != 0;
+}
+
+bool TestUnique(db::TField& field, const QString& table, const QString& column, const QString& keyColumn,
+                const QString& emptyText, long long keyValue) {
+    if (field.IsNull() || field.AsString() == emptyText) return true;
+    auto* query = dynamic_cast<db::TZQuery*>(field.DataSet());
+    if (!query || !query->Connection())
+        throw db::DataSetError(QStringLiteral("%1: provera jedinstvenosti nema vezu sa bazom.").arg(field.DisplayLabel()));
+
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :value").arg(CheckedSqlName(table), CheckedSqlName(column));
+    db::Params params{{QStringLiteral("value"), field.Value()}};
+    if (!keyColumn.isEmpty()) {
+        QVariant key;
+        if (keyValue != 0) {
+            key = static_cast<qlonglong>(keyValue);
+        } else if (db::TField* keyField = query->FindField(keyColumn); keyField && !keyField->IsNull()) {
+            key = static_cast<qlonglong>(keyField->AsLargeInt());
+        }
+        if (key.isValid()) {
+            sql += QStringLiteral(" AND %1 <> :key").arg(CheckedSqlName(keyColumn));
+            params.emplace_back(QStringLiteral("key"), key);
+        }
+    }
+    auto cursor = query->Connection()->OpenCursor(sql, params);
+    return !cursor->next() || cursor->int64(0) == 0;
+}
+
+}  // namespace ovintra::host

@@ -1,0 +1,94 @@
+#include "host/TDBIniFile.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/TZConnection.h"
+
+namespace ovintra::host {
+
+namespace {
+
+const QString kWhere = QStringLiteral(" WHERE LOWER(section) = LOWER(:section) AND LOWER(ident) = LOWER(:ident)");
+
+void CheckWidth(const QString& what, const QString& text, int width) {
+    if (text.size() > width)
+        throw db::ValidationError(QStringLiteral("Podešavanje: %1 je duže od %2 znakova.").arg(what).arg(width));
+}
+
+void CheckKey(const QString& section, const QString& ident) {
+    if (section.isEmpty() || ident.isEmpty())
+        throw db::ValidationError(QStringLiteral("Podešavanje: odeljak i ključ ne smeju biti prazni."));
+    CheckWidth(QStringLiteral("odeljak"), section, TDBIniFile::NameWidth);
+    CheckWidth(QStringLiteral("ključ"), ident, TDBIniFile::NameWidth);
+}
+
+}  // namespace
+
+TDBIniFile::TDBIniFile(db::TZConnection* connection) : connection_(connection) {}
+
+db::TZConnection& TDBIniFile::Connection() const {
+    if (!connection_) throw db::DatabaseError(QStringLiteral("Podešavanja: nema veze sa bazom podataka."));
+    return *connection_;
+}
+
+QString TDBIniFile::Lookup(const QString& section, const QString& ident, bool* found) const {
+    *found = false;
+    auto cursor = Connection().OpenCursor(QStringLiteral("SELECT value FROM hostsettings") + kWhere,
+                                          {{QStringLiteral("section"), section}, {QStringLiteral("ident"), ident}});
+    if (!cursor->next()) return {};
+    *found = true;
+    if (cursor->isNull(0)) return QString(QLatin1String(""));
+    const auto text = cursor->text(0);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString TDBIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue) const {
+    bool found = false;
+    const QString value = Lookup(section, ident, &found);
+    return found ? value : defaultValue;
+}
+
+int TDBIniFile::ReadInteger(const QString& section, const QString& ident, int defaultValue) const {
+    bool found = false;
+    const QString value = Lookup(section, ident, &found);
+    if (!found) return defaultValue;
+    bool ok = false;
+    const int number = value.trimmed().toInt(&ok);
+    return ok ? number : defaultValue;
+}
+
+bool TDBIniFile::ReadBool(const QString& section, const QString& ident, bool defaultValue) const {
+    return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
+}
+
+void TDBIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
+    CheckKey(section, ident);
+    CheckWidth(QStringLiteral("vrednost"), value, ValueWidth);
+    auto& conn = Connection();
+    const db::Params params{{QStringLiteral("section"), section},
+                            {QStringLiteral("ident"), ident},
+                            {QStringLiteral("value"), value}};
+    if (conn.ExecSQL(QStringLiteral("UPDATE hostsettings SET value = :value") + kWhere, params) > 0) return;
+    conn.ExecSQL(QStringLiteral("INSERT INTO hostsettings (section, ident, value) VALUES (:section, :ident, :value)"),
+                 params);
+}
+
+void TDBIniFile::WriteInteger(const QString& section, const QString& ident, int value) {
+    WriteString(section, ident, QString::number(value));
+}
+
+void TDBIniFile::WriteBool(const QString& section, const QString& ident, bool value) {
+    WriteInteger(section, ident, value ? 1 : 0);
+}
+
+bool TDBIniFile::ValueExists(const QString& section, const QString& ident) const {
+    bool found = false;
+    Lookup(section, ident, &found);
+    return found;
+}
+
+void TDBIniFile::DeleteKey(const QString& section, const QString& ident) {
+    Connection().ExecSQL(QStringLiteral("DELETE FROM hostsettings") + kWhere,
+                         {{QStringLiteral("section"), section}, {QStringLiteral("ident"), ident}});
+}
+
+}  // namespace ovintra::host

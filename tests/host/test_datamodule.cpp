@@ -1,0 +1,230 @@
+// The base data module on both engines: the uniqueness test, the validator's
+// refusals and messages, pick-list values.
+
+#include "TestDatabase.h"
+#include "host/ErrorDisplay.h"
+#include "host/FieldTests.h"
+#include "host/Hooks.h"
+#include "host/HostTexts.h"
+#include "host/MessageBoxes.h"
+#include "host/TCustomDM.h"
+#include "hostdb/SchemaInstall.h"
+#include "platform/db/TZQuery.h"
+
+#include <gtest/gtest.h>
+
+using namespace ovintra;
+using namespace ovintra::host;
+
+namespace {
+
+// A data module over the settings table: "value" must be present and unique,
+// "section" must be present.
+class TTestDM : public TCustomDM {
+public:
+    TTestDM() {
+        SettingsZQ = &CreateQuery("SettingsZQ");
+        SettingsZQ->SetSQL("SELECT hostsettingsid, section, ident, value FROM hostsettings ORDER BY hostsettingsid");
+        SettingsZQ->AddField<db::TLargeintField>("hostsettingsid");
+        SettingsZQ->AddField<db::TStringField>("section", 100).SetDisplayLabel("Odeljak");
+        SettingsZQ->AddField<db::TStringField>("ident", 100).SetDisplayLabel("Ključ");
+        SettingsZQ->AddField<db::TStringField>("value", 4000).SetDisplayLabel("Vrednost");
+        SettingsZQ->BeforePost = [this](db::TDataSet& ds) { CommonBeforePost(ds); };
+        SettingsZQ->BeforeDelete = [this](db::TDataSet& ds) { CommonBeforeDelete(ds); };
+        DataModuleCreate();
+    }
+    db::TZQuery* SettingsZQ;
+
+protected:
+    void CreateFieldValidations() override {
+        const QString required = HostText(CMN_FIELD_REQUIRED_ERR);
+        const QString invalid = HostText(CMN_FIELD_INVALIDE_ERR);
+        FieldValidations().push_back(
+            FieldValidation(&SettingsZQ->FieldByName("section"), true, TestZeroLength, required, invalid));
+        FieldValidations().push_back(FieldValidation(
+            &SettingsZQ->FieldByName("value"), true,
+            [](db::TField& f) { return TestUnique(f, "hostsettings", "value", "hostsettingsid", "", 0); }, required,
+            invalid));
+    }
+};
+
+class DataModuleTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        conn = NewConnection();
+        hostdb::CreateSchema(*conn);
+        for (const char* v : {"A-1", "B-2", "C-3"})
+            conn->ExecSQL("INSERT INTO hostsettings (section, ident, value) VALUES ('S', :i, :v)",
+                          {{"i", QString("k") + v}, {"v", QString(v)}});
+        dm = std::make_unique<TTestDM>();
+        dm->SetZConnection(conn.get());
+    }
+    long long Count(const QString& where) {
+        auto c = conn->OpenCursor("SELECT COUNT(*) FROM hostsettings WHERE " + where);
+        c->next();
+        return c->int64(0);
+    }
+    std::unique_ptr<db::TZConnection> conn;
+    std::unique_ptr<TTestDM> dm;
+};
+
+TEST_P(DataModuleTest, TheConnectionReachesEveryDataSet) {
+    EXPECT_EQ(dm->SettingsZQ->Connection(), conn.get());
+    dm->SetZConnection(nullptr);
+    EXPECT_EQ(dm->SettingsZQ->Connection(), nullptr);
+    dm->SetZConnection(conn.get());
+    dm->SettingsZQ->Open();
+    EXPECT_EQ(dm->SettingsZQ->RecordCount(), 3);
+    ASSERT_NE(dm->Validator(), nullptr);
+    EXPECT_EQ(dm->Validator()->Validations().size(), 2u);
+}
+
+TEST_P(DataModuleTest, TestUniqueDoesNotCountTheRowBeingPosted) {
+    auto& q = *dm->SettingsZQ;
+    q.Open();
+    auto& value = q.FieldByName("value");
+    q.Edit();  // first row, "A-1"
+    EXPECT_TRUE(TestUnique(value, "hostsettings", "value", "hostsettingsid", "", 0)) << "its own value";
+    value.SetAsString("B-2");
+    EXPECT_FALSE(TestUnique(value, "hostsettings", "value", "hostsettingsid", "", 0));
+    EXPECT_FALSE(TestUnique(value, "hostsettings", "value", "", "", 0)) << "without a key every row counts";
+    value.SetAsString("Z-9");
+    EXPECT_TRUE(TestUnique(value, "hostsettings", "value", "hostsettingsid", "", 0));
+    value.SetAsString("A-1");
+    EXPECT_FALSE(TestUnique(value, "hostsettings", "value", "", "", 0));
+    q.Cancel();
+
+    q.Append();  // a new row has no key yet and excludes nothing
+    q.FieldByName("value").SetAsString("A-1");
+    EXPECT_FALSE(TestUnique(value, "hostsettings", "value", "hostsettingsid", "", 0));
+    EXPECT_TRUE(TestUnique(value, "hostsettings", "value", "hostsettingsid", "A-1", 0)) << "the empty text passes";
+    q.Cancel();
+
+    EXPECT_THROW(TestUnique(value, "hostsettings; DROP TABLE hostsettings", "value", "", "", 0), std::invalid_argument);
+    EXPECT_EQ(Count("1 = 1"), 3);
+}
+
+TEST_P(DataModuleTest, RefusedPostsNameTheFieldAndKeepTheRow) {
+    auto& q = *dm->SettingsZQ;
+    q.Open();
+    q.Edit();
+    q.FieldByName("value").SetAsString("C-3");
+    try {
+        q.Post();
+        FAIL() << "a duplicate value posted";
+    } catch (const db::ValidationError& e) {
+        EXPECT_EQ(e.message(), "Vrednost polja 'Vrednost' nije ispravna.");
+    }
+    EXPECT_EQ(q.State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(q.FieldByName("value").AsString(), "C-3");
+    EXPECT_EQ(Count("value = 'A-1'"), 1) << "the database is unchanged";
+
+    q.FieldByName("section").SetAsString("  ");
+    try {
+        q.Post();
+        FAIL() << "a blank section posted";
+    } catch (const db::ValidationError& e) {
+        EXPECT_EQ(e.message(), "Polje 'Odeljak' je obavezno.") << "the first failing rule speaks";
+    }
+    q.FieldByName("section").SetAsString("S");
+    q.FieldByName("value").Clear();
+    EXPECT_THROW(q.Post(), db::ValidationError);
+
+    q.FieldByName("value").SetAsString("D-4");
+    q.Post();
+    EXPECT_EQ(q.State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Count("value = 'D-4'"), 1);
+
+    q.Append();
+    q.FieldByName("section").SetAsString("S");
+    q.FieldByName("ident").SetAsString("new");
+    q.FieldByName("value").SetAsString("E-5");
+    q.Post();
+    EXPECT_GT(dm->GetLastInsertID(), 3);
+    EXPECT_EQ(Count("value = 'E-5'"), 1);
+}
+
+TEST_P(DataModuleTest, DeleteAsksAndNoKeepsTheRow) {
+    auto& q = *dm->SettingsZQ;
+    q.Open();
+    TModalResult answer = TModalResult::No;
+    QString asked;
+    TScopedHook<TMessageBoxHook> hook(SetMessageBoxHook, [&](const TMessageBoxRequest& r) {
+        asked = r.text;
+        return answer;
+    });
+    EXPECT_FALSE(RunGuarded([&] { q.Delete(); })) << "declining stops the delete";
+    EXPECT_EQ(asked, HostText(CMN_DELETE_CONFIRM)) << "and shows no error box after the question";
+    EXPECT_EQ(Count("1 = 1"), 3);
+    answer = TModalResult::Yes;
+    q.Delete();
+    EXPECT_EQ(Count("1 = 1"), 2);
+}
+
+TEST_P(DataModuleTest, FieldValuesAreAppendedInKeyOrderOrSorted) {
+    const std::pair<int, const char*> users[] = {{5, "Željko"}, {2, "ana"}, {9, "Čedomir"}, {3, "Ana"},
+                                                 {7, "Bojan"},  {4, "Ana"}, {8, ""},        {6, "Zoran"}};
+    for (const auto& [id, name] : users)
+        conn->ExecSQL("INSERT INTO hostuser (userid, login, firstname) VALUES (:id, :login, :name)",
+                      {{"id", id}, {"login", QString("u%1").arg(id)}, {"name", QString::fromUtf8(name)}});
+
+    QStringList byKey{"", "Zoran"};
+    dm->GetFieldValues("firstname", "hostuser", byKey, true, "", "userid");
+    EXPECT_EQ(byKey, (QStringList{"", "Zoran", "ana", "Ana", "Željko", "Bojan", "Čedomir"}))
+        << "kept entries stay, then key order, each value once, blanks left out";
+
+    QStringList all;
+    dm->GetFieldValues("firstname", "hostuser", all, false, "(prazno)", "userid");
+    EXPECT_EQ(all, (QStringList{"ana", "Ana", "Ana", "Željko", "Zoran", "Bojan", "(prazno)", "Čedomir"}));
+
+    QStringList sorted{"Prvi"};
+    dm->GetFieldValues("firstname", "hostuser", sorted, true, "", "");
+    ASSERT_EQ(sorted.size(), 7);
+    EXPECT_EQ(sorted.front(), "Prvi");
+    const QStringList tail = sorted.mid(1);
+    EXPECT_EQ(tail.indexOf("Bojan"), 2);
+    EXPECT_LT(tail.indexOf("Čedomir"), tail.indexOf("Zoran")) << "Č before Z";
+    EXPECT_LT(tail.indexOf("Zoran"), tail.indexOf("Željko")) << "Ž after Z";
+
+    QStringList untouched{"x"};
+    EXPECT_THROW(dm->GetFieldValues("firstname", "hostuser u, hostsettings", untouched, true, "", ""),
+                 std::invalid_argument);
+    EXPECT_EQ(untouched, QStringList{"x"});
+}
+
+TEST_P(DataModuleTest, TheTestsJudgeTextDatesAndMoney) {
+    db::TZQuery q(conn.get());
+    q.SetSQL("SELECT employeeid, firstname, workingfromdate, coefficient FROM employee");
+    auto& text = q.AddField<db::TStringField>("firstname", 30);
+    auto& date = q.AddField<db::TDateField>("workingfromdate");
+    auto& money = q.AddField<db::TFloatField>("coefficient");
+    q.Open();
+    q.Append();
+    EXPECT_FALSE(TestZeroLength(text));
+    EXPECT_FALSE(TestDate(date));
+    EXPECT_FALSE(TestMoneyNoZero(money));
+
+    const std::pair<const char*, bool> texts[] = {{"Ana", true}, {"", false}, {"   ", false}, {" x ", true}};
+    for (const auto& [value, valid] : texts) {
+        text.SetAsString(value);
+        EXPECT_EQ(TestZeroLength(text), valid) << value;
+    }
+    const std::pair<QDate, bool> dates[] = {{QDate(2024, 2, 29), true}, {QDate(1000, 1, 1), true},
+                                            {QDate(999, 12, 31), false}};
+    for (const auto& [value, valid] : dates) {
+        date.SetAsDate(value);
+        EXPECT_EQ(TestDate(date), valid) << value.toString(Qt::ISODate).toStdString();
+    }
+    const std::pair<double, bool> amounts[] = {{1.0, true}, {0.0, false}, {-0.5, true}, {0.00004, false}, {0.0001, true}};
+    for (const auto& [value, valid] : amounts) {
+        money.SetAsFloat(value);
+        EXPECT_EQ(TestMoneyNoZero(money), valid) << value;
+    }
+    q.Cancel();
+}
+
+OVINTRA_INSTANTIATE_ENGINES(DataModuleTest);
+
+}  // namespace
