@@ -1,0 +1,237 @@
+// The host schema created on each engine: the engine's own catalogue shows every
+// column with its kind, Y/N columns behave alike, and foreign databases are refused.
+
+#include "DesignTables.h"
+#include "TestDatabase.h"
+#include "hostdb/HostSchema.h"
+#include "hostdb/SchemaInstall.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <set>
+
+using namespace ovintra;
+using namespace ovintra::hostdb;
+using db::Engine;
+
+namespace {
+
+class SchemaOnEngine : public test::EngineTest {};
+
+QString str(const db::Cursor& c, int i) {
+    const std::string_view v = c.text(i);
+    return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
+}
+
+std::int64_t count(db::TZConnection& conn, const QString& sql, const db::Params& params = {}) {
+    auto c = conn.OpenCursor(sql, params);
+    return c->next() ? c->int64(0) : -1;
+}
+
+struct CatalogColumn {
+    QString name, type;
+    bool notNull = false, key = false, autoIncrement = false;
+};
+
+std::vector<CatalogColumn> catalog(db::TZConnection& conn, const QString& table) {
+    std::vector<CatalogColumn> out;
+    if (conn.engine() == Engine::SQLite) {
+        auto c = conn.OpenCursor("SELECT name, type, \"notnull\", pk FROM pragma_table_info(:t) ORDER BY cid",
+                                 {{"t", table}});
+        while (c->next()) out.push_back({str(*c, 0), str(*c, 1), c->int64(2) != 0, c->int64(3) != 0, c->int64(3) != 0});
+    } else {
+        auto c = conn.OpenCursor("SELECT column_name, column_type, is_nullable, column_key, extra "
+                                 "FROM information_schema.columns WHERE table_schema = DATABASE() "
+                                 "AND table_name = :t ORDER BY ordinal_position",
+                                 {{"t", table}});
+        while (c->next())
+            out.push_back({str(*c, 0), str(*c, 1), str(*c, 2) == "NO", str(*c, 3) == "PRI",
+                           str(*c, 4).contains("auto_increment")});
+    }
+    return out;
+}
+
+// The declared type the catalogue must show for a column of the design.
+QRegularExpression typePattern(const test::DesignColumn& c, Engine engine) {
+    QString p;
+    if (engine == Engine::SQLite) {
+        if (c.key) p = "INTEGER";
+        else if (c.kind == "int64") p = "BIGINT";
+        else if (c.kind == "int32") p = "INT";
+        else if (c.kind == "int16") p = "SMALLINT";
+        else if (c.kind == "text") p = QString("VARCHAR\\(%1\\)").arg(c.width);
+        else if (c.kind == "double") p = "DOUBLE";
+        else if (c.kind == "date") p = "DATE";
+        else if (c.kind == "bool") p = "YESNO";
+        else p = "BLOB";
+    } else {
+        if (c.kind == "int64") p = "bigint(\\(\\d+\\))?";
+        else if (c.kind == "int32") p = "int(\\(\\d+\\))?";
+        else if (c.kind == "int16") p = "smallint(\\(\\d+\\))?";
+        else if (c.kind == "text") p = QString("varchar\\(%1\\)").arg(c.width);
+        else if (c.kind == "double") p = "double";
+        else if (c.kind == "date") p = "date";
+        else if (c.kind == "bool") p = "enum\\('Y','N'\\)";
+        else p = "longblob";
+    }
+    return QRegularExpression("^" + p + "$", QRegularExpression::CaseInsensitiveOption);
+}
+
+}  // namespace
+
+TEST_P(SchemaOnEngine, CatalogueShowsEveryColumnWithItsKind) {
+    auto conn = NewConnection();
+    ASSERT_EQ(CreateSchema(*conn), CreateResult::Created);
+    EXPECT_TRUE(IsHostSchema(*conn));
+
+    std::set<QString> expectedTables;
+    for (const auto& design : test::DesignTables()) {
+        expectedTables.insert(design.name);
+        SCOPED_TRACE(design.name.toStdString());
+        const auto have = catalog(*conn, design.name);
+        ASSERT_EQ(have.size(), design.columns.size());
+        for (std::size_t i = 0; i < have.size(); ++i) {
+            const auto& want = design.columns[i];
+            SCOPED_TRACE(want.name.toStdString() + " " + have[i].type.toStdString());
+            EXPECT_EQ(have[i].name, want.name);
+            EXPECT_TRUE(typePattern(want, engine()).match(have[i].type).hasMatch());
+            EXPECT_EQ(have[i].key, want.key);
+            EXPECT_EQ(have[i].autoIncrement, want.key);
+            if (!want.key) {
+                EXPECT_EQ(have[i].notNull, want.required);
+            }
+        }
+    }
+    const auto tables = UserTables(*conn);
+    EXPECT_EQ(std::set<QString>(tables.begin(), tables.end()), expectedTables);
+
+    if (engine() == Engine::MySQL) {
+        EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() "
+                               "AND (engine <> 'InnoDB' OR table_collation NOT LIKE 'cp1250%')"),
+                  0);
+    }
+}
+
+TEST_P(SchemaOnEngine, YesNoColumnsMatchLowerCaseFiltersAndHoldOnlyYOrN) {
+    auto conn = NewConnection();
+    CreateSchema(*conn);
+    for (const char* login : {"a", "b", "c"})
+        conn->ExecSQL("INSERT INTO hostuser (login, active) VALUES (:l, 'Y')", {{"l", QString(login)}});
+    conn->ExecSQL("INSERT INTO hostuser (login, active) VALUES ('d', 'N')");
+    conn->ExecSQL("INSERT INTO hostuser (login) VALUES ('e')");  // the table's default: Y
+
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM hostuser WHERE active = 'y'"), 4);
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM hostuser WHERE active = 'n'"), 1);
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM hostuser WHERE active IN ('y')"), 4);
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM hostuser WHERE active = :v", {{"v", QString("y")}}), 4);
+
+    // Anything but the two letters is refused and leaves the table as it was.
+    for (const char* bad : {"X", "", "yes", "1"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(conn->ExecSQL("INSERT INTO hostuser (login, active) VALUES ('z', :v)", {{"v", QString(bad)}}),
+                     db::DatabaseError);
+    }
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM hostuser"), 5);
+    // A lower-case letter is either refused or stored as the capital, never stored as typed.
+    try {
+        conn->ExecSQL("INSERT INTO hostuser (login, active) VALUES ('lower', 'y')");
+        EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM hostuser WHERE login = 'lower' AND active = 'Y' "
+                               "AND active <> 'y' COLLATE " +
+                                   QString(engine() == Engine::SQLite ? "BINARY" : "cp1250_bin")),
+                  1);
+    } catch (const db::DatabaseError&) {
+        EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM hostuser WHERE login = 'lower'"), 0);
+    }
+}
+
+TEST_P(SchemaOnEngine, NewEmployeeRowNeedsOnlyWhatTheModuleSets) {
+    auto conn = NewConnection();
+    CreateSchema(*conn);
+    // The columns the module's new-record handler and the user's required entries fill.
+    conn->ExecSQL("INSERT INTO employee (active, code, coefficient, netcoefficient, maritalstatus, minsalary, employer, "
+                  "workingfromdate, workingtodate, workingstateid, contracttype, startworkingdate, firstname, lastname) "
+                  "VALUES ('Y', '001', 1, 1, 's', 'N', 'N', :d, :d, 1, :ct, :d, :fn, 'Petrović')",
+                  {{"d", QDate(2024, 3, 1)}, {"ct", QString::fromUtf8("Neodređeno")}, {"fn", QString::fromUtf8("Đorđe")}});
+    auto c = conn->OpenCursor("SELECT previousworkingyears, previousworkingmonths, previousworkingdays, "
+                              "arrangedsalaryvalue, arrangedpaymentvalue, averagesalaryvalue, sex, educationcode, "
+                              "firstname FROM employee");
+    ASSERT_TRUE(c->next());
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FALSE(c->isNull(i)) << i;
+        EXPECT_EQ(c->real(i), 0.0) << i;
+    }
+    EXPECT_EQ(str(*c, 6), "");
+    EXPECT_EQ(str(*c, 7), "");
+    EXPECT_EQ(str(*c, 8), QString::fromUtf8("Đorđe"));
+
+    // Without a name the row is refused.
+    EXPECT_THROW(conn->ExecSQL("INSERT INTO employee (workingfromdate, workingtodate, contracttype, startworkingdate, "
+                               "lastname) VALUES (:d, :d, 'x', :d, 'y')",
+                               {{"d", QDate(2024, 3, 1)}}),
+                 db::DatabaseError);
+}
+
+TEST_P(SchemaOnEngine, OneLoginPerEmployeeAndOneEmployeePerCard) {
+    auto conn = NewConnection();
+    CreateSchema(*conn);
+    const QString insert = "INSERT INTO employeelogin (employeeid, `password`, idstring) VALUES (:e, :p, :i)";
+    conn->ExecSQL(insert, {{"e", 1}, {"p", QString("h1")}, {"i", QVariant()}});
+    conn->ExecSQL(insert, {{"e", 2}, {"p", QString("h2")}, {"i", QVariant()}});  // two without card
+    conn->ExecSQL(insert, {{"e", 3}, {"p", QString("")}, {"i", QString("CARD-1")}});
+    EXPECT_THROW(conn->ExecSQL(insert, {{"e", 1}, {"p", QString("again")}, {"i", QVariant()}}), db::DatabaseError);
+    EXPECT_THROW(conn->ExecSQL(insert, {{"e", 4}, {"p", QString("h4")}, {"i", QString("CARD-1")}}), db::DatabaseError);
+    EXPECT_THROW(conn->ExecSQL("UPDATE employeelogin SET idstring = 'CARD-1' WHERE employeeid = 2"), db::DatabaseError);
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM employeelogin"), 3);
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM employeelogin WHERE idstring IS NULL"), 2);
+}
+
+TEST_P(SchemaOnEngine, SecondCreateChangesNothing) {
+    auto conn = NewConnection();
+    ASSERT_EQ(CreateSchema(*conn), CreateResult::Created);
+    conn->ExecSQL("INSERT INTO hostsettings (section, ident, value) VALUES ('SC', 'DLL', 'x')");
+    EXPECT_EQ(CreateSchema(*conn), CreateResult::AlreadyPresent);
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM schemainfo"), 1);
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM hostsettings"), 1);
+    EXPECT_THROW(conn->ExecSQL("INSERT INTO hostsettings (section, ident, value) VALUES ('SC', 'DLL', 'y')"),
+                 db::DatabaseError);
+}
+
+TEST_P(SchemaOnEngine, RefusesForeignOrOtherVersionDatabasesAndLeavesThemAlone) {
+    struct Case {
+        const char* name;
+        std::vector<QString> setup;
+    };
+    const Case cases[] = {
+        {"foreign table", {"CREATE TABLE invoices (id INT, amount DOUBLE)", "INSERT INTO invoices VALUES (1, 9.5)"}},
+        {"one of ours without the marker", {"CREATE TABLE employee (employeeid INT)", "INSERT INTO employee VALUES (7)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString url = test::NewDatabaseUrl(engine());
+        auto conn = db::TZConnection::fromUrl(url);
+        conn->Connect();
+        for (const QString& s : c.setup) conn->ExecSQL(s);
+        const auto before = UserTables(*conn);
+        try {
+            CreateSchema(*conn);
+            ADD_FAILURE() << "not refused";
+        } catch (const SchemaError& e) {
+            EXPECT_TRUE(e.message().contains("Nothing was changed")) << e.message().toStdString();
+        }
+        EXPECT_EQ(UserTables(*conn), before);
+        EXPECT_FALSE(IsHostSchema(*conn));
+        EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM " + before.front()), 1);
+    }
+
+    auto conn = NewConnection();
+    CreateSchema(*conn);
+    conn->ExecSQL("UPDATE schemainfo SET version = 99");
+    EXPECT_FALSE(IsHostSchema(*conn));
+    EXPECT_EQ(HostSchemaVersion(*conn), 99);
+    EXPECT_THROW(CreateSchema(*conn), SchemaError);
+    EXPECT_EQ(UserTables(*conn).size(), HostTables().size());
+}
+
+OVINTRA_INSTANTIATE_ENGINES(SchemaOnEngine);
