@@ -1,0 +1,139 @@
+// ovintra-admin as a user runs it: output, exit codes and what it does to a database.
+
+#include "TestDatabase.h"
+#include "hostdb/SchemaDdl.h"
+#include "hostdb/SchemaInstall.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+using namespace ovintra;
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    QString out, err;
+};
+
+Outcome admin(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(OVINTRA_ADMIN_EXE, args);
+    Outcome r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+std::int64_t count(db::TZConnection& conn, const QString& sql) {
+    auto c = conn.OpenCursor(sql);
+    return c->next() ? c->int64(0) : -1;
+}
+
+class AdminInit : public test::EngineTest {};
+
+}  // namespace
+
+TEST(AdminCli, SchemaPrintsTheGeneratedDdlOfEachDialect) {
+    for (const auto& [name, engine] : {std::pair{"mysql", db::Engine::MySQL}, std::pair{"sqlite", db::Engine::SQLite}}) {
+        SCOPED_TRACE(name);
+        const Outcome r = admin({"schema", "--dialect", name});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        QString expected;
+        for (const QString& s : hostdb::SchemaDdl(engine)) expected += s + ";\n\n";
+        EXPECT_EQ(r.out, expected);
+        EXPECT_TRUE(r.err.isEmpty());
+    }
+}
+
+TEST(AdminCli, UsageErrorsExitWithTwoAndSayWhy) {
+    const QStringList cases[] = {
+        {},
+        {"frobnicate"},
+        {"schema"},
+        {"schema", "--dialect", "oracle"},
+        {"schema", "--dialect", "mysql", "extra"},
+        {"schema", "--nonsense"},
+        {"init"},
+        {"init", "--database", "sqlite::memory:", "--demo", "many"},
+        {"init", "--database", "sqlite::memory:", "--demo", "-5"},
+        {"init", "--database", "sqlite::memory:", "--seed", "x"},
+        {"init", "--database", "postgres://u@h/db"},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Outcome r = admin(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_FALSE(r.err.trimmed().isEmpty());
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    const Outcome help = admin({"init", "--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.out.contains("--demo"));
+}
+
+TEST(AdminCli, NeverShowsTheDatabasePassword) {
+    // Nothing listens on port 1: the connection fails and the message names the database.
+    const Outcome r = admin({"init", "--database", "mysql://staff:Tajna-Lozinka-77@127.0.0.1:1/kadrovi"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(r.err.isEmpty());
+    EXPECT_FALSE((r.out + r.err).contains("Tajna-Lozinka-77")) << r.err.toStdString();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("OVINTRA_DB_PASSWORD", "Tajna-Lozinka-78");
+    const Outcome fromEnv = admin({"init", "--database", "mysql://staff@127.0.0.1:1/kadrovi"}, env);
+    EXPECT_EQ(fromEnv.code, 1);
+    EXPECT_FALSE((fromEnv.out + fromEnv.err).contains("Tajna-Lozinka-78")) << fromEnv.err.toStdString();
+}
+
+TEST_P(AdminInit, CreatesFillsAndNeverDuplicates) {
+    const Outcome first = admin({"init", "--database", url(), "--demo", "30", "--seed", "3"});
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
+    auto conn = NewConnection();
+    EXPECT_TRUE(hostdb::IsHostSchema(*conn));
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM employee"), 30);
+
+    const Outcome again = admin({"init", "--database", url()});
+    EXPECT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains("already")) << again.out.toStdString();
+
+    const Outcome moreDemo = admin({"init", "--database", url(), "--demo", "30"});
+    EXPECT_EQ(moreDemo.code, 1);
+    EXPECT_TRUE(moreDemo.err.contains("refused")) << moreDemo.err.toStdString();
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM employee"), 30);
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM schemainfo"), 1);
+}
+
+TEST_P(AdminInit, WithoutDemoCreatesTheSchemaWithItsReferenceDataOnly) {
+    const Outcome r = admin({"init", "--database", url()});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    auto conn = NewConnection();
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM employee"), 0);
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM workingstate"), 5);
+    EXPECT_GE(count(*conn, "SELECT COUNT(*) FROM zipcityframe"), 50);
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM hostuser"), 0);
+}
+
+TEST_P(AdminInit, RefusesAForeignDatabaseAndLeavesItUnchanged) {
+    {
+        auto conn = NewConnection();
+        conn->ExecSQL("CREATE TABLE ledger (id INT, amount DOUBLE)");
+        conn->ExecSQL("INSERT INTO ledger VALUES (1, 2.5)");
+    }
+    const Outcome r = admin({"init", "--database", url(), "--demo", "10"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("ledger")) << r.err.toStdString();
+    auto conn = NewConnection();
+    EXPECT_EQ(hostdb::UserTables(*conn), std::vector<QString>{"ledger"});
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM ledger"), 1);
+}
+
+OVINTRA_INSTANTIATE_ENGINES(AdminInit);
