@@ -369,6 +369,7 @@ void TDataSet::BeginNewRow(int position) {
     if (BeforeInsert) BeforeInsert(*this);
     previous_ = current_;
     const int phys = store_->AppendRow();
+    Notify(TDataEvent::RowInserting, position);
     order_.insert(order_.begin() + position, static_cast<std::uint32_t>(phys));
     current_ = position;
     editValues_.assign(fieldList_.size(), QVariant());
@@ -390,6 +391,7 @@ void TDataSet::BeginNewRow(int position) {
 
 void TDataSet::DiscardNewRow() {
     const int row = current_;
+    Notify(TDataEvent::RowRemoving, row);
     order_.erase(order_.begin() + row);
     editValues_.clear();
     assigned_.clear();
@@ -454,6 +456,7 @@ void TDataSet::Delete() {
     if (BeforeDelete) BeforeDelete(*this);
     InternalDelete();
     const int row = current_;
+    Notify(TDataEvent::RowRemoving, row);
     order_.erase(order_.begin() + row);
     current_ = order_.empty() ? -1 : std::min(row, RowCount() - 1);
     bof_ = eof_ = order_.empty();

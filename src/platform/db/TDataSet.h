@@ -31,8 +31,10 @@ enum class TDataEvent {
     FieldChange,   // a field of the current row changed (field given)
     RecordChange,  // the cursor moved to another row
     RowChanged,    // the row at the given position was posted or cancelled
-    RowInserted,   // a row appeared at the given position
-    RowRemoved,    // the row at the given position went away
+    RowInserting,  // a row is about to appear at the given position
+    RowInserted,   // it appeared
+    RowRemoving,   // the row at the given position is about to go
+    RowRemoved,    // it went
     Reset          // opened, closed, sorted, or controls enabled again: refresh everything
 };
 

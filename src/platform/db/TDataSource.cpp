@@ -33,7 +33,9 @@ void TDataSource::DataEvent(TDataEvent event, int row, TField* field) {
         return;
     case TDataEvent::RecordChange: break;
     case TDataEvent::RowChanged: emit rowChanged(row); break;
+    case TDataEvent::RowInserting: emit rowAboutToBeInserted(row); return;
     case TDataEvent::RowInserted: emit rowInserted(row); return;
+    case TDataEvent::RowRemoving: emit rowAboutToBeRemoved(row); return;
     case TDataEvent::RowRemoved: emit rowRemoved(row); return;
     case TDataEvent::Reset:
         emit reset();

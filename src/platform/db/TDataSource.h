@@ -36,7 +36,10 @@ signals:
     // A field of the current row changed, or (field null) the current row moved or was refreshed.
     void dataChanged(ovintra::db::TField* field);
     void rowChanged(int row);
+    // Each pair brackets the change, as item models need.
+    void rowAboutToBeInserted(int row);
     void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     // Opened, closed, sorted or enabled again: read everything anew.
     void reset();

@@ -40,7 +40,9 @@ private:
     void Rebuild();
     void OnReset();
     void OnRowChanged(int row);
+    void OnRowInserting(int row);
     void OnRowInserted(int row);
+    void OnRowRemoving(int row);
     void OnRowRemoved(int row);
     void OnDataChanged(db::TField* field);
 
@@ -49,6 +51,7 @@ private:
     std::vector<db::TField*> columns_;
     int rows_ = 0;
     int current_ = -1;
+    bool changing_ = false;  // between an about-to and its done signal
 };
 
 }  // namespace ovintra::widgets
