@@ -33,7 +33,7 @@ public:
     void begin();
     void commit();
     void rollback();
-    bool inTransaction() const { return inTransaction_; }
+    bool inTransaction() const;
 
     std::vector<QString> tableNames();
 
@@ -41,15 +41,13 @@ public:
     static bool isConnectionLost(unsigned code);
 
 private:
-    void reopenIfBroken();
-    std::shared_ptr<MysqlStatement> prepare(const QString& sql, const Params& params);
+    std::shared_ptr<MysqlStatement> prepare(const QString& sql);
     void query(const char* sql);
     [[noreturn]] void fail(unsigned code, const char* message);
 
     const ConnectionSettings& settings_;
     st_mysql* mysql_ = nullptr;
     bool broken_ = false;
-    bool inTransaction_ = false;
     std::int64_t lastInsertId_ = 0;
     StatementCache<MysqlStatement> cache_;
 };

@@ -546,6 +546,11 @@ TEST(MysqlServerRestart, LostConnectionIsReportedOnceAndNothingIsSentTwice) {
 
     EXPECT_EQ(c.ExecSQL(insert, {{"v", 3}}), 1);
     EXPECT_TRUE(c.Connected());
+    // The new session is set up like the first one.
+    const auto session = column0(c, "SELECT CONCAT(@@SESSION.sql_mode, ' ', @@character_set_client)");
+    ASSERT_EQ(session.size(), 1u);
+    for (const char* part : {"STRICT_ALL_TABLES", "NO_ZERO_DATE", "NO_ZERO_IN_DATE", "ERROR_FOR_DIVISION_BY_ZERO", "utf8mb4"})
+        EXPECT_THAT(session[0].toStdString(), HasSubstr(part));
     EXPECT_EQ(column0(c, "SELECT v FROM log ORDER BY v"), (std::vector<QString>{"1", "3"}));
 
     // While the server is down every use reports the loss, and none succeeds silently.
