@@ -7,8 +7,8 @@ namespace ovintra::admin {
 
 const std::vector<AdminCommand>& AdminCommands() {
     static const std::vector<AdminCommand> commands = {
-        {"schema", "print the DDL of the host schema for one engine", RunSchemaCommand},
-        {"init", "create the host schema on an empty database, optionally with demo data", RunInitCommand},
+        {"schema", "ispisuje DDL šeme Ovintra konzole za MySQL ili SQLite", RunSchemaCommand},
+        {"init", "pravi šemu na praznoj bazi, po želji i demo podatke", RunInitCommand},
     };
     return commands;
 }

@@ -3,7 +3,7 @@
 namespace ovintra::admin {
 
 int ParseCommandLine(QCommandLineParser& parser, const QString& command, const QStringList& args, CommandIo& io) {
-    const QCommandLineOption help(QStringList{"h", "help"}, "Show this help.");
+    const QCommandLineOption help(QStringList{"h", "help"}, "Prikazuje ovu pomoć.");
     parser.addOption(help);
     QStringList words{"ovintra-admin " + command};
     words += args;

@@ -18,14 +18,13 @@ constexpr const char* kPasswordVariable = "OVINTRA_DB_PASSWORD";
 int RunInitCommand(const QStringList& args, CommandIo& io) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QString("Creates the host schema with its working states and postal codes on an empty database; "
-                "a database that holds the schema already is left unchanged, any other non-empty database "
-                "is refused. Nothing is ever dropped. Without a password in the URL, the password is "
-                "taken from %1.")
+        QString("Pravi šemu Ovintra konzole s radnim statusima i poštanskim brojevima na praznoj bazi; "
+                "baza koja već ima šemu ostaje nepromenjena, svaka druga neprazna baza se odbija. Ništa se "
+                "ne briše. Lozinka koje nema u adresi uzima se iz promenljive %1.")
             .arg(kPasswordVariable));
-    const QCommandLineOption database("database", "sqlite:PATH or mysql://user@host[:port]/database.", "url");
-    const QCommandLineOption demo("demo", "Add N demo employees (default: none).", "N");
-    const QCommandLineOption seed("seed", "Seed of the demo data (default 1).", "S", "1");
+    const QCommandLineOption database("database", "sqlite:PUTANJA ili mysql://korisnik@server[:port]/baza.", "url");
+    const QCommandLineOption demo("demo", "Dodaje N demo zaposlenih (podrazumevano nijednog).", "N");
+    const QCommandLineOption seed("seed", "Seme demo podataka (podrazumevano 1).", "S", "1");
     parser.addOptions({database, demo, seed});
     if (const int done = ParseCommandLine(parser, "init", args, io); done >= 0) return done;
 
@@ -34,18 +33,18 @@ int RunInitCommand(const QStringList& args, CommandIo& io) {
         return ExitUsage;
     };
     if (!parser.positionalArguments().isEmpty())
-        return usage("unexpected argument " + parser.positionalArguments().first());
-    if (!parser.isSet(database)) return usage("--database URL is required");
+        return usage("neočekivan argument " + parser.positionalArguments().first());
+    if (!parser.isSet(database)) return usage("--database URL je obavezan");
     int employees = 0;
     if (parser.isSet(demo)) {
         bool ok = false;
         employees = parser.value(demo).toInt(&ok);
         if (!ok || employees < 0 || employees > hostdb::kMaxDemoEmployees)
-            return usage(QString("--demo takes a number from 0 to %1").arg(hostdb::kMaxDemoEmployees));
+            return usage(QString("--demo prima broj od 0 do %1").arg(hostdb::kMaxDemoEmployees));
     }
     bool seedOk = false;
     const quint64 seedValue = parser.value(seed).toULongLong(&seedOk);
-    if (!seedOk) return usage("--seed takes a whole number");
+    if (!seedOk) return usage("--seed prima ceo broj");
 
     db::ConnectionSettings settings;
     try {
@@ -62,24 +61,24 @@ int RunInitCommand(const QStringList& args, CommandIo& io) {
         conn.Connect();
         if (hostdb::CreateSchema(conn) == hostdb::CreateResult::Created) {
             const hostdb::DemoSummary reference = hostdb::FillReferenceData(conn);
-            io.out << "Created the host schema (" << hostdb::HostTables().size() << " tables, version "
-                   << hostdb::kSchemaVersion << ") on " << where << " with " << reference.workingStates
-                   << " working states and " << reference.places << " postal codes.\n";
+            io.out << "Napravljena je šema Ovintra konzole (" << hostdb::HostTables().size() << " tabela, verzija "
+                   << hostdb::kSchemaVersion << ") na " << where << ", sa " << reference.workingStates
+                   << " radnih statusa i " << reference.places << " poštanskih brojeva.\n";
         } else {
-            io.out << where << " already holds the host schema; nothing was created.\n";
+            io.out << where << " već ima šemu Ovintra konzole; ništa nije napravljeno.\n";
         }
         if (employees > 0) {
             const hostdb::DemoSummary s = hostdb::FillDemoData(conn, employees, seedValue);
-            io.out << "Added " << s.employees << " demo employees (seed " << seedValue << "), "
-                   << s.previousWorking << " previous employment periods, " << s.averageValues
-                   << " previous monthly earnings, " << s.cards << " cards, " << s.zones
-                   << " transport zones and " << s.users << " host user(s).\n";
+            io.out << "Dodato je " << s.employees << " demo zaposlenih (seme " << seedValue << "), "
+                   << s.previousWorking << " perioda prethodnog zaposlenja, " << s.averageValues
+                   << " prethodnih mesečnih zarada, " << s.cards << " kartica, " << s.zones
+                   << " transportnih zona i " << s.users << " korisnik(a) konzole.\n";
         }
     } catch (const hostdb::SchemaError& e) {
-        io.err << "ovintra-admin init: refused: " << e.message() << "\n";
+        io.err << "ovintra-admin init: odbijeno: " << e.message() << "\n";
         return ExitFailed;
     } catch (const db::OvintraError& e) {
-        io.err << "ovintra-admin init: " << where << ": " << e.message() << "\n";
+        io.err << "ovintra-admin init: " << e.message() << "\n";
         return ExitFailed;
     }
     return ExitOk;

@@ -7,12 +7,12 @@ namespace ovintra::admin {
 
 int RunSchemaCommand(const QStringList& args, CommandIo& io) {
     QCommandLineParser parser;
-    parser.setApplicationDescription("Prints the DDL of the host schema.");
-    const QCommandLineOption dialect("dialect", "The engine: mysql or sqlite.", "engine");
+    parser.setApplicationDescription("Ispisuje DDL šeme Ovintra konzole.");
+    const QCommandLineOption dialect("dialect", "Baza: mysql ili sqlite.", "engine");
     parser.addOption(dialect);
     if (const int done = ParseCommandLine(parser, "schema", args, io); done >= 0) return done;
     if (!parser.positionalArguments().isEmpty()) {
-        io.err << "ovintra-admin schema: unexpected argument " << parser.positionalArguments().first() << "\n";
+        io.err << "ovintra-admin schema: neočekivan argument " << parser.positionalArguments().first() << "\n";
         return ExitUsage;
     }
 
@@ -21,7 +21,7 @@ int RunSchemaCommand(const QStringList& args, CommandIo& io) {
     if (name == "mysql") engine = db::Engine::MySQL;
     else if (name == "sqlite") engine = db::Engine::SQLite;
     else {
-        io.err << "ovintra-admin schema: --dialect must be mysql or sqlite\n";
+        io.err << "ovintra-admin schema: --dialect mora biti mysql ili sqlite\n";
         return ExitUsage;
     }
     for (const QString& statement : hostdb::SchemaDdl(engine)) io.out << statement << ";\n\n";

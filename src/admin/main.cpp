@@ -9,7 +9,7 @@ using namespace ovintra::admin;
 namespace {
 
 void overview(QTextStream& s) {
-    s << "Usage: ovintra-admin COMMAND [OPTIONS]   (ovintra-admin COMMAND --help for its options)\n\nCommands:\n";
+    s << "Upotreba: ovintra-admin NAREDBA [OPCIJE]   (ovintra-admin NAREDBA --help: opcije naredbe)\n\nNaredbe:\n";
     for (const AdminCommand& c : AdminCommands()) s << "  " << c.name.leftJustified(14) << c.summary << "\n";
 }
 
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     }
     for (const AdminCommand& c : AdminCommands())
         if (c.name == name) return c.run(args, io);
-    err << "ovintra-admin: unknown command " << name << "\n\n";
+    err << "ovintra-admin: nepoznata naredba " << name << "\n\n";
     overview(err);
     return ExitUsage;
 }

@@ -58,15 +58,15 @@ void fillReference(db::TZConnection& conn, DemoSummary& summary) {
 
 void refuseUnlessEmpty(db::TZConnection& conn) {
     if (!IsHostSchema(conn))
-        throw SchemaError("The database does not hold the host schema; create it before adding demo data.");
+        throw SchemaError("Baza nema šemu Ovintra konzole; napravite je pre demo podataka.");
     QStringList filled;
     for (const char* table : {"employee", "employeepreviousworking", "employeepreviousaveragevalue",
                               "employeecard", "employeetransportzone"})
         if (rowCount(conn, table) > 0) filled << table;
     if (!filled.isEmpty())
-        throw SchemaError("Demo data goes only into a database without personnel data; these tables already "
-                          "hold rows: " +
-                          filled.join(", ") + ". Nothing was added.");
+        throw SchemaError("Demo podaci se unose samo u bazu bez kadrovskih podataka, a ove tabele već imaju "
+                          "redove: " +
+                          filled.join(", ") + ". Ništa nije dodato.");
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ DemoSummary FillReferenceData(db::TZConnection& conn) {
 DemoSummary FillDemoData(db::TZConnection& conn, int employees, std::uint64_t seed) {
     if (employees < 0 || employees > kMaxDemoEmployees)
         throw db::ValidationError(
-            QString("The number of demo employees must lie between 0 and %1.").arg(kMaxDemoEmployees));
+            QString("Broj demo zaposlenih mora biti od 0 do %1.").arg(kMaxDemoEmployees));
     refuseUnlessEmpty(conn);
 
     return inTransaction(conn, [&] {

@@ -43,15 +43,15 @@ CreateResult CreateSchema(db::TZConnection& conn) {
         const std::optional<int> version = HostSchemaVersion(conn);
         if (version == kSchemaVersion) return CreateResult::AlreadyPresent;
         if (version)
-            throw SchemaError(QString("The database holds version %1 of the host schema; this tool creates "
-                                      "version %2 and does not convert. Nothing was changed.")
+            throw SchemaError(QString("Baza ima verziju %1 šeme Ovintra konzole; ovde se pravi verzija %2, "
+                                      "a stara se ne prevodi. Ništa nije promenjeno.")
                                   .arg(*version)
                                   .arg(kSchemaVersion));
         QStringList shown;
         for (std::size_t i = 0; i < existing.size() && i < 8; ++i) shown << existing[i];
         if (existing.size() > 8) shown << "...";
-        throw SchemaError(QString("The database already holds %1 table(s) (%2) but not the host schema. "
-                                  "Nothing was changed; initialise an empty database instead.")
+        throw SchemaError(QString("Baza već ima tabele (%1: %2), ali ne i šemu Ovintra konzole. "
+                                  "Ništa nije promenjeno; šema se pravi samo na praznoj bazi.")
                               .arg(existing.size())
                               .arg(shown.join(", ")));
     }

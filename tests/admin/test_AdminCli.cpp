@@ -103,11 +103,11 @@ TEST_P(AdminInit, CreatesFillsAndNeverDuplicates) {
 
     const Outcome again = admin({"init", "--database", url()});
     EXPECT_EQ(again.code, 0) << again.err.toStdString();
-    EXPECT_TRUE(again.out.contains("already")) << again.out.toStdString();
+    EXPECT_TRUE(again.out.contains("već ima")) << again.out.toStdString();
 
     const Outcome moreDemo = admin({"init", "--database", url(), "--demo", "30"});
     EXPECT_EQ(moreDemo.code, 1);
-    EXPECT_TRUE(moreDemo.err.contains("refused")) << moreDemo.err.toStdString();
+    EXPECT_TRUE(moreDemo.err.contains("odbijeno")) << moreDemo.err.toStdString();
     EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM employee"), 30);
     EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM schemainfo"), 1);
 }

@@ -218,7 +218,7 @@ TEST_P(SchemaOnEngine, RefusesForeignOrOtherVersionDatabasesAndLeavesThemAlone) 
             CreateSchema(*conn);
             ADD_FAILURE() << "not refused";
         } catch (const SchemaError& e) {
-            EXPECT_TRUE(e.message().contains("Nothing was changed")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("Ništa nije promenjeno")) << e.message().toStdString();
         }
         EXPECT_EQ(UserTables(*conn), before);
         EXPECT_FALSE(IsHostSchema(*conn));
