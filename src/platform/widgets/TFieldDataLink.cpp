@@ -111,9 +111,34 @@ bool TFieldDataLink::Edit() {
     return Editing();
 }
 
+void TFieldDataLink::Modified() {
+    if (modified_)
+        return;
+    const db::TField* field = Field();
+    original_ = field ? field->Value() : QVariant();
+    modified_ = true;
+}
+
 void TFieldDataLink::Reset() {
+    if (modified_ && Editing()) {
+        writing_ = true;
+        PutBackOriginal();
+        writing_ = false;
+    }
     modified_ = false;
     ShowField();
+}
+
+void TFieldDataLink::PutBackOriginal() {
+    db::TField* field = Field();
+    if (!field)
+        return;
+    try {
+        field->SetValue(original_);
+    } catch (const std::exception&) {
+        // The value came out of this field; if it is refused now the field keeps
+        // what it has, and the refusal of the user's text is what gets reported.
+    }
 }
 
 bool TFieldDataLink::UpdateRecord(Commit mode) {
@@ -129,16 +154,18 @@ bool TFieldDataLink::UpdateRecord(Commit mode) {
     try {
         OnUpdateData();
     } catch (const std::exception& error) {
+        if (mode == Commit::Final)
+            PutBackOriginal();
         writing_ = false;
-        // The typed text stays in the control and the dataset stays in edit.
         if (mode == Commit::Final)
             Report(error);
         return false;
     }
     writing_ = false;
+    if (mode == Commit::Quiet)
+        return true;
     modified_ = false;
-    if (mode == Commit::Final)
-        ShowField();
+    ShowField();
     return true;
 }
 

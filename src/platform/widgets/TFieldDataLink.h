@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <vector>
@@ -49,17 +50,20 @@ public:
 
     // Puts the dataset into edit if it is browsing. A refusal is reported; false then.
     bool Edit();
-    // The control holds a value the user changed and the field does not yet have.
-    void Modified() { modified_ = true; }
+    // The user changed the control's value; the field's value from before the
+    // change is kept, to be put back if the change is finally refused.
+    void Modified();
     bool IsModified() const { return modified_; }
     // Forgets the user's change and shows the field's value again.
     void Reset();
 
     enum class Commit {
-        // While typing: failures are kept quiet and the typed text stays pending.
+        // While typing: the field follows the text where it can; failures are kept
+        // quiet and the change stays pending.
         Quiet,
-        // On leaving the control or confirming: failures are reported; on success
-        // the control shows the field as its hooks present it.
+        // On leaving the control or confirming: a refusal is reported and the field
+        // gets back its value from before the change, the control keeping the
+        // user's text; on success the control shows the field as its hooks present it.
         Final,
     };
     // Writes a pending change through OnUpdateData; true when nothing is pending any more.
@@ -80,6 +84,7 @@ private:
     void Connect();
     void Disconnect();
     void ShowField();
+    void PutBackOriginal();
     void DataChanged(db::TField* field);
     void StateChanged();
 
@@ -91,6 +96,7 @@ private:
     // Our own write is under way: the field's change notice must not overwrite the control.
     bool writing_ = false;
     bool wasEditing_ = false;
+    QVariant original_;
 };
 
 }  // namespace ovintra::widgets
