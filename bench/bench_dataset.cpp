@@ -1,0 +1,430 @@
+// Opening and sorting the demo employees through the dataset layer, against the
+// engine's own C API reading every column (the floor) and a forward-only
+// QSqlQuery copied into plain structs and sorted with std::sort.
+//
+// Rows: OVINTRA_BENCH_ROWS (default 100000). SQLite always; MariaDB on the
+// database named by OVINTRA_BENCH_MYSQL (a database URL), left out when unset.
+
+#include "hostdb/DemoData.h"
+#include "hostdb/SchemaInstall.h"
+#include "platform/db/TZQuery.h"
+
+#include <benchmark/benchmark.h>
+#include <mysql.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+using namespace ovintra;
+
+namespace {
+
+const QString Select = QStringLiteral(
+    "SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e "
+    "LEFT JOIN workingstate AS ws ON e.workingstateid = ws.workingstateid WHERE e.employeeid > :minid");
+const QString SortFields = QStringLiteral("lastname, firstname, code");
+
+// --- memory -------------------------------------------------------------------
+
+long RssKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long PeakKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+// Peak resident growth of one run of fn.
+struct PeakProbe {
+    long base = 0;
+    void Start() {
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";  // resets VmHWM
+        base = RssKb();
+    }
+    long GrowthKb() const { return std::max(0L, PeakKb() - base); }
+};
+
+// --- engines ------------------------------------------------------------------
+
+struct EngineSetup {
+    db::Engine engine;
+    QString url;
+    int rows = 0;
+    // Filled by the baselines in this run, used by the system's counters.
+    double floorSeconds = 0;
+    double qtSeconds = 0;
+    double qtSortSeconds = 0;
+    long qtPeakKb = 0;
+};
+
+int BenchRows() {
+    const QByteArray env = qgetenv("OVINTRA_BENCH_ROWS");
+    return env.isEmpty() ? 100000 : env.toInt();
+}
+
+std::int64_t CountEmployees(db::TZConnection& conn) {
+    auto c = conn.OpenCursor("SELECT COUNT(*) FROM employee");
+    c->next();
+    return c->int64(0);
+}
+
+// A database holding exactly `rows` demo employees: made when empty, reused when
+// it already holds them.
+void Prepare(EngineSetup& setup) {
+    auto conn = db::TZConnection::fromUrl(setup.url);
+    conn->Connect();
+    if (hostdb::IsHostSchema(*conn)) {
+        const std::int64_t have = CountEmployees(*conn);
+        if (have == setup.rows) return;
+        if (have != 0)
+            throw std::runtime_error("the benchmark database holds " + std::to_string(have) + " employees, not " +
+                                     std::to_string(setup.rows));
+    } else {
+        hostdb::CreateSchema(*conn);
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    hostdb::FillDemoData(*conn, setup.rows, 20261218);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::fprintf(stderr, "%s: %d demo employees written in %.1f s\n", db::ConnectionSettings::parse(setup.url).engine == db::Engine::SQLite ? "SQLite" : "MySQL",
+                 setup.rows, s);
+}
+
+// --- (a) the floor: the engine's C API reading every column -------------------
+
+std::uint64_t FloorSqlite(const EngineSetup& setup) {
+    const auto settings = db::ConnectionSettings::parse(setup.url);
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(settings.path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error("sqlite open failed");
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray sql = Select.toUtf8();
+    if (sqlite3_prepare_v2(handle, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(handle));
+    sqlite3_bind_int64(stmt, 1, 0);
+    std::uint64_t touched = 0;
+    const int columns = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER: touched += static_cast<std::uint64_t>(sqlite3_column_int64(stmt, c)); break;
+            case SQLITE_FLOAT: touched += static_cast<std::uint64_t>(sqlite3_column_double(stmt, c)); break;
+            case SQLITE_NULL: ++touched; break;
+            default: {
+                const unsigned char* text = sqlite3_column_text(stmt, c);
+                touched += static_cast<std::uint64_t>(sqlite3_column_bytes(stmt, c)) + (text ? text[0] : 0);
+            }
+            }
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(handle);
+    return touched;
+}
+
+MYSQL* ConnectMysql(const QString& url) {
+    const auto s = db::ConnectionSettings::parse(url);
+    MYSQL* m = mysql_init(nullptr);
+    mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    const QByteArray host = s.host.toUtf8(), user = s.user.toUtf8(), password = s.password.toUtf8(),
+                     database = s.database.toUtf8(), socket = s.socket.toUtf8();
+    if (!mysql_real_connect(m, s.socket.isEmpty() ? host.constData() : nullptr, user.constData(),
+                            s.password.isEmpty() ? nullptr : password.constData(), database.constData(),
+                            static_cast<unsigned>(s.port), s.socket.isEmpty() ? nullptr : socket.constData(), 0))
+        throw std::runtime_error(mysql_error(m));
+    return m;
+}
+
+std::uint64_t FloorMysql(const EngineSetup& setup) {
+    MYSQL* m = ConnectMysql(setup.url);
+    QString text = Select;
+    text.replace(QStringLiteral(":minid"), QStringLiteral("0"));
+    const QByteArray sql = text.toUtf8();
+    if (mysql_real_query(m, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
+        throw std::runtime_error(mysql_error(m));
+    MYSQL_RES* result = mysql_store_result(m);
+    const unsigned columns = mysql_num_fields(result);
+    std::uint64_t touched = 0;
+    while (MYSQL_ROW row = mysql_fetch_row(result)) {
+        const unsigned long* lengths = mysql_fetch_lengths(result);
+        for (unsigned c = 0; c < columns; ++c) touched += lengths[c] + (row[c] ? 1 : 0);
+    }
+    mysql_free_result(result);
+    mysql_close(m);
+    return touched;
+}
+
+// --- (b) QSqlQuery into plain structs ----------------------------------------
+
+struct Employee {
+    std::array<qint64, 12> ints{};
+    std::array<double, 6> reals{};
+    std::array<QDate, 8> dates{};
+    std::array<QString, 50> texts;
+    std::uint64_t nulls = 0;
+};
+
+// Which member holds each column, from the column types the engine reports.
+struct Layout {
+    enum Slot : std::uint8_t { Int, Real, Date, Text };
+    std::vector<std::pair<Slot, int>> columns;
+    int lastname = -1, firstname = -1, code = -1;
+};
+
+Layout MakeLayout(const EngineSetup& setup) {
+    auto conn = db::TZConnection::fromUrl(setup.url);
+    conn->Connect();
+    auto cursor = conn->OpenCursor(Select, {{"minid", 0}});
+    Layout layout;
+    int counts[4] = {0, 0, 0, 0};
+    const int limits[4] = {12, 6, 8, 50};
+    for (int c = 0; c < cursor->columnCount(); ++c) {
+        const db::ColumnInfo& info = cursor->column(c);
+        Layout::Slot slot = info.type == db::ColumnType::Integer ? Layout::Int
+                            : info.type == db::ColumnType::Double ? Layout::Real
+                            : info.type == db::ColumnType::Date   ? Layout::Date
+                                                                  : Layout::Text;
+        if (counts[slot] == limits[slot]) throw std::runtime_error("employee has more columns than the struct");
+        if (slot == Layout::Text) {
+            if (info.name == QLatin1String("lastname")) layout.lastname = counts[slot];
+            if (info.name == QLatin1String("firstname")) layout.firstname = counts[slot];
+            if (info.name == QLatin1String("code")) layout.code = counts[slot];
+        }
+        layout.columns.emplace_back(slot, counts[slot]++);
+    }
+    return layout;
+}
+
+QSqlDatabase OpenQt(const EngineSetup& setup, const QString& name) {
+    const auto s = db::ConnectionSettings::parse(setup.url);
+    QSqlDatabase qdb = QSqlDatabase::addDatabase(s.engine == db::Engine::SQLite ? "QSQLITE" : "QMYSQL", name);
+    if (s.engine == db::Engine::SQLite) {
+        qdb.setDatabaseName(s.path);
+    } else {
+        qdb.setHostName(s.host);
+        qdb.setPort(s.port);
+        qdb.setUserName(s.user);
+        qdb.setPassword(s.password);
+        qdb.setDatabaseName(s.database);
+        if (!s.socket.isEmpty()) qdb.setConnectOptions("UNIX_SOCKET=" + s.socket);
+    }
+    if (!qdb.open()) throw std::runtime_error("Qt could not open the database");
+    return qdb;
+}
+
+struct QtResult {
+    std::vector<Employee> rows;
+    double sortSeconds = 0;
+};
+
+QtResult QtStructs(QSqlDatabase& qdb, const Layout& layout) {
+    QSqlQuery query(qdb);
+    query.setForwardOnly(true);
+    query.prepare(Select);
+    query.bindValue(":minid", 0);
+    if (!query.exec()) throw std::runtime_error("Qt query failed");
+    QtResult result;
+    const int columns = static_cast<int>(layout.columns.size());
+    while (query.next()) {
+        Employee& e = result.rows.emplace_back();
+        for (int c = 0; c < columns; ++c) {
+            const QVariant v = query.value(c);
+            if (v.isNull()) {
+                e.nulls |= std::uint64_t{1} << (c & 63);
+                continue;
+            }
+            const auto [slot, index] = layout.columns[static_cast<std::size_t>(c)];
+            switch (slot) {
+            case Layout::Int: e.ints[static_cast<std::size_t>(index)] = v.toLongLong(); break;
+            case Layout::Real: e.reals[static_cast<std::size_t>(index)] = v.toDouble(); break;
+            case Layout::Date:
+                e.dates[static_cast<std::size_t>(index)] =
+                    v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString(), Qt::ISODate);
+                break;
+            case Layout::Text: e.texts[static_cast<std::size_t>(index)] = v.toString(); break;
+            }
+        }
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto l = static_cast<std::size_t>(layout.lastname), f = static_cast<std::size_t>(layout.firstname),
+               k = static_cast<std::size_t>(layout.code);
+    std::sort(result.rows.begin(), result.rows.end(), [&](const Employee& a, const Employee& b) {
+        if (int c = a.texts[l].compare(b.texts[l], Qt::CaseInsensitive)) return c < 0;
+        if (int c = a.texts[f].compare(b.texts[f], Qt::CaseInsensitive)) return c < 0;
+        return a.texts[k].compare(b.texts[k], Qt::CaseInsensitive) < 0;
+    });
+    result.sortSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return result;
+}
+
+// --- the system -------------------------------------------------------------------
+
+std::unique_ptr<db::TZQuery> OpenDataset(db::TZConnection& conn) {
+    auto q = std::make_unique<db::TZQuery>(&conn);
+    q->SetName("EmployeeZQ");
+    q->SetSQL(Select);
+    q->ParamByName("minid").SetAsInteger(0);
+    q->SetSortedFields(SortFields);
+    q->Open();
+    return q;
+}
+
+// --- benchmarks -------------------------------------------------------------------
+
+double Seconds(benchmark::State& state, double total) { return total / static_cast<double>(state.iterations()); }
+
+void BM_Floor(benchmark::State& state, EngineSetup* setup) {
+    double total = 0;
+    std::uint64_t touched = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        touched += setup->engine == db::Engine::SQLite ? FloorSqlite(*setup) : FloorMysql(*setup);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    benchmark::DoNotOptimize(touched);
+    setup->floorSeconds = Seconds(state, total);
+    state.counters["ratio"] = 1.0;
+    state.counters["rows"] = setup->rows;
+}
+
+void BM_QtStructs(benchmark::State& state, EngineSetup* setup) {
+    const Layout layout = MakeLayout(*setup);
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase qdb = OpenQt(*setup, name);
+        double total = 0, sort = 0;
+        long peak = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            PeakProbe probe;
+            probe.Start();
+            state.ResumeTiming();
+            const auto t0 = std::chrono::steady_clock::now();
+            QtResult result = QtStructs(qdb, layout);
+            total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            state.PauseTiming();
+            peak = std::max(peak, probe.GrowthKb());
+            sort += result.sortSeconds;
+            if (static_cast<int>(result.rows.size()) != setup->rows) state.SkipWithError("wrong row count");
+            result.rows = {};
+            state.ResumeTiming();
+        }
+        setup->qtSeconds = Seconds(state, total);
+        setup->qtSortSeconds = Seconds(state, sort);
+        setup->qtPeakKb = peak;
+        state.counters["ratio"] = setup->floorSeconds > 0 ? setup->qtSeconds / setup->floorSeconds : 0;
+        state.counters["peak_mb"] = static_cast<double>(peak) / 1024.0;
+        state.counters["sort_ms"] = setup->qtSortSeconds * 1000.0;
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void BM_Dataset(benchmark::State& state, EngineSetup* setup) {
+    auto conn = db::TZConnection::fromUrl(setup->url);
+    conn->Connect();
+    double total = 0;
+    long peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PeakProbe probe;
+        probe.Start();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        auto q = OpenDataset(*conn);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        peak = std::max(peak, probe.GrowthKb());
+        if (q->RecordCount() != setup->rows) state.SkipWithError("wrong row count");
+        q.reset();
+        state.ResumeTiming();
+    }
+    const double seconds = Seconds(state, total);
+    state.counters["ratio"] = setup->floorSeconds > 0 ? seconds / setup->floorSeconds : 0;
+    state.counters["ratio_qt"] = setup->qtSeconds > 0 ? seconds / setup->qtSeconds : 0;
+    state.counters["mem_ratio"] = setup->qtPeakKb > 0 ? static_cast<double>(peak) / static_cast<double>(setup->qtPeakKb) : 0;
+    state.counters["peak_mb"] = static_cast<double>(peak) / 1024.0;
+}
+
+// The sort alone, on an open dataset; its baseline is std::sort of the plain structs.
+void BM_DatasetSort(benchmark::State& state, EngineSetup* setup) {
+    auto conn = db::TZConnection::fromUrl(setup->url);
+    conn->Connect();
+    auto q = OpenDataset(*conn);
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        q->SetSortedFields(QString());
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        q->SetSortedFields(SortFields);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double seconds = Seconds(state, total);
+    state.counters["ratio"] = setup->qtSortSeconds > 0 ? seconds / setup->qtSortSeconds : 0;
+    state.counters["sort_ms"] = seconds * 1000.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    QTemporaryDir scratch;
+    static std::vector<EngineSetup> setups;
+    setups.reserve(2);
+    const int rows = BenchRows();
+    setups.push_back({db::Engine::SQLite, "sqlite:" + scratch.filePath("bench.db"), rows});
+    const QString mysqlUrl = QString::fromLocal8Bit(qgetenv("OVINTRA_BENCH_MYSQL"));
+    if (!mysqlUrl.isEmpty()) setups.push_back({db::Engine::MySQL, mysqlUrl, rows});
+
+    try {
+        for (EngineSetup& setup : setups) Prepare(setup);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_dataset: %s\n", e.what());
+        return 1;
+    }
+
+    for (EngineSetup& setup : setups) {
+        const std::string engine = setup.engine == db::Engine::SQLite ? "SQLite" : "MySQL";
+        const int iterations = rows >= 50000 ? 3 : 10;
+        benchmark::RegisterBenchmark(("floor_c_api/" + engine).c_str(), BM_Floor, &setup)
+            ->Unit(benchmark::kMillisecond)->Iterations(iterations)->UseRealTime();
+        benchmark::RegisterBenchmark(("qsqlquery_structs/" + engine).c_str(), BM_QtStructs, &setup)
+            ->Unit(benchmark::kMillisecond)->Iterations(iterations)->UseRealTime();
+        benchmark::RegisterBenchmark(("dataset_open_sort/" + engine).c_str(), BM_Dataset, &setup)
+            ->Unit(benchmark::kMillisecond)->Iterations(iterations)->UseRealTime();
+        benchmark::RegisterBenchmark(("dataset_sort/" + engine).c_str(), BM_DatasetSort, &setup)
+            ->Unit(benchmark::kMillisecond)->Iterations(iterations)->UseRealTime();
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
