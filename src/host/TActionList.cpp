@@ -78,7 +78,11 @@ bool TActionList::Execute(QAction* action) {
     if (!action) return false;
     UpdateAction(action);
     if (!action->isEnabled()) return false;
-    action->trigger();
+    const auto it = handlers_.constFind(action);
+    if (it != handlers_.constEnd() && it->execute) {
+        const auto execute = it->execute;  // the handler may replace itself
+        execute();
+    }
     return true;
 }
 

@@ -39,7 +39,9 @@ public:
     // Runs the update handler of every action (each inside the error guard).
     void UpdateActions();
     void UpdateAction(QAction* action);
-    // Updates the action and triggers it when it is enabled; true when it ran.
+    // Updates the action and runs its execute handler when it is enabled; true
+    // when it ran. Unlike a user's trigger, a failure of the handler reaches the
+    // caller, so a command built on another one stops when that one fails.
     bool Execute(QAction* action);
 
     void SetUpdateInterval(int milliseconds);

@@ -113,8 +113,9 @@ TEST_F(GuardTest, ActionsRunGuardedAndOnlyWhenEnabled) {
     EXPECT_NO_THROW(save->trigger());
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(errors, QStringList{"odbijeno"});
-    EXPECT_TRUE(list.Execute(save));
+    EXPECT_THROW(list.Execute(save), ovintra::db::ValidationError) << "Execute lets its caller see the failure";
     EXPECT_EQ(runs, 2);
+    EXPECT_EQ(errors.size(), 1);
 }
 
 TEST_F(GuardTest, TheUpdateTimerRefreshesActionsAndAFailingUpdateIsShownOnce) {

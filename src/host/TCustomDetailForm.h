@@ -1,0 +1,52 @@
+#pragma once
+
+// The base detail dialog: the page control PageControl with its first page
+// GeneralTS, and BottomPanel with OK, Apply and Cancel, which execute the
+// actions CustomOK, CustomApply and CustomCancel. The actions' enabled state is
+// refreshed through their update handlers (the virtual ...Update below), which
+// the action list runs while the dialog is idle and before every execution.
+
+#include "host/TActionList.h"
+#include "platform/Export.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace ovintra::host {
+
+class OV_EXPORT TCustomDetailForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TCustomDetailForm(QWidget* parent = nullptr);
+    ~TCustomDetailForm() override;
+
+    QTabWidget* PageControl;
+    QWidget* GeneralTS;
+    QWidget* BottomPanel;
+    QPushButton* OKButton;
+    QPushButton* ApplyButton;
+    QPushButton* CancelButton;
+    TActionList* ActionList;
+    QAction* CustomOK;
+    QAction* CustomApply;
+    QAction* CustomCancel;
+
+    // Esc and the close box go through CustomCancel.
+    void reject() override;
+
+protected:
+    // Default: execute CustomApply, then close with OK.
+    virtual void CustomOKExecute();
+    virtual void CustomApplyExecute() {}
+    // Default: close without saving.
+    virtual void CustomCancelExecute();
+    virtual void CustomOKUpdate() {}
+    virtual void CustomApplyUpdate() {}
+    virtual void CustomCancelUpdate() {}
+
+    void showEvent(QShowEvent* event) override;
+};
+
+}  // namespace ovintra::host

@@ -1,0 +1,35 @@
+#pragma once
+
+// Makes grids sortable by their column titles: a click on a title sorts the
+// grid's dataset in memory by that column's field, ascending, and a second
+// click on the same title descending.
+
+#include "platform/Export.h"
+
+#include <QObject>
+
+class QTableView;
+
+namespace ovintra::db {
+class TField;
+}
+
+namespace ovintra::host {
+
+class OV_EXPORT TGridSorter : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    // The grid's model must be (or stand over) a dataset model; other grids are left alone.
+    void AddGrid(QTableView* grid);
+    // What a click on the title of `column` does.
+    void SortByColumn(QTableView* grid, int column);
+    // The field a column of the grid shows, null when none.
+    static db::TField* FieldOfColumn(QTableView* grid, int column);
+};
+
+// The application's one sorter.
+OV_EXPORT TGridSorter& GridSorter();
+
+}  // namespace ovintra::host
