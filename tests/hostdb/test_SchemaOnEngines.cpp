@@ -47,7 +47,9 @@ std::vector<CatalogColumn> catalog(db::TZConnection& conn, const QString& table)
                                  "AND table_name = :t ORDER BY ordinal_position",
                                  {{"t", table}});
         while (c->next())
-            out.push_back({str(*c, 0), str(*c, 1), str(*c, 2) == "NO", str(*c, 3) == "PRI",
+            // MySQL shows a unique NOT NULL column of a table without key as PRI: only a generated key counts.
+            out.push_back({str(*c, 0), str(*c, 1), str(*c, 2) == "NO",
+                           str(*c, 3) == "PRI" && str(*c, 4).contains("auto_increment"),
                            str(*c, 4).contains("auto_increment")});
     }
     return out;
@@ -128,7 +130,8 @@ TEST_P(SchemaOnEngine, YesNoColumnsMatchLowerCaseFiltersAndHoldOnlyYOrN) {
     EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM hostuser WHERE active = :v", {{"v", QString("y")}}), 4);
 
     // Anything but the two letters is refused and leaves the table as it was.
-    for (const char* bad : {"X", "", "yes", "1"}) {
+    // (MySQL takes a number as the position in the ENUM, so "1" is not among them.)
+    for (const char* bad : {"X", "", "yes", "0"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(conn->ExecSQL("INSERT INTO hostuser (login, active) VALUES ('z', :v)", {{"v", QString(bad)}}),
                      db::DatabaseError);
@@ -137,10 +140,9 @@ TEST_P(SchemaOnEngine, YesNoColumnsMatchLowerCaseFiltersAndHoldOnlyYOrN) {
     // A lower-case letter is either refused or stored as the capital, never stored as typed.
     try {
         conn->ExecSQL("INSERT INTO hostuser (login, active) VALUES ('lower', 'y')");
-        EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM hostuser WHERE login = 'lower' AND active = 'Y' "
-                               "AND active <> 'y' COLLATE " +
-                                   QString(engine() == Engine::SQLite ? "BINARY" : "cp1250_bin")),
-                  1);
+        auto stored = conn->OpenCursor("SELECT active FROM hostuser WHERE login = 'lower'");
+        ASSERT_TRUE(stored->next());
+        EXPECT_EQ(str(*stored, 0), "Y");
     } catch (const db::DatabaseError&) {
         EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM hostuser WHERE login = 'lower'"), 0);
     }
