@@ -14,7 +14,8 @@ namespace ovintra::db {
 struct MysqlStatement {
     MYSQL_STMT* stmt = nullptr;
     ParsedSql parsed;
-    bool busy = false;  // a cursor is reading it
+    bool busy = false;      // a cursor is reading it
+    bool detached = false;  // its connection closed under the cursor
     // After the connection closed, Connector/C has detached the statement and
     // closing it only frees memory.
     ~MysqlStatement() {
@@ -33,6 +34,10 @@ constexpr unsigned kBinaryCharset = 63;
 DatabaseError statementError(unsigned code, const char* message) {
     return DatabaseError(QStringLiteral("Greška baze podataka: %1 (MySQL %2)").arg(QString::fromUtf8(message)).arg(code),
                          static_cast<int>(code));
+}
+
+DatabaseError closedUnderCursor() {
+    return DatabaseError(QStringLiteral("Veza sa bazom podataka je zatvorena; rezultat upita se više ne može čitati"));
 }
 
 bool isInteger(enum_field_types t) {
@@ -145,7 +150,7 @@ public:
     }
 
     ~MysqlCursor() override {
-        mysql_stmt_free_result(stmt_);
+        if (!statement_->detached) mysql_stmt_free_result(stmt_);
         mysql_free_result(meta_);
         statement_->busy = false;
     }
@@ -155,6 +160,8 @@ public:
 
     bool next() override {
         if (done_) return false;
+        // Connector/C cannot read a statement of a closed connection.
+        if (statement_->detached) throw closedUnderCursor();
         const int rc = mysql_stmt_fetch(stmt_);
         if (rc == 0 || rc == MYSQL_DATA_TRUNCATED) {
             for (Slot& s : slots_) s.fetched = false;
@@ -289,6 +296,7 @@ private:
     std::string_view longText(int i) const {
         const Slot& s = slots_[i];
         if (!s.fetched) {
+            if (statement_->detached) throw closedUnderCursor();
             s.longValue.resize(s.length);
             MYSQL_BIND b{};
             b.buffer_type = MYSQL_TYPE_STRING;
@@ -394,6 +402,7 @@ void MysqlConnection::open() {
     if (mysql_ && !broken_) return;
     const bool reconnecting = broken_;
     if (mysql_) {
+        detachCursors();
         mysql_close(mysql_);
         mysql_ = nullptr;
         cache_.clear();
@@ -431,7 +440,14 @@ void MysqlConnection::open() {
     broken_ = false;
 }
 
+void MysqlConnection::detachCursors() {
+    for (const auto& w : lent_)
+        if (auto st = w.lock()) st->detached = true;
+    lent_.clear();
+}
+
 void MysqlConnection::close() {
+    detachCursors();
     if (mysql_) mysql_close(mysql_);
     mysql_ = nullptr;
     cache_.clear();
@@ -502,6 +518,8 @@ std::unique_ptr<Cursor> MysqlConnection::openCursor(const QString& sql, const Pa
         mysql_stmt_free_result(s);
         throw DatabaseError(QStringLiteral("Naredba ne vraća redove"));
     }
+    std::erase_if(lent_, [](const auto& w) { return w.expired(); });
+    lent_.push_back(st);
     return std::make_unique<MysqlCursor>(std::move(st), meta);
 }
 

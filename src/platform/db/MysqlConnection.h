@@ -43,6 +43,8 @@ public:
 private:
     std::shared_ptr<MysqlStatement> prepare(const QString& sql);
     void query(const char* sql);
+    // Marks the statements of live cursors unreadable before the connection closes.
+    void detachCursors();
     [[noreturn]] void fail(unsigned code, const char* message);
 
     const ConnectionSettings& settings_;
@@ -50,6 +52,7 @@ private:
     bool broken_ = false;
     std::int64_t lastInsertId_ = 0;
     StatementCache<MysqlStatement> cache_;
+    std::vector<std::weak_ptr<MysqlStatement>> lent_;  // statements that cursors read
 };
 
 }  // namespace ovintra::db

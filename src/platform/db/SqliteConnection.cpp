@@ -14,7 +14,8 @@ namespace ovintra::db {
 struct SqliteStatement {
     sqlite3_stmt* stmt = nullptr;
     ParsedSql parsed;
-    bool busy = false;  // a cursor is reading it
+    bool busy = false;      // a cursor is reading it
+    bool detached = false;  // its connection closed under the cursor
     ~SqliteStatement() { sqlite3_finalize(stmt); }
 };
 
@@ -72,8 +73,10 @@ public:
         }
     }
     ~SqliteCursor() override {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
+        if (!statement_->detached) {
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+        }
         statement_->busy = false;
     }
 
@@ -82,6 +85,9 @@ public:
 
     bool next() override {
         if (done_) return false;
+        // As on MySQL, a cursor ends with its connection.
+        if (statement_->detached)
+            throw DatabaseError(QStringLiteral("Veza sa bazom podataka je zatvorena; rezultat upita se više ne može čitati"));
         const int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_ROW) {
             if (first_) {
@@ -161,6 +167,9 @@ void SqliteConnection::open() {
 }
 
 void SqliteConnection::close() {
+    for (const auto& w : lent_)
+        if (auto st = w.lock()) st->detached = true;
+    lent_.clear();
     cache_.clear();
     if (!db_) return;
     // A cursor still alive keeps its statement; close_v2 waits for it.
@@ -258,7 +267,10 @@ std::int64_t SqliteConnection::exec(const QString& sql, const Params& params) {
 }
 
 std::unique_ptr<Cursor> SqliteConnection::openCursor(const QString& sql, const Params& params) {
-    return std::make_unique<SqliteCursor>(prepare(sql, params), db_);
+    std::shared_ptr<SqliteStatement> st = prepare(sql, params);
+    std::erase_if(lent_, [](const auto& w) { return w.expired(); });
+    lent_.push_back(st);
+    return std::make_unique<SqliteCursor>(std::move(st), db_);
 }
 
 std::int64_t SqliteConnection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }

@@ -44,6 +44,7 @@ private:
     const ConnectionSettings& settings_;
     sqlite3* db_ = nullptr;
     StatementCache<SqliteStatement> cache_;
+    std::vector<std::weak_ptr<SqliteStatement>> lent_;  // statements that cursors read
 };
 
 }  // namespace ovintra::db

@@ -42,9 +42,12 @@ struct OV_EXPORT ConnectionSettings {
     QString displayUrl() const;
 };
 
-// A bound parameter: name without the colon, value as QVariant. A null or invalid
-// QVariant binds NULL; integers, double, QString, QDate and QByteArray (a blob)
-// bind as themselves; bool binds 1/0.
+// A bound parameter: name without the colon (matched without regard to case),
+// value as QVariant. A null or invalid QVariant, and a null QString, QByteArray
+// or QDate, binds NULL; integers, double, QString, QDate, QDateTime and
+// QByteArray (a blob) bind as themselves; bool binds 1/0. Pass 64-bit integers
+// as qint64: QVariant has no constructor for std::int64_t (long).
+// Text uses ":name" only; a bare "?" is refused.
 using Params = std::vector<std::pair<QString, QVariant>>;
 
 enum class ColumnType { Integer, Double, Text, Date, DateTime, Blob, YesNo, Unknown };
@@ -52,12 +55,15 @@ enum class ColumnType { Integer, Double, Text, Date, DateTime, Blob, YesNo, Unkn
 struct ColumnInfo {
     QString name;   // the result column's name (alias if one is given)
     QString table;  // the base table, empty for computed columns
+    // On SQLite a computed column has no declared type; it takes the type of its
+    // value in the first row (Unknown until then, and for NULL).
     ColumnType type = ColumnType::Unknown;
     int width = 0;  // declared width of text columns, 0 when unknown
 };
 
 // A forward-only cursor over a result, reading the engine's own buffers.
-// Accessors are valid for the current row until next().
+// Accessors are valid for the current row until next(). A cursor ends with its
+// connection's session: after Disconnect or a reconnect, next() throws.
 class OV_EXPORT Cursor {
 public:
     virtual ~Cursor();
@@ -85,6 +91,9 @@ public:
     Engine engine() const;
     const ConnectionSettings& settings() const;
 
+    // Statements open a closed connection themselves. A lost MySQL server throws
+    // DatabaseError with connectionLost(); the statement is not sent again, and
+    // the next use closes and reopens the connection (prepared statements anew).
     void Connect();     // opens; harmless when open
     void Disconnect();  // closes; harmless when closed
     bool Connected() const;

@@ -454,6 +454,38 @@ TEST_P(ConnectionTest, CursorsOnTheSameTextStayIndependent) {
     EXPECT_EQ(column0(*c, sql, {{"from", 3}}), std::vector<QString>{"3"});
 }
 
+TEST_P(ConnectionTest, LargeValuesAndCursorsThatOutliveTheConnection) {
+    auto c = NewConnection();
+    c->ExecSQL("CREATE TABLE photos (id INT PRIMARY KEY, data " + blobType() + ", note TEXT)" + tableOptions());
+    QByteArray photo(3 * 1024 * 1024, '\0');
+    for (qsizetype k = 0; k < photo.size(); ++k) photo[k] = char((k * 7919) & 0xff);
+    const QString note = QString::fromUtf8("čćđšž").repeated(1000);
+    c->ExecSQL("INSERT INTO photos VALUES (1, :d, :n)", {{"d", photo}, {"n", note}});
+    c->ExecSQL("INSERT INTO photos VALUES (2, :d, :n)", {{"d", QByteArray("small")}, {"n", "x"}});
+
+    auto cur = c->OpenCursor("SELECT id, data, note FROM photos ORDER BY id");
+    EXPECT_EQ(cur->column(1).type, ColumnType::Blob);
+    EXPECT_EQ(cur->column(2).type, ColumnType::Text);
+    ASSERT_TRUE(cur->next());
+    EXPECT_EQ(cur->blob(1), photo);
+    EXPECT_EQ(str(cur->text(2)), note);
+    ASSERT_TRUE(cur->next());
+    EXPECT_EQ(cur->blob(1), QByteArray("small"));
+    EXPECT_FALSE(cur->next());
+
+    // A cursor ends with its connection: a clear error, not a read of freed memory.
+    cur = c->OpenCursor("SELECT id, data, note FROM photos ORDER BY id");
+    ASSERT_TRUE(cur->next());
+    c->Disconnect();
+    EXPECT_FALSE(c->Connected());
+    EXPECT_THROW(cur->next(), DatabaseError);
+    cur.reset();
+
+    // The next statement opens the connection again.
+    EXPECT_EQ(column0(*c, "SELECT NULL AS nada"), std::vector<QString>{"<null>"});
+    EXPECT_TRUE(c->Connected());
+}
+
 TEST_P(ConnectionTest, KilledSessionIsReportedThenReconnected) {
     if (!mysql()) GTEST_SKIP() << "an embedded database has no session to lose";
     auto c = NewConnection();
