@@ -143,6 +143,25 @@ TEST_P(DataSetTest, FieldsFromColumnsWithoutPersistentOnes) {
     EXPECT_EQ(q.FieldCount(), 0);
 }
 
+TEST_P(DataSetTest, ParametersAreBoundAsTyped) {
+    const QString tricky = QString::fromUtf8("O'Brien \\' OR 1=1 -- ");
+    AddRow(tricky, "A", "001");
+    AddRow("Other", "B", "002");
+    TZQuery q(conn.get());
+    q.SetSQL("SELECT * FROM person WHERE lastname = :name AND personid > :minid");
+    ASSERT_EQ(q.Params().Count(), 2);
+    q.ParamByName("name").SetAsString(tricky);
+    q.ParamByName("minid").SetAsInteger(0);
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName("lastname").AsString(), tricky);
+    EXPECT_THROW(q.ParamByName("nosuch"), DataSetError);
+    // A new text keeps the values of the names that stay.
+    q.SetSQL("SELECT * FROM person WHERE lastname = :NAME");
+    EXPECT_FALSE(q.Active());
+    EXPECT_EQ(q.ParamByName("name").AsString(), tricky);
+}
+
 TEST_P(DataSetTest, EditOnEmptyAppends) {
     auto q = MakeQuery();
     q->ParamByName("minid").SetAsInteger(1000000);
