@@ -69,7 +69,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
-    host::TGuardedApplication app(argc, argv);
+    // Never destroyed: a module library that cannot really be unloaded (the
+    // loader keeps it mapped) frees its widgets from its static destructors at
+    // exit, and those need the application object still alive.
+    auto& app = *new host::TGuardedApplication(argc, argv);
     QCoreApplication::setApplicationName("ovintra");
     if (offScreen) {
         host::SetMessageBoxHook(BoxToStderr);

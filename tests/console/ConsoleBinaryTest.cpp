@@ -1,0 +1,140 @@
+// The console executable as a user starts it.
+
+#include "ConsoleTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+using namespace ovintra;
+using namespace ovintra::console::test;
+
+namespace {
+
+struct ProcessResult {
+    int exitCode = -1;
+    QString errors;
+};
+
+class ConsoleBinary : public ::testing::Test {
+protected:
+    // A private home: the console's data and config folders live in it.
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", home.filePath("data"));
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        env.insert("XDG_RUNTIME_DIR", home.path());
+        env.remove("OVINTRA_MODULE_DIR");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        return env;
+    }
+    ProcessResult Start(const QStringList& arguments, const QProcessEnvironment& env) const {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(CONSOLE_BINARY, arguments);
+        ProcessResult run;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            run.errors = "timed out";
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.errors = QString::fromLocal8Bit(process.readAllStandardError());
+        return run;
+    }
+    ProcessResult Start(const QStringList& arguments) const { return Start(arguments, Environment()); }
+    std::int64_t Employees(const QString& dbFile) const {
+        auto conn = db::TZConnection::fromUrl("sqlite:" + dbFile);
+        conn->Connect();
+        auto cursor = conn->OpenCursor("SELECT COUNT(*) FROM employee");
+        return cursor->next() ? cursor->int64(0) : -1;
+    }
+
+    QTemporaryDir home;
+};
+
+}  // namespace
+
+TEST_F(ConsoleBinary, WithoutADisplayItSaysSoAndFails) {
+    QProcessEnvironment env = Environment();
+    env.remove("QT_QPA_PLATFORM");
+    const ProcessResult run = Start({}, env);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.exitCode, -1) << "crashed: " << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("DISPLAY")) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("no display")) << run.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("data/ovintra/ovintra.db"))) << "nothing is created without a display";
+}
+
+TEST_F(ConsoleBinary, FirstRunMakesTheEmbeddedDatabaseAndScreenshotRendersTheWindow) {
+    const QString shot = home.filePath("shot.png");
+    const ProcessResult run = Start({"--module-dir", CONSOLE_TEST_GOOD_DIR, "--screenshot", shot});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GE(image.width(), 1000);
+    EXPECT_GE(image.height(), 600);
+
+    const QString dbFile = home.filePath("data/ovintra/ovintra.db");
+    ASSERT_TRUE(QFileInfo::exists(dbFile));
+    EXPECT_EQ(Employees(dbFile), 200);
+    ASSERT_EQ(Start({"--module-dir", CONSOLE_TEST_GOOD_DIR, "--screenshot", shot}).exitCode, 0);
+    EXPECT_EQ(Employees(dbFile), 200);
+}
+
+TEST_F(ConsoleBinary, TheSettingsFileNamesTheDatabaseAndTheOptionOverridesIt) {
+    QDir().mkpath(home.filePath("config/ovintra"));
+    QFile ini(home.filePath("config/ovintra/console.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QString("[database]\nurl=sqlite:%1\n").arg(home.filePath("from-settings.db")).toUtf8());
+    ini.close();
+    const QString shot = home.filePath("shot.png");
+    ASSERT_EQ(Start({"--module-dir", home.path(), "--screenshot", shot}).exitCode, 0);
+    EXPECT_TRUE(QFileInfo::exists(home.filePath("from-settings.db")));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("data/ovintra/ovintra.db")));
+
+    const QString option = home.filePath("from-option.db");
+    ASSERT_EQ(Start({"--database", "sqlite:" + option, "--module-dir", home.path(), "--screenshot", shot}).exitCode, 0);
+    EXPECT_TRUE(QFileInfo::exists(option));
+}
+
+TEST_F(ConsoleBinary, OpenEmployeeSavesEveryPageOfTheForm) {
+    const QString shot = home.filePath("employee.png");
+    const ProcessResult run = Start({"--module-dir", CONSOLE_TEST_GOOD_DIR, "--open-employee", "7", "--screenshot", shot});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    for (const char* page : {"employee-GeneralTS.png", "employee-JobTS.png", "employee.png"}) {
+        EXPECT_FALSE(QImage(home.filePath(page)).isNull()) << page;
+    }
+}
+
+TEST_F(ConsoleBinary, BrokenModulesAreReportedAndTheConsoleGoesOn) {
+    const QString shot = home.filePath("broken.png");
+    const ProcessResult run = Start({"--module-dir", CONSOLE_TEST_BROKEN_DIR, "--screenshot", shot});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(shot));
+    for (const char* file : {"not_a_library", "no_version", "other_version", "no_factory"})
+        EXPECT_TRUE(run.errors.contains(file)) << file << "\n" << run.errors.toStdString();
+}
+
+TEST_F(ConsoleBinary, BadArgumentsAreRefused) {
+    const ProcessResult run = Start({"--open-employee", "abc"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.errors.contains("--open-employee")) << run.errors.toStdString();
+}
+
+TEST_F(ConsoleBinary, AFailedServerLoginNeverShowsThePassword) {
+    const ProcessResult run =
+        Start({"--database", "mysql://ovt_nobody:S3cr3t-Pw@127.0.0.1:1/nothing", "--screenshot", home.filePath("x.png")});
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("ovt_nobody")) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains("S3cr3t-Pw")) << run.errors.toStdString();
+}

@@ -1,0 +1,115 @@
+#include "ConsoleTestSupport.h"
+
+#include "console/PrintWizard.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace ovintra;
+using namespace ovintra::console;
+using namespace ovintra::console::test;
+
+namespace {
+
+const QString kBroken = CONSOLE_TEST_BROKEN_DIR;
+
+struct ConsoleGuard {
+    host::TIntfPtr<TConsole> console = NewConsole();
+    ~ConsoleGuard() { console->Shutdown(); }
+};
+
+}  // namespace
+
+TEST(ModuleLoader, LoadsAModuleByPathAndAnswersItsInterfaces) {
+    MessageRecorder boxes;
+    ConsoleGuard guard;
+    TConsole& console = *guard.console;
+    ASSERT_TRUE(console.Loader().Load(CONSOLE_TEST_STANDIN, &console)) << boxes.Texts().toStdString();
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().toStdString();
+    ASSERT_EQ(console.Loader().Modules().size(), 1u);
+
+    host::ISnapin& snapin = *console.Loader().Modules().front()->snapin;
+    EXPECT_EQ(snapin.GetName(), "Probni modul");
+    EXPECT_EQ(snapin.GetDescription(), "Modul za proveru konzole");
+    EXPECT_EQ(snapin.GetSnapinType(), 4242);
+    EXPECT_FALSE(snapin.GetImage().isNull());
+
+    // FindModule reaches the host's modules and whatever a snap-in answers.
+    EXPECT_TRUE(console.FindModuleAs<host::IEmployeeService>());
+    EXPECT_TRUE(console.FindModuleAs<host::IOptionsTab>());
+    EXPECT_TRUE(console.FindModuleAs<host::IViewer>());
+    EXPECT_TRUE(console.FindModuleAs<host::ISecurityModule>());
+    EXPECT_TRUE(console.FindModuleAs<IPrintWizard>());
+    void* out = reinterpret_cast<void*>(1);
+    EXPECT_FALSE(console.FindModule(host::TGUID::Parse("{11111111-2222-3333-4444-555555555555}"), &out));
+    EXPECT_EQ(out, nullptr);
+
+    // The same library again is not a second module.
+    EXPECT_FALSE(console.Loader().Load(CONSOLE_TEST_STANDIN, &console));
+    EXPECT_EQ(console.Loader().Modules().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    console.Shutdown();
+    EXPECT_FALSE(console.FindModuleAs<host::IEmployeeService>());
+    EXPECT_EQ(StandinLog(), nullptr) << "the module library stays loaded after Shutdown";
+}
+
+TEST(ModuleLoader, RefusesEachBrokenLibraryWithOneClearMessageAndGoesOn) {
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"libconsole_missing.so", "ne postoji"},
+        {"libconsole_broken_not_a_library.so", "nije biblioteka"},
+        {"libconsole_broken_no_version.so", "GetFrameworkVersion"},
+        {"libconsole_broken_other_version.so", "verziju okvira 2"},
+        {"libconsole_broken_no_factory.so", "GetSnapinFactory"},
+    };
+    ConsoleGuard guard;
+    TConsole& console = *guard.console;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        MessageRecorder boxes;
+        EXPECT_FALSE(console.Loader().Load(QDir(kBroken).filePath(c.file), &console));
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << boxes.Texts().toStdString();
+        const host::TMessageBoxRequest& box = boxes.Boxes().front();
+        EXPECT_EQ(box.type, host::TMsgDlgType::Error);
+        EXPECT_TRUE(box.text.contains(c.file)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(c.reason)) << box.text.toStdString();
+    }
+    EXPECT_TRUE(console.Loader().Modules().empty());
+    MessageRecorder boxes;
+    EXPECT_TRUE(console.Loader().Load(CONSOLE_TEST_STANDIN, &console));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST(ModuleLoader, LoadsTheGoodLibrariesOfAFolderAndReportsTheOthers) {
+    QTemporaryDir folder;
+    const QStringList broken = {"libconsole_broken_not_a_library.so", "libconsole_broken_no_version.so",
+                                "libconsole_broken_other_version.so", "libconsole_broken_no_factory.so"};
+    for (const QString& file : broken) ASSERT_TRUE(QFile::link(QDir(kBroken).filePath(file), folder.filePath(file)));
+    ASSERT_TRUE(QFile::link(CONSOLE_TEST_STANDIN, folder.filePath("libstandin.so")));
+    ASSERT_TRUE(QFile::link(folder.filePath("gone.so"), folder.filePath("libdangling.so")));
+    QFile readme(folder.filePath("README.txt"));
+    ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+
+    MessageRecorder boxes;
+    ConsoleGuard guard;
+    EXPECT_EQ(guard.console->Loader().LoadFolder(folder.path(), guard.console.get()), 1);
+    EXPECT_EQ(boxes.Boxes().size(), 5u) << boxes.Texts().toStdString();
+    EXPECT_TRUE(boxes.Texts().contains("libdangling.so"));
+    EXPECT_FALSE(boxes.Texts().contains("README"));
+    ASSERT_EQ(guard.console->Loader().Modules().size(), 1u);
+    EXPECT_EQ(guard.console->Loader().Modules().front()->snapin->GetName(), "Probni modul");
+}
+
+TEST(ModuleLoader, AMissingModuleFolderLoadsNothingQuietly) {
+    MessageRecorder boxes;
+    ConsoleGuard guard;
+    EXPECT_EQ(guard.console->Loader().LoadFolder(QDir(ScratchDir()).filePath("no-such-folder"), guard.console.get()), 0);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}

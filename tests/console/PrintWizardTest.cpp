@@ -1,0 +1,150 @@
+#include "ConsoleTestSupport.h"
+
+#include "console/MainWindow.h"
+#include "console/PrintParams.h"
+#include "console/PrintWizard.h"
+#include "console/SaveDialog.h"
+#include "host/HostTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTimer>
+
+using namespace ovintra;
+using namespace ovintra::console;
+using namespace ovintra::console::test;
+
+TEST(PrintParams, ParsesTheTitleTolerantly) {
+    struct Case {
+        const char* text;
+        const char* title;
+        const char* header;
+    };
+    const Case cases[] = {
+        {"title:Ana Marić - Prethodni radni staž;header:", "Ana Marić - Prethodni radni staž", ""},
+        {"title:Plata; mart;header:", "Plata; mart", ""},
+        {"title:a;header:b;header:c", "a;header:b", "c"},
+        {"TITLE:Veliko;HEADER:Zaglavlje", "Veliko", "Zaglavlje"},
+        {"title:bez zaglavlja", "bez zaglavlja", ""},
+        {"Samo tekst", "Samo tekst", ""},
+        {"title:;header:", "", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const PrintParams params = ParsePrintParams(QString::fromUtf8(c.text));
+        EXPECT_EQ(params.title, QString::fromUtf8(c.title));
+        EXPECT_EQ(params.header, QString::fromUtf8(c.header));
+    }
+}
+
+namespace {
+
+bool HavePdfTools() { return !QStandardPaths::findExecutable("pdftotext").isEmpty(); }
+
+// Runs fn on the wizard's window once RunModule has opened it, then closes it.
+void WhenWizardOpens(std::function<void(TPrintWizardForm&)> fn) {
+    auto attempt = std::make_shared<std::function<void()>>();
+    *attempt = [fn, attempt] {
+        if (auto* form = qobject_cast<TPrintWizardForm*>(QApplication::activeModalWidget())) {
+            fn(*form);
+            form->findChild<QPushButton*>("CloseButton")->click();
+        } else {
+            QTimer::singleShot(10, *attempt);
+        }
+    };
+    QTimer::singleShot(0, *attempt);
+}
+
+}  // namespace
+
+TEST(PrintWizard, WritesTheActiveGridAsShownToPdf) {
+    if (!HavePdfTools()) GTEST_SKIP() << "pdftotext is not installed";
+    MessageRecorder boxes;
+    auto console = NewConsole();
+    ASSERT_TRUE(console->Loader().Load(CONSOLE_TEST_STANDIN, console.get()));
+    TMainWindow window(*console);
+    window.show();
+    window.AddLoadedModules();
+    QTableView* grid = console->GetActiveGrid();
+    ASSERT_NE(grid, nullptr);
+    // What the user changed on screen is what is printed: a moved column, a hidden row.
+    grid->horizontalHeader()->moveSection(3, 0);
+    grid->setRowHidden(2, true);
+
+    const QString pdf = QDir(ScratchDir()).filePath("grid");
+    host::TScopedHook<TSaveDialogHook> save(SetSaveDialogHook, [&](const TSaveDialogRequest&) { return pdf; });
+    WhenWizardOpens([](TPrintWizardForm& form) { form.findChild<QPushButton*>("PdfButton")->click(); });
+    console->RunModule(host::HostText(host::CMN_PRINT_WIZ_NAME), "title:Spisak; zaposlenih;header:Probno zaglavlje");
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().toStdString();
+
+    const QString text = PdfText(pdf + ".pdf");
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(text.contains("Spisak; zaposlenih"));
+    EXPECT_TRUE(text.contains("Probno zaglavlje"));
+    EXPECT_LT(text.indexOf("Mesto"), text.indexOf("Šifra")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Interni")) << "a hidden column was printed";
+    EXPECT_FALSE(text.contains("skriveno"));
+    EXPECT_FALSE(text.contains("Željko")) << "a hidden row was printed";
+    const QStringList names = {"Đorđe", "Ana", "Milica", "Ćirilo", "Jelena", "Nikola", "Marija"};
+    qsizetype last = -1;
+    for (const QString& name : names) {
+        const qsizetype at = text.indexOf(name);
+        EXPECT_GT(at, last) << name.toStdString() << " missing or out of order\n" << text.toStdString();
+        last = at;
+    }
+    window.DetachModules();
+    console->Shutdown();
+}
+
+TEST(PrintWizard, PrintsEveryRowOfALongGridOnSeveralPages) {
+    if (!HavePdfTools()) GTEST_SKIP() << "pdftotext is not installed";
+    QStandardItemModel model(0, 2);
+    model.setHorizontalHeaderLabels({"Broj", "Opis"});
+    for (int i = 1; i <= 300; ++i)
+        model.appendRow({new QStandardItem(QString("R%1#").arg(i)), new QStandardItem("red broj " + QString::number(i))});
+    QTableView grid;
+    grid.setModel(&model);
+    TPrintWizardForm form(&grid, {"Dugačka lista", {}});
+    const QString pdf = QDir(ScratchDir()).filePath("long.pdf");
+    ASSERT_TRUE(form.ExportPdf(pdf));
+    EXPECT_GE(PdfPages(pdf), 3);
+    const QString text = PdfText(pdf);
+    for (int i = 1; i <= 300; ++i) ASSERT_TRUE(text.contains(QString("R%1#").arg(i))) << i;
+    EXPECT_EQ(text.count("Dugačka lista"), 1) << "the title belongs to the first page";
+    EXPECT_GE(text.count("Opis"), 3) << "every page repeats the column headings";
+}
+
+TEST(PrintWizard, AnUnwritablePdfIsReportedNotClaimed) {
+    MessageRecorder boxes;
+    QStandardItemModel model(1, 1);
+    QTableView grid;
+    grid.setModel(&model);
+    TPrintWizardForm form(&grid, {"x", {}});
+    EXPECT_FALSE(form.ExportPdf(QDir(ScratchDir()).filePath("no-such-folder/x.pdf")));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes().front().type, host::TMsgDlgType::Error);
+}
+
+TEST(PrintWizard, WithoutAnActiveGridItWarnsAndOpensNothing) {
+    MessageRecorder boxes;
+    auto console = NewConsole();
+    console->RunModule(host::HostText(host::CMN_PRINT_WIZ_NAME), "title:x;header:");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes().front().type, host::TMsgDlgType::Warning);
+
+    // A grid that is gone is no longer the active grid.
+    auto* grid = new QTableView;
+    console->SetActiveGrid(grid);
+    delete grid;
+    EXPECT_EQ(console->GetActiveGrid(), nullptr);
+    console->Shutdown();
+}
