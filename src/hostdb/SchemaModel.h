@@ -19,7 +19,7 @@ struct Column {
     Kind kind = Kind::Text;
     int width = 0;              // Text only
     bool required = false;      // NOT NULL
-    QString defaultValue;       // empty: no default; Text and Boolean values are quoted by the generators
+    QString defaultValue;       // used when hasDefault; Text and Boolean values are quoted by the generators
     bool hasDefault = false;
     bool key = false;           // the table's generated primary key
 };

@@ -116,6 +116,33 @@ TEST_P(SchemaOnEngine, CatalogueShowsEveryColumnWithItsKind) {
     }
 }
 
+// What the dataset layer builds its fields from: the kind and width the connection reports.
+TEST_P(SchemaOnEngine, ConnectionReportsEachColumnsKindAndWidth) {
+    auto conn = NewConnection();
+    CreateSchema(*conn);
+    for (const auto& design : test::DesignTables()) {
+        SCOPED_TRACE(design.name.toStdString());
+        auto c = conn->OpenCursor("SELECT * FROM " + design.name);
+        ASSERT_EQ(c->columnCount(), static_cast<int>(design.columns.size()));
+        for (int i = 0; i < c->columnCount(); ++i) {
+            const auto& want = design.columns[static_cast<std::size_t>(i)];
+            const db::ColumnInfo& have = c->column(i);
+            SCOPED_TRACE(want.name.toStdString());
+            EXPECT_EQ(have.name, want.name);
+            db::ColumnType type = db::ColumnType::Integer;
+            if (want.kind == "text") type = db::ColumnType::Text;
+            else if (want.kind == "double") type = db::ColumnType::Double;
+            else if (want.kind == "date") type = db::ColumnType::Date;
+            else if (want.kind == "bool") type = db::ColumnType::YesNo;
+            else if (want.kind == "blob") type = db::ColumnType::Blob;
+            EXPECT_EQ(static_cast<int>(have.type), static_cast<int>(type));
+            if (type == db::ColumnType::Text) {
+                EXPECT_EQ(have.width, want.width);
+            }
+        }
+    }
+}
+
 TEST_P(SchemaOnEngine, YesNoColumnsMatchLowerCaseFiltersAndHoldOnlyYOrN) {
     auto conn = NewConnection();
     CreateSchema(*conn);
