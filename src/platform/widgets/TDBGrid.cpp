@@ -75,7 +75,25 @@ void TDBGrid::Rebind() {
     gridModel_ = nullptr;
     if (source_) {
         dataModel_ = new TDataSetModel(source_, this);
+        // While the dataset adds, drops or rereads rows the view moves its current
+        // index by itself; that must not move the dataset in the middle of its change.
+        // These run before the view hears of the change, and the ends after it.
+        auto begin = [this] { ++changingRows_; };
+        connect(dataModel_, &QAbstractItemModel::rowsAboutToBeInserted, this, begin);
+        connect(dataModel_, &QAbstractItemModel::rowsAboutToBeRemoved, this, begin);
+        connect(dataModel_, &QAbstractItemModel::modelAboutToBeReset, this, begin);
+        connect(dataModel_, &QAbstractItemModel::layoutAboutToBeChanged, this, begin);
         gridModel_ = new TDBGridModel(this, dataModel_);
+        auto end = [this] {
+            changingRows_ = std::max(0, changingRows_ - 1);
+            // A row added or dropped before the current one shifts the view but not the cursor.
+            if (changingRows_ == 0)
+                FollowDataSet();
+        };
+        connect(dataModel_, &QAbstractItemModel::rowsInserted, this, end);
+        connect(dataModel_, &QAbstractItemModel::rowsRemoved, this, end);
+        connect(dataModel_, &QAbstractItemModel::modelReset, this, end);
+        connect(dataModel_, &QAbstractItemModel::layoutChanged, this, end);
     }
     QItemSelectionModel* oldSelection = selectionModel();
     setModel(gridModel_);
@@ -205,6 +223,8 @@ int TDBGrid::RowHeight() const {
 
 void TDBGrid::SetRowHeight(int pixels) {
     verticalHeader()->setDefaultSectionSize(pixels);
+    // Rows already laid out keep their old height otherwise.
+    verticalHeader()->reset();
 }
 
 // --- cursor -----------------------------------------------------------------
@@ -273,7 +293,7 @@ void TDBGrid::FollowDataSet() {
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     // The base commits an open cell editor first, so it writes the row it was opened on.
     QTableView::currentChanged(current, previous);
-    if (following_ || !gridModel_ || !current.isValid())
+    if (following_ || changingRows_ > 0 || !gridModel_ || !current.isValid())
         return;
     if (current.row() != gridModel_->CurrentRow())
         MoveDataSetTo(current.row());

@@ -131,6 +131,7 @@ private:
     // The view is being moved to follow the dataset; it must not move the dataset back.
     bool following_ = false;
     bool applyingColumns_ = false;
+    int changingRows_ = 0;
 };
 
 }  // namespace ovintra::widgets

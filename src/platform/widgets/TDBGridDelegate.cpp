@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -112,12 +113,19 @@ void TDBGridDelegate::RefreshEditor(const QModelIndex& index) const {
 
 bool TDBGridDelegate::eventFilter(QObject* object, QEvent* event) {
     // The entry inside an ellipsis editor holds the focus; the view knows only the
-    // editor around it, so keys and focus changes are handled as the editor's.
+    // editor around it. Enter and Esc reach that editor by themselves (the entry
+    // ignores them), Tab and the loss of focus do not.
     if (auto* edit = qobject_cast<QLineEdit*>(object)) {
         if (auto* ellipsis = dynamic_cast<EllipsisEditor*>(edit->parentWidget())) {
-            if (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusOut)
-                return QStyledItemDelegate::eventFilter(ellipsis, event);
-            return false;
+            bool forward = false;
+            if (event->type() == QEvent::KeyPress) {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                forward = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+            } else if (event->type() == QEvent::FocusOut) {
+                // A closed editor is hidden before its entry loses the focus.
+                forward = ellipsis->isVisible();
+            }
+            return forward && QStyledItemDelegate::eventFilter(ellipsis, event);
         }
     }
     return QStyledItemDelegate::eventFilter(object, event);

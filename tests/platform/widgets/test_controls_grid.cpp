@@ -1,0 +1,365 @@
+// The grid and the record navigator over a real dataset: the current row and the
+// cursor follow each other, double-clicks on titles do nothing, rows keep one
+// height, an unchanged new row goes when the grid loses the focus, the wheel
+// moves by one row, cells write through the fields, and the navigator's buttons
+// follow the dataset.
+#include "TestDatabase.h"
+
+#include "platform/db/TDataSource.h"
+#include "platform/db/TZQuery.h"
+#include "platform/widgets/TDBGrid.h"
+#include "platform/widgets/TDBNavigator.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+using namespace ovintra::db;
+using namespace ovintra::widgets;
+
+namespace {
+
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        conn = TZConnection::fromUrl(ovintra::test::NewDatabaseUrl(Engine::SQLite));
+        conn->Connect();
+        conn->ExecSQL("CREATE TABLE work (workid INTEGER PRIMARY KEY AUTOINCREMENT, employer VARCHAR(30) NOT NULL,"
+                      " startdate DATE, related YESNO COLLATE NOCASE NOT NULL DEFAULT 'N')");
+        for (int i = 1; i <= 5; ++i)
+            conn->ExecSQL("INSERT INTO work (employer, startdate) VALUES (:e, '2020-01-0" + QString::number(i) + "')",
+                          {{"e", "Firma " + QString::number(i)}});
+        query = std::make_unique<TZQuery>(conn.get());
+        query->SetName("WorkZQ");
+        query->AddField<TLargeintField>("workid").SetVisible(false);
+        query->AddField<TStringField>("employer", 30).SetDisplayLabel("Poslodavac");
+        query->AddField<TDateField>("startdate").SetDisplayLabel("Početni datum");
+        auto& related = query->AddField<TBooleanField>("related");
+        related.SetDisplayLabel("Povezano lice");
+        related.OnGetText = [](TField& f, QString& text, bool) { text = f.IsNull() ? "" : f.AsBoolean() ? "Da" : "Ne"; };
+        related.OnSetText = [](TField& f, const QString& text) { f.SetAsBoolean(text == "Da"); };
+        query->SetSQL("SELECT * FROM work ORDER BY workid");
+        source = std::make_unique<TDataSource>(query.get());
+
+        auto* layout = new QVBoxLayout(&window);
+        navigator = new TDBNavigator(&window);
+        navigator->setObjectName("WorkDBN");
+        navigator->OnError = [this](QWidget*, const std::exception& e) { errors << ErrorText(e); };
+        grid = new TDBGrid(&window);
+        grid->setObjectName("WorkDBG");
+        grid->OnError = [this](QWidget*, const std::exception& e) { errors << ErrorText(e); };
+        // Listed in another order than the fields, one with a title of its own.
+        grid->SetColumns({{.FieldName = "startdate", .ButtonStyle = TColumnButtonStyle::cbsEllipsis},
+                          {.FieldName = "employer", .Title = "Firma", .Width = 200},
+                          {.FieldName = "related", .PickList = {"Da", "Ne"}}});
+        grid->OnDblClick = [this](TDBGrid&) { ++doubleClicks; };
+        other = new QLineEdit(&window);
+        layout->addWidget(navigator);
+        layout->addWidget(grid);
+        layout->addWidget(other);
+        window.resize(600, 400);
+        query->Open();
+        grid->SetDataSource(source.get());
+        navigator->SetDataSource(source.get());
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QPoint CellCentre(int row, const QString& fieldName) {
+        const int logical = LogicalColumn(fieldName);
+        return grid->visualRect(grid->model()->index(row, logical)).center();
+    }
+    int LogicalColumn(const QString& fieldName) {
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            grid->setCurrentIndex(grid->currentIndex());
+            if (grid->model()->headerData(c, Qt::Horizontal).isValid() &&
+                query->FieldByName(fieldName).Index() >= 0 &&
+                ColumnField(c) == fieldName)
+                return c;
+        }
+        return -1;
+    }
+    QString ColumnField(int logical) {
+        // The grid's columns show the dataset's visible fields in their order.
+        int seen = -1;
+        for (TField* f : query->Fields())
+            if (f->Visible() && ++seen == logical)
+                return f->FieldName();
+        return {};
+    }
+    void ClickCell(int row, const QString& fieldName) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(row, fieldName));
+    }
+    void Wheel(int deltaY) {
+        const QPoint at = grid->viewport()->rect().center();
+        QWheelEvent event(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, deltaY), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &event);
+    }
+    void Focus(QWidget* w) {
+        w->setFocus();
+        QApplication::processEvents();
+    }
+    bool Enabled(TNavigateBtn b) { return navigator->Button(b)->isEnabled(); }
+
+    std::unique_ptr<TZConnection> conn;
+    std::unique_ptr<TZQuery> query;
+    std::unique_ptr<TDataSource> source;
+    QWidget window;
+    TDBGrid* grid = nullptr;
+    TDBNavigator* navigator = nullptr;
+    QLineEdit* other = nullptr;
+    int doubleClicks = 0;
+    QStringList errors;
+};
+
+TEST_F(GridTest, ColumnsFollowTheirListTitlesAndWidths) {
+    QHeaderView* titles = grid->horizontalHeader();
+    const int start = LogicalColumn("startdate");
+    const int employer = LogicalColumn("employer");
+    const int related = LogicalColumn("related");
+    EXPECT_EQ(titles->visualIndex(start), 0);
+    EXPECT_EQ(titles->visualIndex(employer), 1);
+    EXPECT_EQ(titles->visualIndex(related), 2);
+    EXPECT_EQ(grid->model()->headerData(employer, Qt::Horizontal).toString(), "Firma");
+    EXPECT_EQ(grid->model()->headerData(start, Qt::Horizontal).toString(), "Početni datum");
+    EXPECT_EQ(grid->columnWidth(employer), 200);
+    // Reopening the dataset keeps the layout.
+    query->Close();
+    query->Open();
+    EXPECT_EQ(titles->visualIndex(LogicalColumn("startdate")), 0);
+    EXPECT_EQ(grid->columnWidth(LogicalColumn("employer")), 200);
+    grid->SetColumnVisible(grid->ColumnIndexOf("related"), false);
+    EXPECT_TRUE(grid->isColumnHidden(LogicalColumn("related")));
+}
+
+TEST_F(GridTest, CurrentRowFollowsTheCursorBothWays) {
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    query->SetRecNo(3);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    query->Last();
+    EXPECT_EQ(grid->currentIndex().row(), 4);
+    ClickCell(1, "employer");
+    EXPECT_EQ(query->RecNo(), 2);
+    EXPECT_EQ(query->FieldByName("employer").AsString(), "Firma 2");
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(query->RecNo(), 3);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+TEST_F(GridTest, DoubleClickOnTitleDoesNothingOnCellRunsHandler) {
+    QHeaderView* titles = grid->horizontalHeader();
+    const int employer = LogicalColumn("employer");
+    const QPoint title(titles->sectionViewportPosition(employer) + 20, titles->height() / 2);
+    const int widthBefore = grid->columnWidth(employer);
+    QTest::mouseDClick(titles->viewport(), Qt::LeftButton, {}, title);
+    // On the divider between two titles: the column is not sized to its contents.
+    QTest::mouseDClick(titles->viewport(), Qt::LeftButton, {},
+                       QPoint(titles->sectionViewportPosition(employer) + widthBefore - 1, titles->height() / 2));
+    EXPECT_EQ(doubleClicks, 0);
+    EXPECT_EQ(grid->columnWidth(employer), widthBefore);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(3, "employer"));
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(query->RecNo(), 4);
+    // Below the last row there is no cell.
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, QPoint(20, grid->viewport()->height() - 3));
+    EXPECT_EQ(doubleClicks, 1);
+}
+
+TEST_F(GridTest, RowsKeepOneHeight) {
+    EXPECT_EQ(grid->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    grid->SetRowHeight(21);
+    query->Edit();
+    query->FieldByName("employer").SetAsString("Dva\nreda");
+    query->Post();
+    QApplication::processEvents();
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        EXPECT_EQ(grid->rowHeight(row), 21) << "row " << row;
+}
+
+TEST_F(GridTest, UnchangedNewRowIsCancelledWhenTheGridLosesFocus) {
+    Focus(grid);
+    query->Last();
+    QTest::keyClick(grid, Qt::Key_Down);  // below the last row a new one begins
+    ASSERT_EQ(query->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(grid->model()->rowCount(), 6);
+    Focus(other);
+    EXPECT_EQ(query->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(grid->model()->rowCount(), 5);
+
+    // A new row the user typed into stays.
+    Focus(grid);
+    query->Append();
+    query->FieldByName("employer").SetAsString("Nova");
+    Focus(other);
+    EXPECT_EQ(query->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(grid->model()->rowCount(), 6);
+}
+
+TEST_F(GridTest, LeavingAnUnchangedNewRowByClickLandsOnTheClickedRow) {
+    Focus(grid);
+    query->SetRecNo(2);
+    query->Insert();  // before row 2
+    ASSERT_EQ(grid->currentIndex().row(), 1);
+    ClickCell(3, "employer");  // "Firma 3" once the new row is gone
+    EXPECT_EQ(query->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(query->FieldByName("employer").AsString(), "Firma 3");
+    EXPECT_EQ(grid->currentIndex().row(), query->RecNo() - 1);
+}
+
+TEST_F(GridTest, WheelMovesTheCurrentRowByOne) {
+    const struct {
+        int from;
+        int delta;
+        int to;
+    } cases[] = {{2, 120, 1}, {2, -120, 3}, {2, 15, 1}, {0, 120, 0}, {4, -120, 4}, {2, 0, 3}};
+    for (const auto& c : cases) {
+        query->SetRecNo(c.from + 1);
+        Wheel(c.delta);
+        EXPECT_EQ(query->RecNo() - 1, c.to) << "from " << c.from << " delta " << c.delta;
+        EXPECT_EQ(grid->currentIndex().row(), c.to) << "from " << c.from << " delta " << c.delta;
+    }
+}
+
+TEST_F(GridTest, CellEditorsWriteThroughTheFields) {
+    Focus(grid);
+    ClickCell(1, "related");
+    grid->edit(grid->currentIndex());
+    auto* combo = grid->findChild<QComboBox*>("CellEditor");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), "Da");
+    EXPECT_EQ(combo->currentText(), "Ne");
+    combo->setEditText("Da");
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();  // the view commits a confirmed editor from the event loop
+    EXPECT_EQ(query->State(), TDataSetState::dsEdit);
+    EXPECT_TRUE(query->FieldByName("related").AsBoolean());
+
+    // The ellipsis button of a date cell runs the handler, which writes the field.
+    int clicks = 0;
+    grid->OnEditButtonClick = [&](TDBGrid& g) {
+        ++clicks;
+        EXPECT_EQ(g.SelectedField()->FieldName(), "startdate");
+        g.DataSet()->Edit();
+        g.SelectedField()->SetAsDate(QDate(2001, 2, 3));
+    };
+    ClickCell(1, "startdate");
+    grid->edit(grid->currentIndex());
+    auto* button = grid->findChild<QToolButton*>("EllipsisButton");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(clicks, 1);
+    auto* dateEdit = button->parentWidget()->findChild<QLineEdit*>();
+    EXPECT_EQ(dateEdit->text(), query->FieldByName("startdate").Text());
+    // Tab writes the cell and goes on to the next one of the same row.
+    QTest::keyClick(dateEdit, Qt::Key_Tab);
+    EXPECT_EQ(query->FieldByName("startdate").AsDate(), QDate(2001, 2, 3));
+    EXPECT_EQ(grid->SelectedField()->FieldName(), "employer");
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(query->State(), TDataSetState::dsEdit);
+
+    // A refused cell text is reported and leaves the field as it was.
+    QApplication::processEvents();
+    auto* edit = grid->findChild<QLineEdit*>("CellEditor");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->maxLength(), 30);
+    edit->setText(QString::fromUtf8("Ђура"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("Poslodavac")) << errors[0].toStdString();
+    EXPECT_EQ(query->FieldByName("employer").AsString(), "Firma 2");
+    navigator->BtnClick(TNavigateBtn::nbPost);
+    auto c = conn->OpenCursor("SELECT related, startdate FROM work WHERE workid = 2");
+    ASSERT_TRUE(c->next());
+    EXPECT_EQ(std::string(c->text(0)), "Y");
+    EXPECT_EQ(c->date(1), QDate(2001, 2, 3));
+}
+
+TEST_F(GridTest, NavigatorButtonsFollowTheDataSet) {
+    using B = TNavigateBtn;
+    const B all[] = {B::nbFirst, B::nbPrior, B::nbNext, B::nbLast, B::nbInsert,
+                     B::nbDelete, B::nbEdit, B::nbPost, B::nbCancel, B::nbRefresh};
+    const struct {
+        const char* situation;
+        std::function<void()> arrange;
+        std::vector<B> enabled;
+    } cases[] = {
+        {"first row", [&] { query->First(); },
+         {B::nbNext, B::nbLast, B::nbInsert, B::nbDelete, B::nbEdit, B::nbRefresh}},
+        {"middle row", [&] { query->SetRecNo(3); },
+         {B::nbFirst, B::nbPrior, B::nbNext, B::nbLast, B::nbInsert, B::nbDelete, B::nbEdit, B::nbRefresh}},
+        {"last row", [&] { query->Last(); },
+         {B::nbFirst, B::nbPrior, B::nbInsert, B::nbDelete, B::nbEdit, B::nbRefresh}},
+        {"editing", [&] { query->First(); query->Edit(); },
+         {B::nbNext, B::nbLast, B::nbInsert, B::nbDelete, B::nbPost, B::nbCancel}},
+        {"closed", [&] { query->Close(); }, {}},
+        {"read-only", [&] { query->Close(); query->SetReadOnly(true); query->Open(); },
+         {B::nbNext, B::nbLast, B::nbRefresh}},
+        {"empty", [&] { conn->ExecSQL("DELETE FROM work"); query->Close(); query->Open(); },
+         {B::nbInsert, B::nbEdit, B::nbRefresh}},
+    };
+    for (const auto& c : cases) {
+        c.arrange();
+        for (B b : all) {
+            const bool expected = std::find(c.enabled.begin(), c.enabled.end(), b) != c.enabled.end();
+            EXPECT_EQ(Enabled(b), expected) << c.situation << ": " << TDBNavigator::ButtonName(b);
+        }
+        if (query->Active())
+            query->Cancel();
+        query->Close();
+        query->SetReadOnly(false);
+        query->Open();
+    }
+}
+
+TEST_F(GridTest, NavigatorDeletesWithoutAskingWhenConfirmDeleteIsOff) {
+    int asked = 0;
+    navigator->OnConfirmDelete = [&](TDBNavigator&) {
+        ++asked;
+        return false;
+    };
+    navigator->SetVisibleButtons({TNavigateBtn::nbFirst, TNavigateBtn::nbPrior, TNavigateBtn::nbNext,
+                                  TNavigateBtn::nbLast, TNavigateBtn::nbInsert, TNavigateBtn::nbDelete,
+                                  TNavigateBtn::nbPost, TNavigateBtn::nbCancel});
+    EXPECT_FALSE(navigator->Button(TNavigateBtn::nbEdit)->isVisible());
+    EXPECT_FALSE(navigator->Button(TNavigateBtn::nbRefresh)->isVisible());
+    EXPECT_TRUE(navigator->Button(TNavigateBtn::nbDelete)->isVisible());
+
+    query->SetRecNo(2);
+    navigator->SetConfirmDelete(true);
+    QTest::mouseClick(navigator->Button(TNavigateBtn::nbDelete), Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(query->RecordCount(), 5);
+
+    navigator->SetConfirmDelete(false);
+    QTest::mouseClick(navigator->Button(TNavigateBtn::nbDelete), Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(query->RecordCount(), 4);
+    auto c = conn->OpenCursor("SELECT COUNT(*) FROM work WHERE employer = 'Firma 2'");
+    c->next();
+    EXPECT_EQ(c->int64(0), 0);
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    EXPECT_EQ(grid->currentIndex().row(), query->RecNo() - 1);
+}
+
+TEST_F(GridTest, NavigatorRefusedPostKeepsTheEdit) {
+    query->BeforePost = [](TDataSet&) { throw ValidationError("Poslodavac je obavezan"); };
+    query->Edit();
+    query->FieldByName("employer").SetAsString("Izmenjeno");
+    QTest::mouseClick(navigator->Button(TNavigateBtn::nbPost), Qt::LeftButton);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], "Poslodavac je obavezan");
+    EXPECT_EQ(query->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(query->FieldByName("employer").AsString(), "Izmenjeno");
+    EXPECT_TRUE(Enabled(TNavigateBtn::nbPost));
+}
+
+}  // namespace
