@@ -42,19 +42,53 @@ GridPrinter::GridPrinter(const QTableView& grid, PrintParams params) : grid_(gri
     }
 }
 
+GridPrinter::Fonts GridPrinter::MakeFonts() {
+    Fonts fonts;
+    fonts.body = QFont("DejaVu Sans");
+    fonts.body.setPointSizeF(8.5);
+    fonts.bold = fonts.body;
+    fonts.bold.setBold(true);
+    fonts.title = fonts.body;
+    fonts.title.setPointSizeF(14);
+    fonts.title.setBold(true);
+    return fonts;
+}
+
+QVector<qreal> GridPrinter::NaturalWidths(QPaintDevice& device) const {
+    const Fonts fonts = MakeFonts();
+    const QFontMetricsF body(fonts.body, &device);
+    const QFontMetricsF bold(fonts.bold, &device);
+    const QAbstractItemModel* model = grid_.model();
+    const qreal pad = body.averageCharWidth() * 0.8;
+    QVector<qreal> widths;
+    const int measured = std::min<int>(int(rows_.size()), kMeasuredRows);
+    for (const Column& column : columns_) {
+        qreal width = bold.horizontalAdvance(column.caption);
+        for (int i = 0; i < measured; ++i)
+            width = std::max(width, body.horizontalAdvance(CellText(*model, rows_[i], column.logical)));
+        widths.push_back(width + 2 * pad);
+    }
+    return widths;
+}
+
+void GridPrinter::ChooseOrientation(QPrinter& printer) const {
+    printer.setPageOrientation(QPageLayout::Portrait);
+    qreal total = 0;
+    for (qreal width : NaturalWidths(printer)) total += width;
+    const qreal portraitWidth = printer.pageLayout().paintRectPixels(printer.resolution()).width();
+    if (total > portraitWidth) printer.setPageOrientation(QPageLayout::Landscape);
+}
+
 bool GridPrinter::Print(QPrinter& printer) const {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     const QAbstractItemModel* model = grid_.model();
 
     const QRectF page(QPointF(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
-    QFont bodyFont("DejaVu Sans");
-    bodyFont.setPointSizeF(8.5);
-    QFont boldFont = bodyFont;
-    boldFont.setBold(true);
-    QFont titleFont = bodyFont;
-    titleFont.setPointSizeF(14);
-    titleFont.setBold(true);
+    const Fonts fonts = MakeFonts();
+    const QFont& bodyFont = fonts.body;
+    const QFont& boldFont = fonts.bold;
+    const QFont& titleFont = fonts.title;
     const QFontMetricsF body(bodyFont, &printer);
     const QFontMetricsF bold(boldFont, &printer);
     const QFontMetricsF title(titleFont, &printer);
@@ -62,16 +96,9 @@ bool GridPrinter::Print(QPrinter& printer) const {
     const qreal pad = body.averageCharWidth() * 0.8;
     const qreal rowHeight = body.height() * 1.5;
 
-    QVector<qreal> widths;
+    QVector<qreal> widths = NaturalWidths(printer);
     qreal total = 0;
-    for (const Column& column : columns_) {
-        qreal width = bold.horizontalAdvance(column.caption);
-        const int measured = std::min<int>(int(rows_.size()), kMeasuredRows);
-        for (int i = 0; i < measured; ++i)
-            width = std::max(width, body.horizontalAdvance(CellText(*model, rows_[i], column.logical)));
-        widths.push_back(width + 2 * pad);
-        total += widths.back();
-    }
+    for (qreal width : widths) total += width;
     // Too wide for the paper: every column gives up the same share, texts are elided.
     if (total > page.width())
         for (qreal& width : widths) width *= page.width() / total;

@@ -6,10 +6,12 @@
 
 #include "console/PrintParams.h"
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+class QPaintDevice;
 class QPrinter;
 class QTableView;
 
@@ -24,8 +26,17 @@ public:
     // Paints every page; false when the printer could not be opened (e.g. an
     // output file that cannot be written).
     bool Print(QPrinter& printer) const;
+    // Landscape when the columns do not fit the width of a portrait page.
+    void ChooseOrientation(QPrinter& printer) const;
 
 private:
+    struct Fonts {
+        QFont body, bold, title;
+    };
+    static Fonts MakeFonts();
+    // Each column's width for its header and the first rows, in device pixels.
+    QVector<qreal> NaturalWidths(QPaintDevice& device) const;
+
     struct Column {
         int logical;
         QString caption;

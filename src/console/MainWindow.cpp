@@ -16,6 +16,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ovintra::console {
 
 namespace {
@@ -41,7 +43,7 @@ TMainWindow::TMainWindow(TConsole& console, QWidget* parent)
 
     moduleList_->setObjectName("ModuleList");
     moduleList_->setIconSize(QSize(kIconSize, kIconSize));
-    moduleList_->setMaximumHeight(4 * (kIconSize + 8) + 4);
+    moduleList_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     navigatorStack_->setObjectName("NavigatorStack");
     auto* searchArea = new QWidget;
     searchArea->setObjectName("SearchArea");
@@ -138,6 +140,10 @@ void TMainWindow::AddLoadedModules() {
                              [this, index] { moduleList_->setCurrentRow(index); });
         modules_.push_back(std::move(module));
     }
+    // As tall as its entries, up to four; the navigator gets the rest.
+    const int rows = std::clamp(moduleList_->count(), 1, 4);
+    const int rowHeight = std::max(moduleList_->sizeHintForRow(0), kIconSize + 4);
+    moduleList_->setFixedHeight(rows * rowHeight + 2 * moduleList_->frameWidth() + 2);
     if (!modules_.empty() && moduleList_->currentRow() < 0) moduleList_->setCurrentRow(0);
 }
 

@@ -77,10 +77,15 @@ bool TPrintWizardForm::Paint(QPrinter& printer) {
     return GridPrinter(*grid_, Params()).Print(printer);
 }
 
+void TPrintWizardForm::ChooseOrientation(QPrinter& printer) {
+    if (grid_) GridPrinter(*grid_, Params()).ChooseOrientation(printer);
+}
+
 bool TPrintWizardForm::ExportPdf(const QString& fileName) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(fileName);
+    ChooseOrientation(printer);
     if (!Paint(printer) || !QFileInfo(fileName).isFile() || QFileInfo(fileName).size() == 0) {
         if (grid_) host::ShowError(QStringLiteral("PDF datoteka %1 nije upisana.").arg(fileName));
         return false;
@@ -98,6 +103,7 @@ void TPrintWizardForm::PdfButtonClick() {
 
 void TPrintWizardForm::Preview() {
     QPrinter printer(QPrinter::HighResolution);
+    ChooseOrientation(printer);
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setObjectName("PrintPreviewDialog");
     host::GuardedConnect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { Paint(*target); });
@@ -107,6 +113,7 @@ void TPrintWizardForm::Preview() {
 
 void TPrintWizardForm::PrintOnPrinter() {
     QPrinter printer(QPrinter::HighResolution);
+    ChooseOrientation(printer);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted) Paint(printer);
 }

@@ -44,6 +44,7 @@ public:
 private:
     void PdfButtonClick();
     bool Paint(QPrinter& printer);
+    void ChooseOrientation(QPrinter& printer);
 
     QPointer<QTableView> grid_;
     QLineEdit* titleEdit_;

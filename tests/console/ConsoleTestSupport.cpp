@@ -59,12 +59,27 @@ QString PdfText(const QString& pdfFile) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-int PdfPages(const QString& pdfFile) {
+namespace {
+
+QString PdfInfo(const QString& pdfFile) {
     QProcess process;
     process.start("pdfinfo", {pdfFile});
-    if (!process.waitForFinished(30000)) return -1;
-    const auto match = QRegularExpression(R"(Pages:\s+(\d+))").match(QString::fromUtf8(process.readAllStandardOutput()));
+    if (!process.waitForFinished(30000)) return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QRegularExpressionMatch PageSize(const QString& pdfFile) {
+    return QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+))").match(PdfInfo(pdfFile));
+}
+
+}  // namespace
+
+int PdfPages(const QString& pdfFile) {
+    const auto match = QRegularExpression(R"(Pages:\s+(\d+))").match(PdfInfo(pdfFile));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
+
+double PdfPageWidth(const QString& pdfFile) { return PageSize(pdfFile).captured(1).toDouble(); }
+double PdfPageHeight(const QString& pdfFile) { return PageSize(pdfFile).captured(2).toDouble(); }
 
 }  // namespace ovintra::console::test

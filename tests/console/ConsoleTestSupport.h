@@ -35,6 +35,9 @@ QStringList* StandinLog();
 // The PDF's text as pdftotext gives it (layout kept).
 QString PdfText(const QString& pdfFile);
 int PdfPages(const QString& pdfFile);
+// The first page's size in points.
+double PdfPageWidth(const QString& pdfFile);
+double PdfPageHeight(const QString& pdfFile);
 // A folder that lives as long as the test process.
 QString ScratchDir();
 

@@ -123,6 +123,25 @@ TEST(PrintWizard, PrintsEveryRowOfALongGridOnSeveralPages) {
     EXPECT_GE(text.count("Opis"), 3) << "every page repeats the column headings";
 }
 
+TEST(PrintWizard, AGridTooWideForPortraitIsPrintedLandscape) {
+    if (!HavePdfTools()) GTEST_SKIP() << "pdftotext is not installed";
+    struct Case {
+        int columns;
+        bool landscape;
+    };
+    for (const Case c : {Case{3, false}, Case{14, true}}) {
+        QStandardItemModel model(5, c.columns);
+        for (int col = 0; col < c.columns; ++col)
+            model.setHeaderData(col, Qt::Horizontal, QString("Kolona sa dugim nazivom %1").arg(col));
+        QTableView grid;
+        grid.setModel(&model);
+        TPrintWizardForm form(&grid, {"Široka tabela", {}});
+        const QString pdf = QDir(ScratchDir()).filePath(QString("wide-%1.pdf").arg(c.columns));
+        ASSERT_TRUE(form.ExportPdf(pdf));
+        EXPECT_EQ(PdfPageWidth(pdf) > PdfPageHeight(pdf), c.landscape) << c.columns << " columns";
+    }
+}
+
 TEST(PrintWizard, AnUnwritablePdfIsReportedNotClaimed) {
     MessageRecorder boxes;
     QStandardItemModel model(1, 1);
