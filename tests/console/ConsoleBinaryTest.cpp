@@ -2,6 +2,9 @@
 
 #include "ConsoleTestSupport.h"
 
+#include "TestDatabase.h"
+#include "hostdb/SchemaInstall.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -137,4 +140,22 @@ TEST_F(ConsoleBinary, AFailedServerLoginNeverShowsThePassword) {
     EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains("ovt_nobody")) << run.errors.toStdString();
     EXPECT_FALSE(run.errors.contains("S3cr3t-Pw")) << run.errors.toStdString();
+}
+
+TEST_F(ConsoleBinary, OpensAServerDatabaseAndLogsTheServerLoginIn) {
+    if (!ovintra::test::EngineAvailable(db::Engine::MySQL)) {
+        if (ovintra::test::EngineRequired(db::Engine::MySQL)) FAIL() << "MySQL is required but OVINTRA_TEST_MYSQL is not set";
+        GTEST_SKIP() << "no MySQL server (OVINTRA_TEST_MYSQL unset)";
+    }
+    const QString url = ovintra::test::NewDatabaseUrl(db::Engine::MySQL);
+    auto conn = db::TZConnection::fromUrl(url);
+    conn->Connect();
+    hostdb::CreateSchema(*conn);
+
+    const ProcessResult run = Start({"--database", url, "--module-dir", CONSOLE_TEST_GOOD_DIR, "--screenshot", home.filePath("server.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    auto cursor = conn->OpenCursor("SELECT COUNT(*) FROM hostuser WHERE login = :login",
+                                   {{"login", db::ConnectionSettings::parse(url).user}});
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->int64(0), 1);
 }
