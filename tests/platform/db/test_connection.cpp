@@ -479,6 +479,11 @@ TEST_P(ConnectionTest, LargeValuesAndCursorsThatOutliveTheConnection) {
     c->Disconnect();
     EXPECT_FALSE(c->Connected());
     EXPECT_THROW(cur->next(), DatabaseError);
+    {
+        auto shortLived = NewConnection();
+        cur = shortLived->OpenCursor("SELECT id FROM photos");
+    }
+    EXPECT_THROW(cur->next(), DatabaseError);
     cur.reset();
 
     // The next statement opens the connection again.
