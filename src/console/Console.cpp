@@ -42,9 +42,9 @@ bool TConsole::FindModule(const host::TGUID& iid, void** out) {
     return false;
 }
 
-void TConsole::Shutdown() {
+bool TConsole::Shutdown() {
     activeGrid_ = nullptr;
-    loader_.UnloadAll();
+    return loader_.UnloadAll();
 }
 
 }  // namespace ovintra::console

@@ -35,8 +35,9 @@ public:
     // Called by RunModule with a snap-in's name; the main window shows that module.
     void SetActivateSnapin(std::function<void(host::ISnapin*)> activate) { activate_ = std::move(activate); }
 
-    // Unloads the modules; the console stays usable for host modules.
-    void Shutdown();
+    // Unloads the modules; the console stays usable for host modules. False
+    // when a module library stayed loaded (see TModuleLoader::UnloadAll).
+    bool Shutdown();
 
 protected:
     ~TConsole() override;

@@ -1,9 +1,12 @@
 #include "console/ModuleLoader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
+
+#include <dlfcn.h>
 
 namespace ovintra::console {
 
@@ -78,14 +81,21 @@ int TModuleLoader::LoadFolder(const QString& folder, host::IConsole* console) {
     return loaded;
 }
 
-void TModuleLoader::UnloadAll() {
+bool TModuleLoader::UnloadAll() {
+    bool gone = true;
     while (!modules_.empty()) {
         std::unique_ptr<LoadedModule> module = std::move(modules_.back());
         modules_.pop_back();
         module->snapin.reset();
         module->factory.reset();
         module->library->unload();
+        const QByteArray path = QFile::encodeName(module->path);
+        if (void* still = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD)) {
+            dlclose(still);
+            gone = false;
+        }
     }
+    return gone;
 }
 
 }  // namespace ovintra::console

@@ -40,8 +40,10 @@ public:
     static QStringList ModuleFiles(const QString& folder);
 
     const std::vector<std::unique_ptr<LoadedModule>>& Modules() const { return modules_; }
-    // Releases the snap-ins and factories, then unloads the libraries, last loaded first.
-    void UnloadAll();
+    // Releases the snap-ins and factories, then unloads the libraries, last
+    // loaded first. False when a library stays mapped anyway (the system keeps
+    // libraries with unique symbols): its module then lives until process exit.
+    bool UnloadAll();
 
 private:
     bool Refuse(const QString& path, const QString& reason);

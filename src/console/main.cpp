@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
         }
         window.DetachModules();
     }
-    console->Shutdown();
+    // A module that could not be unloaded still holds the console's connection
+    // and frees its objects from its static destructors at exit: keep both alive.
+    if (!console->Shutdown()) console.Detach();
     return result;
 }

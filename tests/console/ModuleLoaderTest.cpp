@@ -52,7 +52,7 @@ TEST(ModuleLoader, LoadsAModuleByPathAndAnswersItsInterfaces) {
     EXPECT_EQ(console.Loader().Modules().size(), 1u);
     EXPECT_TRUE(boxes.Boxes().empty());
 
-    console.Shutdown();
+    EXPECT_TRUE(console.Shutdown()) << "the module library stayed loaded";
     EXPECT_FALSE(console.FindModuleAs<host::IEmployeeService>());
     EXPECT_EQ(StandinLog(), nullptr) << "the module library stays loaded after Shutdown";
 }
