@@ -419,9 +419,16 @@ void TDataSet::Cancel() {
     if (AfterCancel) AfterCancel(*this);
 }
 
+void TDataSet::UpdateRecord() {
+    const std::vector<TDataSource*> sources = sources_;
+    for (TDataSource* source : sources)
+        if (std::find(sources_.begin(), sources_.end(), source) != sources_.end()) source->UpdateRecord();
+}
+
 void TDataSet::Post() {
     CheckActive();
     if (!Editing()) return;
+    UpdateRecord();
     if (BeforePost) BeforePost(*this);
     const bool inserting = state_ == TDataSetState::dsInsert;
     std::vector<QVariant> values = editValues_;
@@ -468,6 +475,7 @@ void TDataSet::Delete() {
 
 void TDataSet::CheckBrowseMode() {
     if (!Editing()) return;
+    UpdateRecord();
     if (modified_)
         Post();
     else

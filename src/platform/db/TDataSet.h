@@ -111,6 +111,8 @@ public:
     void Delete();
     // Posts a modified row, cancels an unmodified one; nothing when browsing.
     void CheckBrowseMode();
+    // Lets the attached controls write the text they hold; runs before every post.
+    void UpdateRecord();
 
     // --- sorting --------------------------------------------------------
     // "lastname, firstname, code", each optionally followed by ASC or DESC.

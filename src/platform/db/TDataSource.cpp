@@ -46,4 +46,18 @@ void TDataSource::DataEvent(TDataEvent event, int row, TField* field) {
     if (OnDataChange) OnDataChange(*this, nullptr);
 }
 
+void TDataSource::AddUpdateRecordHandler(QObject* owner, std::function<void()> handler) {
+    updateRecordHandlers_.emplace_back(owner, std::move(handler));
+}
+
+void TDataSource::RemoveUpdateRecordHandlers(QObject* owner) {
+    std::erase_if(updateRecordHandlers_, [owner](const auto& entry) { return entry.first == owner; });
+}
+
+void TDataSource::UpdateRecord() {
+    // A handler may unregister others (a control going away): walk a copy.
+    const auto handlers = updateRecordHandlers_;
+    for (const auto& entry : handlers) entry.second();
+}
+
 }  // namespace ovintra::db

@@ -9,6 +9,8 @@
 #include <QObject>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace ovintra::db {
 
@@ -31,6 +33,13 @@ public:
     // Called by the dataset.
     void DataEvent(TDataEvent event, int row, TField* field);
 
+    // A control holding typed text it has not written yet registers here; the
+    // dataset runs these before every post, so the text is written first or the
+    // post is refused with the control's error (handlers may throw).
+    void AddUpdateRecordHandler(QObject* owner, std::function<void()> handler);
+    void RemoveUpdateRecordHandlers(QObject* owner);
+    void UpdateRecord();
+
 signals:
     void stateChanged();
     // A field of the current row changed, or (field null) the current row moved or was refreshed.
@@ -49,6 +58,7 @@ signals:
 private:
     friend class TDataSet;  // forgets itself when destroyed
     TDataSet* dataSet_ = nullptr;
+    std::vector<std::pair<QObject*, std::function<void()>>> updateRecordHandlers_;
 };
 
 }  // namespace ovintra::db

@@ -48,6 +48,7 @@ void TFieldDataLink::Connect() {
     };
     connections_.push_back(connect(source_, &db::TDataSource::reset, this, refresh));
     connections_.push_back(connect(source_, &db::TDataSource::dataSetChanged, this, refresh));
+    source_->AddUpdateRecordHandler(this, [this] { WritePendingBeforePost(); });
     connections_.push_back(connect(source_, &QObject::destroyed, this, [this, refresh] {
         connections_.clear();
         refresh();
@@ -55,6 +56,8 @@ void TFieldDataLink::Connect() {
 }
 
 void TFieldDataLink::Disconnect() {
+    if (source_)
+        source_->RemoveUpdateRecordHandlers(this);
     for (const auto& connection : connections_)
         disconnect(connection);
     connections_.clear();
@@ -167,6 +170,24 @@ bool TFieldDataLink::UpdateRecord(Commit mode) {
     modified_ = false;
     ShowField();
     return true;
+}
+
+void TFieldDataLink::WritePendingBeforePost() {
+    if (!modified_ || !Field() || !OnUpdateData)
+        return;
+    writing_ = true;
+    try {
+        OnUpdateData();
+    } catch (...) {
+        // The post is refused with this control's error; the field keeps its
+        // earlier value and the control the user's text.
+        PutBackOriginal();
+        writing_ = false;
+        throw;
+    }
+    writing_ = false;
+    modified_ = false;
+    ShowField();
 }
 
 void TFieldDataLink::Report(const std::exception& error) const {

@@ -85,6 +85,8 @@ private:
     void Disconnect();
     void ShowField();
     void PutBackOriginal();
+    // Run by the dataset before a post: writes the pending text or throws its refusal.
+    void WritePendingBeforePost();
     void DataChanged(db::TField* field);
     void StateChanged();
 

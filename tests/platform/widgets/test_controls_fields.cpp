@@ -207,6 +207,24 @@ TEST_P(FieldControlsTest, RefusedInputKeepsTheTextAndTheEdit) {
     }
 }
 
+TEST_P(FieldControlsTest, PostWhileAnEntryHoldsRefusedTextIsRefused) {
+    // The user types a valid name, then letters outside the code page, and saves
+    // while the entry still has the focus: the save must fail, not store the
+    // earlier text.
+    const QVariant before = Stored("lastname", 0);
+    Retype(lastname, "Marković");
+    Type(lastname, "Ђорђевић");
+    EXPECT_THROW(query->Post(), ValidationError);
+    EXPECT_EQ(query->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(lastname->text(), "MarkovićЂорђевић");
+    EXPECT_EQ(Stored("lastname", 0), before);
+    // Moving off the row tries the same post and is refused as well.
+    EXPECT_THROW(query->Next(), ValidationError);
+    EXPECT_EQ(query->RecNo(), 1);
+    query->Cancel();
+    EXPECT_EQ(Stored("lastname", 0), before);
+}
+
 TEST_P(FieldControlsTest, TextHooksDecideWhatIsShownAndStored) {
     EXPECT_EQ(sexCombo->currentText(), "Muški");
     EXPECT_EQ(sexEdit->text(), "Muški");
