@@ -1,9 +1,9 @@
 #include "hresources/resources/HResourcesResourceString.h"
 
-namespace hresources {
+namespace ovintra::hresources {
 
-const ovintra::host::TMessageTable& ResourceStrings() {
-    static const ovintra::host::TMessageTable table{
+const host::TMessageTable& ResourceStrings() {
+    static const host::TMessageTable table{
         {SNAPIN_NAME, "Kadrovi"},
         {SNAPIN_DESCR, "Upravljanje kadrovskom evidencijom"},
         {EMP_CODE, "Kod"},
@@ -41,7 +41,7 @@ const ovintra::host::TMessageTable& ResourceStrings() {
 QString ResText(const char* key) { return ResourceStrings().Text(QString::fromLatin1(key)); }
 
 QString ResText(const char* key, const QStringList& args) {
-    return ovintra::host::FormatMessage(ResText(key), args);
+    return host::FormatMessage(ResText(key), args);
 }
 
-}  // namespace hresources
+}  // namespace ovintra::hresources

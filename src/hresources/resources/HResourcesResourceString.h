@@ -4,11 +4,12 @@
 // keys keep it: ResText(SNAPIN_NAME) is the text of "_SNAPIN_NAME".
 
 #include "host/MessageTable.h"
+#include "platform/Export.h"
 
 #include <QString>
 #include <QStringList>
 
-namespace hresources {
+namespace ovintra::hresources {
 
 inline constexpr char SNAPIN_NAME[] = "_SNAPIN_NAME";
 inline constexpr char SNAPIN_DESCR[] = "_SNAPIN_DESCR";
@@ -40,9 +41,9 @@ inline constexpr char ID_READ_ERR[] = "_ID_READ_ERR";
 inline constexpr char CANCID_CONF[] = "_CANCID_CONF";
 inline constexpr char CANCID_SUCC[] = "_CANCID_SUCC";
 
-const ovintra::host::TMessageTable& ResourceStrings();
-QString ResText(const char* key);
+OV_EXPORT const host::TMessageTable& ResourceStrings();
+OV_EXPORT QString ResText(const char* key);
 // The text with its "%s"/"%d" placeholders filled in order.
-QString ResText(const char* key, const QStringList& args);
+OV_EXPORT QString ResText(const char* key, const QStringList& args);
 
-}  // namespace hresources
+}  // namespace ovintra::hresources
