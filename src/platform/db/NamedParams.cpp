@@ -88,7 +88,14 @@ std::vector<std::size_t> bindOrder(const ParsedSql& parsed, const Params& params
     std::vector<std::size_t> order;
     order.reserve(parsed.names.size());
     for (const QString& name : parsed.names) {
+        // Callers usually pass the values in placeholder order (bulk inserts with
+        // hundreds of them): try the same position first to keep binding linear.
+        const std::size_t pos = order.size();
         std::size_t found = params.size();
+        if (pos < params.size() && params[pos].first.compare(name, Qt::CaseInsensitive) == 0) {
+            order.push_back(pos);
+            continue;
+        }
         for (std::size_t k = 0; k < params.size(); ++k)
             if (params[k].first.compare(name, Qt::CaseInsensitive) == 0) {
                 found = k;
