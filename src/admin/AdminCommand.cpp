@@ -2,6 +2,7 @@
 
 #include "InitCommand.h"
 #include "SchemaCommand.h"
+#include "VerifyLoginCommand.h"
 
 namespace ovintra::admin {
 
@@ -9,6 +10,7 @@ const std::vector<AdminCommand>& AdminCommands() {
     static const std::vector<AdminCommand> commands = {
         {"schema", "ispisuje DDL šeme Ovintra konzole za MySQL ili SQLite", RunSchemaCommand},
         {"init", "pravi šemu na praznoj bazi, po želji i demo podatke", RunInitCommand},
+        {"verify-login", "proverava lozinku zaposlenog pročitanu sa standardnog ulaza", RunVerifyLoginCommand},
     };
     return commands;
 }
