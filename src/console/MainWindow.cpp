@@ -142,7 +142,8 @@ void TMainWindow::AddLoadedModules() {
     }
     // As tall as its entries, up to four; the navigator gets the rest.
     const int rows = std::clamp(moduleList_->count(), 1, 4);
-    const int rowHeight = std::max(moduleList_->sizeHintForRow(0), kIconSize + 4);
+    const int hinted = moduleList_->sizeHintForRow(0);
+    const int rowHeight = hinted > 0 ? hinted : moduleList_->fontMetrics().height() + 8;
     moduleList_->setFixedHeight(rows * rowHeight + 2 * moduleList_->frameWidth() + 2);
     if (!modules_.empty() && moduleList_->currentRow() < 0) moduleList_->setCurrentRow(0);
 }
