@@ -1,7 +1,7 @@
 #include "console/PrintWizard.h"
 
 #include "console/GridPrinter.h"
-#include "console/SaveDialog.h"
+#include "host/FileDialogs.h"
 #include "host/ErrorDisplay.h"
 #include "host/HostTexts.h"
 #include "host/MessageBoxes.h"
@@ -94,7 +94,7 @@ bool TPrintWizardForm::ExportPdf(const QString& fileName) {
 }
 
 void TPrintWizardForm::PdfButtonClick() {
-    QString fileName = ExecuteSaveDialog({this, QStringLiteral("Izvoz u PDF"), QStringLiteral("PDF (*.pdf)"),
+    QString fileName = host::ExecuteSaveDialog({this, QStringLiteral("Izvoz u PDF"), QStringLiteral("PDF (*.pdf)"),
                                           Params().title.isEmpty() ? QStringLiteral("tabela.pdf") : Params().title + ".pdf"});
     if (fileName.isEmpty()) return;
     if (QFileInfo(fileName).suffix().isEmpty()) fileName += ".pdf";

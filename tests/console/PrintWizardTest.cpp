@@ -3,7 +3,7 @@
 #include "console/MainWindow.h"
 #include "console/PrintParams.h"
 #include "console/PrintWizard.h"
-#include "console/SaveDialog.h"
+#include "host/FileDialogs.h"
 #include "host/HostTexts.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +81,7 @@ TEST(PrintWizard, WritesTheActiveGridAsShownToPdf) {
     grid->setRowHidden(2, true);
 
     const QString pdf = QDir(ScratchDir()).filePath("grid");
-    host::TScopedHook<TSaveDialogHook> save(SetSaveDialogHook, [&](const TSaveDialogRequest&) { return pdf; });
+    host::TScopedHook<host::TSaveDialogHook> save(host::SetSaveDialogHook, [&](const host::TSaveDialogRequest&) { return pdf; });
     WhenWizardOpens([](TPrintWizardForm& form) { form.findChild<QPushButton*>("PdfButton")->click(); });
     console->RunModule(host::HostText(host::CMN_PRINT_WIZ_NAME), "title:Spisak; zaposlenih;header:Probno zaglavlje");
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().toStdString();
