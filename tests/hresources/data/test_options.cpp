@@ -1,0 +1,121 @@
+// The options page and the module's options dialog on both engines: what they
+// show, the spin edits' bounds, and what OK and Cancel write.
+
+#include "ModuleTestSupport.h"
+#include "host/TDBIniFile.h"
+#include "hresources/data/HResourcesDMUnit.h"
+#include "hresources/data/HResourcesOptionsTabUnit.h"
+#include "hresources/data/HResourcesOptionsUnit.h"
+#include "platform/widgets/TSpinEdit.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace ovintra;
+using namespace ovintra::hresources;
+
+namespace {
+
+class OptionsTest : public hrtest::ModuleTest {
+protected:
+    void SetUp() override {
+        ModuleTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_NE(HResourcesDM, nullptr);
+        HResourcesDM->SetZConnection(&Conn());
+    }
+    void TearDown() override {
+        if (HResourcesDM) HResourcesDM->SetZConnection(nullptr);
+        ModuleTest::TearDown();
+    }
+    // Every stored setting as "section/ident=value", in a fixed order.
+    QStringList Stored() {
+        QStringList rows;
+        auto cursor = Conn().OpenCursor("SELECT section, ident, value FROM hostsettings ORDER BY section, ident");
+        auto text = [&](int c) {
+            const auto t = cursor->text(c);
+            return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+        };
+        while (cursor->next()) rows << text(0) + "/" + text(1) + "=" + text(2);
+        return rows;
+    }
+};
+
+TEST_P(OptionsTest, FreshDatabaseShowsTheDefaults) {
+    THResourcesOptionsTabFrame frame;
+    frame.OptionsToControls();
+    EXPECT_FALSE(frame.CalculateWorkingYearsCB->isChecked());
+    EXPECT_EQ(frame.SCDLLLE->text(), "");
+    EXPECT_EQ(frame.SCMEMADDRSE->Value(), 0);
+    EXPECT_EQ(frame.SCMEMSIZESE->Value(), 50);
+    EXPECT_EQ(frame.CalculateWorkingYearsCB->text(), "Računaj godine staža");
+    EXPECT_TRUE(Stored().isEmpty());
+}
+
+TEST_P(OptionsTest, StoredValuesOutsideTheRangesShowAtTheBoundsAndAreWrittenSo) {
+    struct Case {
+        int address, size;
+        int shownAddress, shownSize;
+    };
+    for (const Case& c : {Case{2000, 0, 1024, 1}, Case{-3, 500, 0, 100}, Case{512, 64, 512, 64}}) {
+        SCOPED_TRACE(QString("%1 %2").arg(c.address).arg(c.size).toStdString());
+        host::TDBIniFile ini(&Conn());
+        ini.WriteInteger("SC", "MEM_ADDR", c.address);
+        ini.WriteInteger("SC", "MEM_SIZE", c.size);
+        THResourcesOptionsTabFrame frame;
+        frame.OptionsToControls();
+        EXPECT_EQ(frame.SCMEMADDRSE->Value(), c.shownAddress);
+        EXPECT_EQ(frame.SCMEMSIZESE->Value(), c.shownSize);
+        frame.ControlsToOptions();
+        EXPECT_EQ(Setting("SC", "MEM_ADDR").toInt(), c.shownAddress);
+        EXPECT_EQ(Setting("SC", "MEM_SIZE").toInt(), c.shownSize);
+    }
+}
+
+TEST_P(OptionsTest, OKWritesAllFourAndCancelNothing) {
+    host::TDBIniFile(&Conn()).WriteString("SC", "DLL", "/opt/card/libcard.so");
+    QPointer<TOptionsForm> form = new TOptionsForm();
+    EXPECT_EQ(form->windowTitle(), "Opcije");
+    EXPECT_EQ(form->FOptionsTab->SCDLLLE->text(), "/opt/card/libcard.so");
+    form->FOptionsTab->CalculateWorkingYearsCB->setChecked(true);
+    form->FOptionsTab->SCDLLLE->setText("/elsewhere.so");
+    form->FOptionsTab->SCMEMADDRSE->SetValue(7);
+    form->show();
+    QTest::keyClick(form, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());  // it frees itself
+    EXPECT_EQ(Stored(), QStringList{"SC/DLL=/opt/card/libcard.so"});
+
+    form = new TOptionsForm();
+    form->FOptionsTab->SCMEMSIZESE->findChild<QLineEdit*>()->setText("abc");  // not a number: the lower bound
+    form->OKButton->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+    // Unchanged values are written too; GetWindow and ForceCalculationWithPreviousWork never.
+    EXPECT_EQ(Stored(), (QStringList{"HResources/CalculateWorkingYears=0", "SC/DLL=/opt/card/libcard.so",
+                                     "SC/MEM_ADDR=0", "SC/MEM_SIZE=1"}));
+}
+
+TEST_P(OptionsTest, AValueTheStoreRefusesWritesNone) {
+    THResourcesOptionsTabFrame frame;
+    frame.OptionsToControls();
+    frame.CalculateWorkingYearsCB->setChecked(true);
+    frame.SCDLLLE->setText(QString(host::TDBIniFile::ValueWidth + 1, 'x'));
+    EXPECT_THROW(frame.ControlsToOptions(), db::ValidationError);
+    EXPECT_TRUE(Stored().isEmpty());
+}
+
+TEST_P(OptionsTest, WithoutAConnectionThePageShowsDefaultsAndRefusesToWrite) {
+    HResourcesDM->SetZConnection(nullptr);
+    THResourcesOptionsTabFrame frame;
+    frame.OptionsToControls();
+    EXPECT_EQ(frame.SCMEMSIZESE->Value(), 50);
+    EXPECT_THROW(frame.ControlsToOptions(), db::DatabaseError);
+}
+
+OVINTRA_INSTANTIATE_ENGINES(OptionsTest);
+
+}  // namespace
