@@ -1,0 +1,34 @@
+#pragma once
+
+// The list editors' application-events component. While it exists it sees every
+// event of the application before it is delivered and turns a turn of the mouse
+// wheel into a press of the Up arrow key (away from the user) or the Down arrow
+// key (towards the user) for the same widget, so one step of the wheel moves a
+// list by one row. Other events, sideways scrolling among them, pass unchanged.
+
+#include "platform/Export.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace ovintra::hresources {
+
+class OV_EXPORT TApplicationEvents : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TApplicationEvents(QObject* parent = nullptr);
+    ~TApplicationEvents() override;
+
+    // Runs for every event; `handled` true stops its delivery.
+    std::function<void(QObject* receiver, QEvent* event, bool& handled)> OnMessage;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override;
+};
+
+// The wheel translation; true when the event was a wheel turn and went out as a key press.
+OV_EXPORT bool TranslateMouseWheel(QObject* receiver, QEvent* event);
+
+}  // namespace ovintra::hresources

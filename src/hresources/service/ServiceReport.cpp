@@ -1,0 +1,157 @@
+#include "hresources/service/ServiceReport.h"
+
+#include "platform/rtl/DateUtils.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace ovintra::hresources {
+
+namespace {
+
+constexpr std::size_t kIdsPerQuery = 500;
+
+QString Text(const db::Cursor& cursor, int column) {
+    if (cursor.isNull(column)) return {};
+    const std::string_view text = cursor.text(column);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::optional<TDateTime> Day(const db::Cursor& cursor, int column) {
+    if (cursor.isNull(column)) return std::nullopt;
+    const QDate date = cursor.date(column);
+    if (!date.isValid()) return std::nullopt;
+    return rtl::DateTimeFromQDate(date);
+}
+
+int Small(const db::Cursor& cursor, int column) {
+    return cursor.isNull(column) ? 0 : static_cast<int>(cursor.int64(column));
+}
+
+bool YesNo(const db::Cursor& cursor, int column) {
+    if (cursor.isNull(column)) return false;
+    const std::string_view text = cursor.text(column);
+    return !text.empty() && (text.front() == 'Y' || text.front() == 'y');
+}
+
+void ReadPeriods(db::TZConnection& conn, const QString& where,
+                 const std::unordered_map<std::int64_t, std::size_t>& position,
+                 std::vector<std::vector<TPreviousPeriod>>& out) {
+    auto cursor = conn.OpenCursor(
+        QStringLiteral("SELECT employeeid, workingstartdate, workingenddate, relatedcompany, employer "
+                       "FROM employeepreviousworking ") +
+        where + QStringLiteral(" ORDER BY employeeid, employeepreviousworkingid"));
+    std::int64_t lastId = 0;
+    std::vector<TPreviousPeriod>* list = nullptr;
+    while (cursor->next()) {
+        const std::int64_t id = cursor->int64(0);
+        if (!list || id != lastId) {
+            const auto found = position.find(id);
+            list = found == position.end() ? nullptr : &out[found->second];
+            lastId = id;
+            if (!list) continue;
+        }
+        // The columns are required; a missing date takes the other one, and a
+        // period without either is no period.
+        const auto start = Day(*cursor, 1);
+        const auto end = Day(*cursor, 2);
+        if (!start && !end) continue;
+        TPreviousPeriod period;
+        period.start = start ? *start : *end;
+        period.end = end ? *end : *start;
+        period.relatedCompany = YesNo(*cursor, 3);
+        if (!cursor->isNull(4)) period.employer = Text(*cursor, 4);
+        list->push_back(std::move(period));
+    }
+}
+
+QByteArray CsvField(const QString& value) {
+    QByteArray bytes = value.toUtf8();
+    if (!bytes.contains(',') && !bytes.contains('"') && !bytes.contains('\n') && !bytes.contains('\r')) return bytes;
+    bytes.replace("\"", "\"\"");
+    return '"' + bytes + '"';
+}
+
+}  // namespace
+
+std::vector<TServiceEmployee> ReadServiceEmployees(db::TZConnection& conn) {
+    auto cursor = conn.OpenCursor(QStringLiteral(
+        "SELECT employeeid, code, lastname, firstname, workingfromdate, workingtodate, previousworkingyears, "
+        "previousworkingmonths, previousworkingdays FROM employee ORDER BY employeeid"));
+    std::vector<TServiceEmployee> employees;
+    while (cursor->next()) {
+        TServiceEmployee e;
+        e.id = cursor->int64(0);
+        e.code = Text(*cursor, 1);
+        e.lastname = Text(*cursor, 2);
+        e.firstname = Text(*cursor, 3);
+        e.workingfromdate = Day(*cursor, 4);
+        e.workingtodate = Day(*cursor, 5);
+        e.previousWorking = {Small(*cursor, 6), Small(*cursor, 7), Small(*cursor, 8)};
+        employees.push_back(std::move(e));
+    }
+    return employees;
+}
+
+std::vector<std::vector<TPreviousPeriod>> ReadPreviousPeriods(db::TZConnection& conn,
+                                                              const std::vector<TServiceEmployee>& employees,
+                                                              bool all) {
+    std::vector<std::vector<TPreviousPeriod>> periods(employees.size());
+    std::unordered_map<std::int64_t, std::size_t> position;
+    position.reserve(employees.size());
+    for (std::size_t i = 0; i < employees.size(); ++i) position.emplace(employees[i].id, i);
+    if (all) {
+        ReadPeriods(conn, QString(), position, periods);
+        return periods;
+    }
+    // Integer keys only, never text, go into the statement.
+    for (std::size_t from = 0; from < employees.size(); from += kIdsPerQuery) {
+        const std::size_t to = std::min(employees.size(), from + kIdsPerQuery);
+        QStringList ids;
+        ids.reserve(static_cast<qsizetype>(to - from));
+        for (std::size_t i = from; i < to; ++i) ids << QString::number(employees[i].id);
+        ReadPeriods(conn, QStringLiteral("WHERE employeeid IN (") + ids.join(u',') + u')', position, periods);
+    }
+    return periods;
+}
+
+TServiceReportRow ServiceReportRow(const TServiceEmployee& employee, const std::vector<TPreviousPeriod>& periods,
+                                   TDateTime asOf) {
+    TServiceReportRow row{employee.id, employee.code, employee.lastname, employee.firstname, {}, {}};
+    if (!employee.workingfromdate) return row;
+    const TDateTime from = *employee.workingfromdate;
+    const TLengthOfService service =
+        LengthOfService(from, employee.workingtodate.value_or(from), employee.previousWorking, periods, asOf);
+    row.atEmployer = service.atEmployer;
+    row.total = service.total;
+    return row;
+}
+
+std::vector<TServiceReportRow> ServiceReport(db::TZConnection& conn, const std::vector<TServiceEmployee>& employees,
+                                             TDateTime asOf, bool all) {
+    const auto periods = ReadPreviousPeriods(conn, employees, all);
+    std::vector<TServiceReportRow> rows;
+    rows.reserve(employees.size());
+    for (std::size_t i = 0; i < employees.size(); ++i) rows.push_back(ServiceReportRow(employees[i], periods[i], asOf));
+    return rows;
+}
+
+QByteArray ServiceReportCsv(const std::vector<TServiceReportRow>& rows, bool byteOrderMark) {
+    QByteArray csv;
+    csv.reserve(static_cast<qsizetype>(64 + rows.size() * 48));
+    if (byteOrderMark) csv += "\xEF\xBB\xBF";
+    csv += "code,lastname,firstname,employer_years,employer_months,employer_days,total_years,total_months,"
+           "total_days\n";
+    for (const TServiceReportRow& r : rows) {
+        csv += CsvField(r.code) + ',' + CsvField(r.lastname) + ',' + CsvField(r.firstname);
+        for (int value : {r.atEmployer.Years, r.atEmployer.Months, r.atEmployer.Days, r.total.Years, r.total.Months,
+                          r.total.Days})
+            csv += ',' + QByteArray::number(value);
+        csv += '\n';
+    }
+    return csv;
+}
+
+}  // namespace ovintra::hresources
