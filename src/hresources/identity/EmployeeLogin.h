@@ -1,0 +1,36 @@
+#pragma once
+
+// The statements on an employee's login row (employeelogin): at most one row
+// per employee, holding the password hash and the bound card's identifier.
+// Every value travels as a bound parameter.
+
+#include "platform/Export.h"
+
+#include <QString>
+
+namespace ovintra::db {
+class TDataSet;
+class TZConnection;
+}  // namespace ovintra::db
+
+namespace ovintra::hresources {
+
+// The key of the employee on the current row (EmployeeZQ); 0 for a new row not
+// stored yet, a NULL key, or no row at all.
+OV_EXPORT int CurrentEmployeeId(const db::TDataSet& employee);
+
+OV_EXPORT bool EmployeeHasLogin(db::TZConnection& connection, int employeeId);
+
+// Writes the password hash into the employee's row, making the row if there is
+// none; a row that exists keeps its idstring.
+OV_EXPORT void SaveEmployeePassword(db::TZConnection& connection, int employeeId, const QString& passwordHash);
+
+// Binds the card: true when the employee's row took the identifier, false when
+// the employee has no row. The database refuses an identifier bound to
+// another employee (its unique index).
+OV_EXPORT bool SaveEmployeeCardId(db::TZConnection& connection, int employeeId, const QString& idstring);
+
+// Releases the card; an employee without a row is left as it is.
+OV_EXPORT void ClearEmployeeCardId(db::TZConnection& connection, int employeeId);
+
+}  // namespace ovintra::hresources

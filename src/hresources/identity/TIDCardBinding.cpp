@@ -1,0 +1,106 @@
+#include "hresources/identity/TIDCardBinding.h"
+
+#include "host/ErrorDisplay.h"
+#include "host/MessageBoxes.h"
+#include "hresources/data/HResourcesDMUnit.h"
+#include "hresources/identity/EmployeeLogin.h"
+#include "hresources/resources/HResourcesResourceString.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/TZQuery.h"
+
+#include <QAbstractButton>
+
+#include <exception>
+#include <vector>
+
+namespace ovintra::hresources {
+
+TIDCardBinding::TIDCardBinding(db::TZQuery& employee, QAbstractButton* idCardBtn, QAbstractButton* removeIDCardBtn,
+                               QObject* parent)
+    : QObject(parent), FEmployee(employee), FIDCardBtn(idCardBtn) {
+    if (idCardBtn) {
+        idCardBtn->setCheckable(true);
+        idCardBtn->setChecked(false);
+    }
+    if (removeIDCardBtn)
+        host::GuardedConnect(removeIDCardBtn, &QAbstractButton::clicked, this, [this] { RemoveIDCardBtnClick(); });
+    host::GuardedConnect(&FPCSCConnector, &pcsc::TPCSCConnector::OnCardInserted, this,
+                         [this] { PCSCConnectorCardInserted(); });
+    host::GuardedConnect(&FPCSCConnector, &pcsc::TPCSCConnector::OnCardActive, this,
+                         [this] { PCSCConnectorCardActive(); });
+    host::GuardedConnect(&FPCSCConnector, &pcsc::TPCSCConnector::OnCardRemoved, this,
+                         [this] { PCSCConnectorCardRemoved(); });
+    // Without the service the watcher keeps waiting for it; the form works either way.
+    FPCSCConnector.Init();
+    FPCSCConnector.SetReaderNum(0);
+    FPCSCConnector.Open();
+}
+
+TIDCardBinding::~TIDCardBinding() { FPCSCConnector.Close(); }
+
+bool TIDCardBinding::Armed() const { return FIDCardBtn && FIDCardBtn->isChecked(); }
+
+db::TZConnection& TIDCardBinding::Connection() const {
+    if (!FEmployee.Connection()) throw db::DatabaseError(QStringLiteral("Nema veze sa bazom podataka."));
+    return *FEmployee.Connection();
+}
+
+void TIDCardBinding::PCSCConnectorCardInserted() {
+    if (FPCSCConnector.Connected())
+        SaveCardID();
+    else
+        FPCSCConnector.Connect();
+}
+
+void TIDCardBinding::PCSCConnectorCardActive() { SaveCardID(); }
+
+void TIDCardBinding::PCSCConnectorCardRemoved() { FPCSCConnector.Disconnect(); }
+
+QString TIDCardBinding::ReadCardID() {
+    if (!SCDLLLoaded || !ReadSCMemory) return {};
+    // One byte beyond the capacity stays NUL whatever the library writes within it.
+    std::vector<char> buffer(IdentifierCapacity + 1, '\0');
+    const int length = ReadSCMemory(SC_MEM_ADDR, SC_MEM_SIZE, FPCSCConnector.CardHandle(), buffer.data(),
+                                    IdentifierCapacity);
+    if (length <= 0 || length > IdentifierCapacity) return {};
+    return QString::fromUtf8(buffer.data(), length);
+}
+
+bool TIDCardBinding::EmployeeHasLogin() {
+    return hresources::EmployeeHasLogin(Connection(), CurrentEmployeeId(FEmployee));
+}
+
+void TIDCardBinding::SaveCardID() {
+    if (!Armed()) return;
+    if (!EmployeeHasLogin()) {
+        host::ShowWarning(ResText(FIRST_PASS_WRN));
+        return;
+    }
+    const QString idstring = ReadCardID();
+    if (idstring.isEmpty()) {
+        host::ShowError(ResText(ID_READ_ERR));
+        return;
+    }
+    bool stored = false;
+    try {
+        stored = SaveEmployeeCardId(Connection(), CurrentEmployeeId(FEmployee), idstring);
+    } catch (const std::exception&) {
+        // Mostly the unique index: the card is bound to another employee.
+        host::ShowError(ResText(ID_ERR));
+        return;
+    }
+    if (!stored) {
+        // The login row went since the check above.
+        host::ShowWarning(ResText(FIRST_PASS_WRN));
+        return;
+    }
+    host::ShowInformation(ResText(ID_SUCC_INF));
+}
+
+void TIDCardBinding::RemoveIDCardBtnClick() {
+    if (!host::Confirm(ResText(CANCID_CONF))) return;
+    ClearEmployeeCardId(Connection(), CurrentEmployeeId(FEmployee));
+    host::ShowInformation(ResText(CANCID_SUCC));
+}
+
+}  // namespace ovintra::hresources
