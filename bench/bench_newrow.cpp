@@ -1,9 +1,10 @@
 // A new employee row: Append on the data module's EmployeeZQ runs the code
 // generator and fills the starting values, with 100,000 employees stored.
 //
-// ratio = time per new row / 20 ms, the most a new row may take. The bare
-// statements of the code generator (through the connection's cursor, nothing
-// of the dataset) are measured in the same run as queries_ms.
+// ratio = time per new row / 20 ms, the most a new row may take. For scale,
+// the two statements a generator with one query per step would run (through
+// the connection's cursor, nothing of the dataset) are measured in the same
+// run as two_queries_ms.
 //
 // Rows: OVINTRA_BENCH_ROWS (default 100000). SQLite always; MariaDB on the
 // database named by OVINTRA_BENCH_MYSQL (a database URL), left out when unset.
@@ -81,7 +82,6 @@ void BM_NewRow(benchmark::State& state, const EngineSetup* setup) {
     }
     if (code.isEmpty()) state.SkipWithError("no code proposed");
 
-    // The generator's own statements, read as the generator reads them.
     double queries = 0;
     const int rounds = 5;
     for (int i = 0; i < rounds; ++i) {
@@ -95,7 +95,7 @@ void BM_NewRow(benchmark::State& state, const EngineSetup* setup) {
     const double perRow = total / static_cast<double>(state.iterations());
     state.counters["ratio"] = perRow / kTargetSeconds;
     state.counters["row_ms"] = perRow * 1000.0;
-    state.counters["queries_ms"] = queries / rounds * 1000.0;
+    state.counters["two_queries_ms"] = queries / rounds * 1000.0;
     state.counters["rows"] = setup->rows;
     state.SetLabel(code.toStdString());
 }

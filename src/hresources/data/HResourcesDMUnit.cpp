@@ -37,9 +37,12 @@ const QString kEmployeeSQL[] = {
     QStringLiteral("WHERE e.employeeid = -1"),
 };
 
-const char kCodeLengths[] =
-    "SELECT DISTINCT LENGTH(code) AS codelen FROM employee WHERE LENGTH(code) <= 4 ORDER BY LENGTH(code) DESC";
-const char kCodesOfLength[] = "SELECT code FROM employee WHERE LENGTH(code) = %1 ORDER BY code DESC";
+// The greatest code length up to 4 and, in the same pass, the greatest code of
+// that length in the database's text order: one scan of the code index instead
+// of one for the width and one for the code.
+const char kWidestCodes[] =
+    "SELECT LENGTH(code) AS codelen, MAX(code) AS code FROM employee WHERE LENGTH(code) <= 4 "
+    "GROUP BY LENGTH(code) ORDER BY LENGTH(code) DESC";
 const char kEmployeeCount[] = "SELECT COUNT(employeeid) AS empcount FROM employee ORDER BY code DESC";
 const char kZoneKeys[] =
     "SELECT employeetransportzoneid FROM employeetransportzone ORDER BY employeetransportzoneid";
@@ -457,15 +460,12 @@ void THResourcesDM::EmployeePreviousAverageValueZQworkinghourpriceChange(db::TFi
 QString THResourcesDM::GetNewEmployeeCode() {
     if (!ZConnection()) throw db::DatabaseError(QStringLiteral("Nema veze sa bazom podataka."));
     db::TZConnection& conn = *ZConnection();
-    int width = 3;
-    if (auto lengths = conn.OpenCursor(Latin(kCodeLengths)); lengths->next() && !lengths->isNull(0)) {
-        const auto length = lengths->int64(0);
-        if (length > 0) width = static_cast<int>(length);
-    }
-    auto codes = conn.OpenCursor(Latin(kCodesOfLength).arg(width));
-    if (!codes->next()) return FirstCode(width);
+    // Without a code of 1 to 4 characters the width is 3, and no code of that width exists.
+    auto codes = conn.OpenCursor(Latin(kWidestCodes));
+    if (!codes->next() || codes->isNull(0) || codes->int64(0) <= 0) return FirstCode(3);
+    const int width = static_cast<int>(codes->int64(0));
     double greatest = 0;
-    if (rtl::TryStrToFloat(CursorText(*codes, 0), greatest)) return rtl::FormatZeroPattern(width, greatest + 1);
+    if (rtl::TryStrToFloat(CursorText(*codes, 1), greatest)) return rtl::FormatZeroPattern(width, greatest + 1);
     codes.reset();
     auto count = conn.OpenCursor(Latin(kEmployeeCount));
     if (!count->next()) return FirstCode(width);

@@ -14,7 +14,9 @@
 #include "platform/widgets/TDBGrid.h"
 #include "platform/widgets/TSpinEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 
 using namespace ovintra;
 using namespace ovintra::hresources;
@@ -206,6 +208,12 @@ TEST_P(SnapinTest, OpenEmployeeLoadsTheOneEmployee) {
     UseSecurity();
     AddEmployee("001");
     const int id = AddEmployee("002", "Marić");
+    // The detail form opens modally on the row: close it as soon as it shows.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    closer.start(20);
     hr->OpenEmployee(id);
     ASSERT_EQ(HResourcesDM->EmployeeZQ->RecordCount(), 1);
     EXPECT_EQ(HResourcesDM->EmployeeZQlastname->AsString(), "Marić");
