@@ -1,6 +1,7 @@
 #include "AdminCommand.h"
 
 #include "InitCommand.h"
+#include "ReportCommand.h"
 #include "SchemaCommand.h"
 #include "VerifyLoginCommand.h"
 
@@ -10,6 +11,7 @@ const std::vector<AdminCommand>& AdminCommands() {
     static const std::vector<AdminCommand> commands = {
         {"schema", "ispisuje DDL šeme Ovintra konzole za MySQL ili SQLite", RunSchemaCommand},
         {"init", "pravi šemu na praznoj bazi, po želji i demo podatke", RunInitCommand},
+        {"report", "ispisuje izveštaj iz baze kao CSV (service: radni staž zaposlenih)", RunReportCommand},
         {"verify-login", "proverava lozinku zaposlenog pročitanu sa standardnog ulaza", RunVerifyLoginCommand},
     };
     return commands;
