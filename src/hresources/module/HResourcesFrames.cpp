@@ -1,6 +1,7 @@
 #include "hresources/module/HResourcesFrames.h"
 
 #include "host/MessageBoxes.h"
+#include "hresources/detail/HResourcesDetailUnit.h"
 
 namespace ovintra::hresources {
 
@@ -25,6 +26,6 @@ bool PickEmployee(host::TEmployeeDesc&) { return PickEmployee(); }
 
 bool PickEmployees(host::TEmployeeDescArr&) { return PickEmployee(); }
 
-void ShowEmployeeDetail() { NotAvailable(QStringLiteral("Karton zaposlenog")); }
+void ShowEmployeeDetail() { ShowHResourcesDetailForm(); }
 
 }  // namespace ovintra::hresources

@@ -1,0 +1,149 @@
+// Opening the employee detail form on one stored employee among 100,000, as
+// the employee service does it: load the row by key, make the form (its pick
+// lists, stamps, photo and cards), show it. Counter `ratio`: the time over the
+// target of 200 ms. `row_ratio`: the time over loading the same row alone,
+// measured in the same run.
+//
+// SQLite always, in a scratch file; MariaDB when OVINTRA_BENCH_MYSQL names a
+// database (a URL). OVINTRA_BENCH_ROWS changes the number of employees.
+
+#include "hostdb/DemoData.h"
+#include "hostdb/SchemaInstall.h"
+#include "hresources/data/HResourcesDMUnit.h"
+#include "hresources/detail/HResourcesDetailUnit.h"
+#include "platform/db/TZConnection.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace ovintra;
+
+namespace {
+
+constexpr double kTargetSeconds = 0.2;
+
+struct EngineSetup {
+    QString url;
+    int rows;
+    std::unique_ptr<db::TZConnection> conn;
+    std::unique_ptr<hresources::THResourcesDM> dm;
+    double rowSeconds = 0;
+};
+
+int BenchRows() {
+    const QByteArray env = qgetenv("OVINTRA_BENCH_ROWS");
+    return env.isEmpty() ? 100000 : env.toInt();
+}
+
+std::int64_t Count(db::TZConnection& conn) {
+    auto c = conn.OpenCursor("SELECT COUNT(*) FROM employee");
+    c->next();
+    return c->int64(0);
+}
+
+void Prepare(EngineSetup& setup) {
+    setup.conn = db::TZConnection::fromUrl(setup.url);
+    setup.conn->Connect();
+    if (!hostdb::IsHostSchema(*setup.conn)) hostdb::CreateSchema(*setup.conn);
+    const std::int64_t have = Count(*setup.conn);
+    if (have == 0) {
+        hostdb::FillDemoData(*setup.conn, setup.rows, 20261218);
+    } else if (have != setup.rows) {
+        throw std::runtime_error("the benchmark database holds " + std::to_string(have) + " employees");
+    }
+    setup.dm = std::make_unique<hresources::THResourcesDM>();
+    setup.dm->SetZConnection(setup.conn.get());
+}
+
+// An employee from the middle of the table, so no end of an index helps.
+int EmployeeId(EngineSetup& setup, benchmark::State& state) {
+    auto c = setup.conn->OpenCursor("SELECT MIN(employeeid) + :half FROM employee",
+                                    {{"half", static_cast<qlonglong>(setup.rows / 2)}});
+    c->next();
+    const int id = static_cast<int>(c->int64(0)) + static_cast<int>(state.iterations() % 7);
+    return id;
+}
+
+void LoadEmployee(hresources::THResourcesDM& dm, int id) {
+    db::TZQuery& employees = *dm.EmployeeZQ;
+    if (employees.Active()) employees.Close();
+    employees.SetSQL("SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e LEFT JOIN "
+                     "workingstate AS ws ON e.workingstateid = ws.workingstateid WHERE e.employeeid = " +
+                     QString::number(id));
+    employees.Open();
+    employees.First();
+}
+
+void BM_LoadRow(benchmark::State& state, EngineSetup* setup) {
+    hresources::HResourcesDM = setup->dm.get();
+    double total = 0;
+    for (auto _ : state) {
+        const int id = EmployeeId(*setup, state);
+        const auto t0 = std::chrono::steady_clock::now();
+        LoadEmployee(*setup->dm, id);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    setup->rowSeconds = total / static_cast<double>(state.iterations());
+    state.counters["ratio"] = 1.0;
+}
+
+void BM_OpenDetailForm(benchmark::State& state, EngineSetup* setup) {
+    hresources::HResourcesDM = setup->dm.get();
+    double total = 0;
+    for (auto _ : state) {
+        const int id = EmployeeId(*setup, state);
+        const auto t0 = std::chrono::steady_clock::now();
+        LoadEmployee(*setup->dm, id);
+        auto* form = new hresources::THResourcesDetailForm();
+        form->show();
+        QApplication::processEvents();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (setup->dm->EmployeeZQ->IsEmpty()) state.SkipWithError("no employee loaded");
+        delete form;
+    }
+    const double seconds = total / static_cast<double>(state.iterations());
+    state.counters["ratio"] = seconds / kTargetSeconds;
+    state.counters["row_ratio"] = setup->rowSeconds > 0 ? seconds / setup->rowSeconds : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    QTemporaryDir scratch;
+    static std::vector<EngineSetup> setups;
+    setups.reserve(2);
+    const int rows = BenchRows();
+    setups.push_back({"sqlite:" + scratch.filePath("bench.db"), rows, nullptr, nullptr});
+    const QString mysqlUrl = QString::fromLocal8Bit(qgetenv("OVINTRA_BENCH_MYSQL"));
+    if (!mysqlUrl.isEmpty()) setups.push_back({mysqlUrl, rows, nullptr, nullptr});
+    try {
+        for (EngineSetup& setup : setups) Prepare(setup);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_detail: %s\n", e.what());
+        return 1;
+    }
+    for (EngineSetup& setup : setups) {
+        const std::string engine = setup.conn->engine() == db::Engine::SQLite ? "SQLite" : "MySQL";
+        benchmark::RegisterBenchmark(("load_employee_row/" + engine).c_str(), BM_LoadRow, &setup)
+            ->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+        benchmark::RegisterBenchmark(("open_detail_form/" + engine).c_str(), BM_OpenDetailForm, &setup)
+            ->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (EngineSetup& setup : setups) setup.dm.reset();
+    hresources::HResourcesDM = nullptr;
+    return 0;
+}

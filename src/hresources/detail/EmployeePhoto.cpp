@@ -1,0 +1,109 @@
+#include "hresources/detail/EmployeePhoto.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/TZQuery.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace ovintra::hresources {
+
+namespace {
+
+const char kRead[] =
+    "SELECT binarydataid,data FROM binarydata WHERE datatype = 'im' AND externalid = %1 AND externaltable = 'employee' ";
+const char kInsert[] = "INSERT INTO binarydata (externalid,externaltable,datatype,data) VALUES (%1,'%2','%3',:ThePicture)";
+const char kUpdate[] = "UPDATE binarydata SET data = :ThePicture WHERE externaltable = 'employee' AND externalid = %1 AND datatype = 'im'";
+const char kDelete[] = "DELETE FROM binarydata WHERE externaltable = 'employee' AND externalid = %1 AND datatype = 'im'";
+
+[[noreturn]] void Refuse(const QString& path, const QString& why) {
+    throw db::ValidationError(QStringLiteral("Slika „%1“ ne može da se učita: %2.").arg(QFileInfo(path).fileName(), why));
+}
+
+// Qt's JPEG reader fills a cut-off scan with grey and reports success, so a
+// whole file is recognised by its end marker after the last scan: inside
+// entropy-coded data a 0xFF byte is always stuffed, so FF D9 is the real end.
+bool WholeJpeg(const QByteArray& bytes) {
+    if (!bytes.startsWith("\xFF\xD8\xFF")) return false;
+    const qsizetype end = bytes.lastIndexOf(QByteArrayView("\xFF\xD9", 2));
+    const qsizetype scan = bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
+    return end > scan && scan > 0;
+}
+
+void ExecPicture(db::TZConnection& connection, const QString& sql, const QByteArray& jpeg) {
+    db::TZQuery query(&connection);
+    query.SetSQL(sql);
+    // A null QByteArray would bind NULL: an empty picture is still a picture.
+    query.ParamByName(QStringLiteral("ThePicture")).SetValue(jpeg.isNull() ? QByteArray("") : jpeg);
+    query.ExecSQL();
+}
+
+}  // namespace
+
+TPhotoFile LoadPhotoFile(const QString& path) {
+    const QString extension = QLatin1Char('.') + QFileInfo(path).suffix().toLower();
+    const bool jpegName = extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg");
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) Refuse(path, file.errorString());
+    if (file.size() > kPhotoMaxFileSize)
+        Refuse(path, QStringLiteral("datoteka je veća od %1 MB").arg(kPhotoMaxFileSize / (1024 * 1024)));
+    TPhotoFile result;
+    result.jpeg = file.readAll();
+    if (file.error() != QFileDevice::NoError) Refuse(path, file.errorString());
+
+    QBuffer buffer(&result.jpeg);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid()) Refuse(path, QStringLiteral("nije slika"));
+    if (size.width() > kPhotoMaxWidth || size.height() > kPhotoMaxHeight || !jpegName) return result;
+
+    if (reader.format() != "jpeg" || !WholeJpeg(result.jpeg)) Refuse(path, QStringLiteral("nije cela JPEG slika"));
+    if (!reader.read(&result.image)) Refuse(path, reader.errorString());
+    result.acceptable = true;
+    return result;
+}
+
+QImage DecodePhoto(const QByteArray& bytes) {
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    QImage image;
+    if (!reader.read(&image)) return {};
+    return image;
+}
+
+TStoredPhoto ReadEmployeePhoto(db::TZConnection& connection, int employeeId) {
+    db::TZQuery query(&connection);
+    query.SetSQL(QString::fromLatin1(kRead).arg(employeeId));
+    query.Open();
+    query.First();
+    TStoredPhoto photo;
+    if (query.IsEmpty()) return photo;
+    photo.id = query.FieldByName(QStringLiteral("binarydataid")).AsInteger();
+    const db::TField& data = query.FieldByName(QStringLiteral("data"));
+    if (!data.IsNull()) photo.data = data.Value().toByteArray();
+    return photo;
+}
+
+int InsertEmployeePhoto(db::TZConnection& connection, int employeeId, const QByteArray& jpeg) {
+    ExecPicture(connection,
+                QString::fromLatin1(kInsert).arg(employeeId).arg(QStringLiteral("employee"), QStringLiteral("im")), jpeg);
+    return static_cast<int>(connection.GetLastInsertID());
+}
+
+void UpdateEmployeePhoto(db::TZConnection& connection, int employeeId, const QByteArray& jpeg) {
+    ExecPicture(connection, QString::fromLatin1(kUpdate).arg(employeeId), jpeg);
+}
+
+void DeleteEmployeePhoto(db::TZConnection& connection, int employeeId) {
+    connection.ExecSQL(QString::fromLatin1(kDelete).arg(employeeId));
+}
+
+}  // namespace ovintra::hresources

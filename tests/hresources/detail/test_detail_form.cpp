@@ -1,0 +1,670 @@
+// The employee detail form through the real form: its controls, pick lists and
+// selectors, the change-tracked groups and date pickers, Apply, OK, Cancel and
+// the close query, refused input and a server lost during Apply.
+
+#include "DetailFormFixture.h"
+#include "host/GetDate.h"
+#include "host/HostTexts.h"
+#include "hostdb/SchemaInstall.h"
+#include "hresources/module/HResourcesSnapin.h"
+#include "platform/widgets/LockedLook.h"
+#include "platform/widgets/TDBCheckBox.h"
+#include "platform/widgets/TDBComboBox.h"
+#include "platform/widgets/TDBEdit.h"
+
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace ovintra;
+using namespace ovintra::hresources;
+using hrtest::Type;
+using db::TDataSetState;
+using testing::HasSubstr;
+using widgets::TDBComboBox;
+using widgets::TDBEdit;
+
+namespace {
+
+class DetailForm : public hrtest::DetailFormTest {
+protected:
+    // An employee with stamps of users 8 (bank), 7 (name) and 99, who is nobody (contact).
+    int AddStampedEmployee() {
+        const int id = AddEmployee("001", "Petrović", "0101990710018");
+        Conn().ExecSQL("UPDATE employee SET bankdetailchangedate = :b, bankdetailchangeuserid = 8, "
+                       "namedetailchangedate = :n, namedetailchangeuserid = 7, contactdetailchangedate = :c, "
+                       "contactdetailchangeuserid = 99, workingstateid = 3, employeetransportzoneid = :z "
+                       "WHERE employeeid = " + QString::number(id),
+                       {{"b", QDate(2023, 5, 1)}, {"n", QDate(2022, 2, 2)}, {"c", QDate(2021, 12, 31)},
+                        {"z", static_cast<qlonglong>(zoneB)}});
+        return id;
+    }
+    template <class W>
+    W* Find(const char* name) {
+        W* widget = form->findChild<W*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    static bool White(const QWidget* w) { return w->palette().color(QPalette::Base) == QColor(Qt::white); }
+    static bool Locked(const TDBEdit* e) { return e->isReadOnly() && !White(e); }
+    static bool Locked(const TDBComboBox* c) { return c->ReadOnly() && !White(c); }
+};
+
+struct ControlCase {
+    const char* name;
+    const char* page;
+    const char* column;
+    const char* label;  // empty: no label of its own
+    bool lockedAtStart;
+};
+
+// Every bound entry of the pages with its column, label and start state.
+const ControlCase kControls[] = {
+    {"LastnameDBE", "GeneralTS", "lastname", "Prezime*", true},
+    {"FirstnameDBE", "GeneralTS", "firstname", "Ime*", true},
+    {"CodeDBE", "GeneralTS", "code", "Kod*", true},
+    {"PIDDBE", "GeneralTS", "personalidentificator", "JMBG*", true},
+    {"RegCodeDBE", "GeneralTS", "regcode", "Broj LK", true},
+    {"RegCodeIssuerDBE", "GeneralTS", "regcodeissuer", "Izdavalac", true},
+    {"StartWorkingDateDBE", "GeneralTS", "startworkingdate", "Datum početka rada", true},
+    {"SexDBCB", "GeneralTS", "sex", "Pol", true},
+    {"BirthDateDBE", "GeneralTS", "birthdate", "Datum rođenja", true},
+    {"BirthPlaceDBCB", "GeneralTS", "birthplace", "Mesto rođenja", true},
+    {"CitizenshipDBE", "GeneralTS", "citizenship", "Državljanstvo", true},
+    {"MaritalStatusDBCB", "GeneralTS", "maritalstatus", "Bračno st.", true},
+    {"ChildrenDBE", "GeneralTS", "children", "Dece", true},
+    {"DescriptionDBE", "GeneralTS", "description", "Opis", true},
+    {"DBEdit19", "GeneralTS", "namedetailchangedate", "Datum promene", true},
+    {"AddressDBE", "GeneralTS", "address", "Adresa", true},
+    {"ZipDBCB", "GeneralTS", "zip", "Poštanski br.", true},
+    {"CityDBCB", "GeneralTS", "city", "Grad", true},
+    {"PhoneDBE", "GeneralTS", "phone", "Telefon", true},
+    {"EmailDBE", "GeneralTS", "email", "Email", true},
+    {"ContactPersonDBE", "GeneralTS", "contactperson", "Kontakt osoba", true},
+    {"ContactRelationshipDBE", "GeneralTS", "contactrelationship", "Kontakt odnos", true},
+    {"ContactPhoneDBE", "GeneralTS", "contactphone", "Kontakt telefon", true},
+    {"DBEdit20", "GeneralTS", "contactdetailchangedate", "Datum promene", true},
+    {"BankAccountDBE", "GeneralTS", "account", "Račun u banci", true},
+    {"BankNameDBE", "GeneralTS", "bankname", "Banka", true},
+    {"BankPaymentCodeDBE", "GeneralTS", "paymentcode", "Poziv na broj", true},
+    {"VoluntaryPensionBankAccountDBE", "GeneralTS", "voluntarypensionbankaccount", "Dobr. pen. račun u banci", true},
+    {"VoluntaryPensionNameDBE", "GeneralTS", "voluntarypensionname", "Naziv dobr. pen.", true},
+    {"VoluntaryPensionPaymentCodeDBE", "GeneralTS", "voluntarypensionpaymentcode", "Dobr. pen. poziv na broj", true},
+    {"DBEdit31", "GeneralTS", "bankdetailchangedate", "Datum promene", true},
+    {"ContractTypeDBCB", "JobTS", "contracttype", "Tip ugovora*", false},
+    {"VocationDBCB", "JobTS", "vocation", "Radno mesto", false},
+    {"ForeignVocationDBCB", "JobTS", "foreignvocation", "Strano radno mesto", false},
+    {"VocationCodeDBCB", "JobTS", "vocationcode", "Šifra radnog mesta", false},
+    {"EducationDBCB", "JobTS", "education", "Stručna sprema", false},
+    {"EducationCodeDBCB", "JobTS", "educationcode", "Šifra struč. spr.", false},
+    {"DBEdit33", "JobTS", "schoolname", "Naziv škole", false},
+    {"DBEdit34", "JobTS", "educationalprofile", "Obrazovni profil", false},
+    {"DBEdit35", "JobTS", "graduationdate", "Datum diplomiranja", false},
+    {"OrganizationUnitDBCB", "JobTS", "organizationunit", "Organizaciona jed.", false},
+    {"SubOrganizationUnitDBCB", "JobTS", "suborganizationunit", "Pod organ. jed.", false},
+    {"DBEdit10", "JobTS", "arrangedsalaryvalue", "Bruto vrednost", false},
+    {"DBEdit14", "JobTS", "arrangedpaymentvalue", "Neto vrednost", false},
+    {"DBEdit13", "JobTS", "coefficient", "Koeficient", false},
+    {"DBEdit16", "JobTS", "netcoefficient", "Neto koef.", false},
+    {"DBEdit17", "JobTS", "workingfromdate", "Datum zaposlenja*", false},
+    {"DBEdit6", "JobTS", "workingtodate", "Datum prestanka rada*", false},
+    {"DBEdit2", "JobTS", "previousworkingyears", "Pret. godine staža", false},
+    {"DBEdit4", "JobTS", "previousworkingmonths", "Pret. meseci staža", false},
+    {"DBEdit8", "JobTS", "previousworkingdays", "Pret. dani staža", false},
+    {"CommunityCodeDBCB", "JobTS", "communitycode", "Šifra opš.*", false},
+    {"CommunityDBCB", "JobTS", "community", "Opština", false},
+    {"CommunityPaymentCodeDBCB", "JobTS", "communitypaymentcode", "Poziv na broj opš.", false},
+    {"DBEdit18", "JobTS", "averagesalaryvalue", "Prosečna zarada", false},
+    {"OfficePaymentCodeDBCB", "JobTS", "officepaymentcode", "Poziv na broj poslovnice", false},
+    {"CommunityWorkCodeDBCB", "JobTS", "communityworkcode", "Šifra opš. rada", false},
+    {"DBEdit25", "JobTS", "employmenttype", "Vrsta zaposlenja", false},
+};
+
+TEST_P(DetailForm, EveryControlIsNamedBoundLabelledAndInItsStartState) {
+    OpenEmployee(AddStampedEmployee());
+    ShowForm();
+    EXPECT_EQ(form->windowTitle(), "Detalji o zaposlenom");
+    ASSERT_EQ(form->PageControl->count(), 4);
+    const char* pages[] = {"GeneralTS", "JobTS", "ImageTS", "TimerTS"};
+    const char* captions[] = {nullptr, "Detalji posla", "Slika", "Identifikacija"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(form->PageControl->widget(i)->objectName(), pages[i]);
+        if (captions[i]) {
+            EXPECT_EQ(form->PageControl->tabText(i), QString::fromUtf8(captions[i]));
+        }
+    }
+
+    for (const ControlCase& c : kControls) {
+        SCOPED_TRACE(c.name);
+        QWidget* widget = form->findChild<QWidget*>(QLatin1String(c.name));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(form->findChild<QWidget*>(QLatin1String(c.page))->isAncestorOf(widget));
+        auto* label = form->findChild<QLabel*>(QLatin1String(c.name) + "Label");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.label));
+        EXPECT_EQ(label->buddy(), widget);
+        if (auto* edit = qobject_cast<TDBEdit*>(widget)) {
+            EXPECT_EQ(edit->DataField(), QLatin1String(c.column));
+            EXPECT_EQ(edit->DataSource(), dm->EmployeeDS);
+            EXPECT_EQ(Locked(edit), c.lockedAtStart);
+        } else {
+            auto* combo = qobject_cast<TDBComboBox*>(widget);
+            ASSERT_NE(combo, nullptr);
+            EXPECT_EQ(combo->DataField(), QLatin1String(c.column));
+            EXPECT_EQ(combo->DataSource(), dm->EmployeeDS);
+            EXPECT_TRUE(combo->isEditable());
+            EXPECT_EQ(Locked(combo), c.lockedAtStart);
+        }
+    }
+    // The user-name entries are plain and always locked; the stamp buttons always usable.
+    for (const char* name : {"NameDetailChangeDateEdit", "ContactDetailChangeDateEdit", "BankDetailChangeDateEdit"}) {
+        auto* edit = Find<QLineEdit>(name);
+        EXPECT_TRUE(edit->isReadOnly() && !White(edit)) << name;
+        EXPECT_EQ(qobject_cast<TDBEdit*>(edit), nullptr) << name;
+    }
+    for (const char* name : {"NameDetailChangeDateButton", "ContactDetailChangeDateButton", "BankDetailChangeDateButton"})
+        EXPECT_TRUE(Find<QPushButton>(name)->isEnabled()) << name;
+    EXPECT_FALSE(form->ActiveDBCB->isEnabled());
+    EXPECT_FALSE(form->StartWorkingDateButton->isEnabled());
+    EXPECT_FALSE(form->BirthDateButton->isEnabled());
+    for (QPushButton* b : {form->GraduationDateButton, form->WorkingFromDateButton, form->WorkingToDateButton,
+                           form->PreviousWorkingYearsButton, form->WorkingYearsButton, form->PreviousAverageValuesButton,
+                           form->LoadButton, form->ClearButton, form->PasswordButton, form->RemoveIDCardBtn})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(form->DBCheckBox2->isEnabled());
+    EXPECT_EQ(form->WorkingStateCB->maxVisibleItems(), 19);
+    EXPECT_EQ(form->TransportZoneCB->maxVisibleItems(), 20);
+    EXPECT_FALSE(form->WorkingStateCB->isEditable());
+    // The card group reads the form's own data source on the employee's cards.
+    EXPECT_EQ(form->DataSource1->DataSet(), dm->EmployeeCardZQ);
+    EXPECT_EQ(form->DBEdit1->DataSource(), form->DataSource1);
+    EXPECT_TRUE(form->IDCardBtn->isCheckable());
+    EXPECT_FALSE(form->IDCardBtn->isChecked());
+    EXPECT_TRUE(Boxes.empty()) << BoxTexts().toStdString();
+}
+
+TEST_P(DetailForm, PickListsHoldStoredValuesAndTheSelectorsFollowKeyOrder) {
+    const int first = AddEmployee("001", "Petrović");
+    const int second = AddEmployee("002", "Jovanović");
+    Conn().ExecSQL("UPDATE employee SET zip = '21000', city = 'Novi Sad', vocation = 'Vozač' WHERE employeeid = " +
+                   QString::number(first));
+    Conn().ExecSQL("UPDATE employee SET zip = '11000', city = 'Beograd', vocation = 'Vozač' WHERE employeeid = " +
+                   QString::number(second));
+    OpenEmployee(first);
+    ShowForm();
+    EXPECT_EQ(form->ZipDBCB->Items(), (QStringList{"11000", "21000"}));
+    EXPECT_EQ(form->CityDBCB->Items(), (QStringList{"Beograd", "Novi Sad"}));
+    EXPECT_EQ(form->VocationDBCB->Items(), (QStringList{"Vozač"}));
+    EXPECT_EQ(form->ContractTypeDBCB->Items(), (QStringList{QString::fromUtf8("Neodređeno")}));
+    EXPECT_EQ(form->SexDBCB->Items(), (QStringList{QString::fromUtf8("Muški"), QString::fromUtf8("Ženski")}));
+    EXPECT_EQ(form->MaritalStatusDBCB->Items(), (QStringList{"Sam", "U braku"}));
+    QStringList states, zones;
+    for (int i = 0; i < form->WorkingStateCB->count(); ++i) states << form->WorkingStateCB->itemText(i);
+    for (int i = 0; i < form->TransportZoneCB->count(); ++i) zones << form->TransportZoneCB->itemText(i);
+    EXPECT_EQ(states, (QStringList{"Radi", "Bolovanje", "Otkaz"}));
+    EXPECT_EQ(zones, (QStringList{"", "Zona C", "Zona A", "Zona B"}));
+    // The shown texts stay the record's.
+    EXPECT_EQ(form->ZipDBCB->currentText(), "21000");
+}
+
+TEST_P(DetailForm, SelectorsShowTheStoredKeysWithoutTouchingTheRecord) {
+    struct Case {
+        QVariant state, zone;
+        int stateIndex, zoneIndex;
+    };
+    const Case cases[] = {
+        {3, zoneB, 2, 3},
+        {0, QVariant(), 0, 0},
+        {1, 0, 0, 0},
+        {2, zoneC, 1, 1},
+    };
+    const int id = AddEmployee("001");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stateIndex * 10 + c.zoneIndex);
+        Conn().ExecSQL("UPDATE employee SET workingstateid = :s, employeetransportzoneid = :z WHERE employeeid = " +
+                           QString::number(id),
+                       {{"s", c.state}, {"z", c.zone.isNull() ? QVariant() : QVariant(c.zone.toLongLong())}});
+        OpenEmployee(id);
+        ShowForm();
+        EXPECT_EQ(form->WorkingStateCB->currentIndex(), c.stateIndex);
+        EXPECT_EQ(form->TransportZoneCB->currentIndex(), c.zoneIndex);
+        EXPECT_EQ(dm->EmployeeZQ->State(), TDataSetState::dsBrowse);
+        EXPECT_FALSE(form->CustomApply->isEnabled());
+        CloseForm();
+        EXPECT_TRUE(form.isNull()) << "a closed form is released";
+    }
+    EXPECT_TRUE(Boxes.empty()) << BoxTexts().toStdString();
+}
+
+TEST_P(DetailForm, PickingAStateOrAZoneStoresItsKeyAndTheBlankZoneStoresNull) {
+    const int id = AddStampedEmployee();
+    OpenEmployee(id);
+    ShowForm();
+    QComboBox* states = form->WorkingStateCB;
+    QComboBox* zones = form->TransportZoneCB;
+    states->setCurrentIndex(1);
+    emit states->activated(1);
+    EXPECT_EQ(dm->EmployeeZQ->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(dm->EmployeeZQworkingstateid->AsInteger(), 2);
+    zones->setCurrentIndex(2);
+    emit zones->activated(2);
+    EXPECT_EQ(dm->EmployeeZQemployeetransportzoneid->AsInteger(), zoneA);
+    form->ActionList->Execute(form->CustomApply);
+    EXPECT_EQ(Text("SELECT employeetransportzoneid FROM employee"), QString::number(zoneA));
+    EXPECT_EQ(Text("SELECT workingstateid FROM employee"), "2");
+
+    zones->setCurrentIndex(0);
+    emit zones->activated(0);
+    EXPECT_TRUE(dm->EmployeeZQemployeetransportzoneid->IsNull());
+    form->ActionList->Execute(form->CustomApply);
+    EXPECT_EQ(Text("SELECT employeetransportzoneid FROM employee"), QString());
+    EXPECT_TRUE(Boxes.empty()) << BoxTexts().toStdString();
+}
+
+TEST_P(DetailForm, ANewEmployeeOpensWithEveryGroupStampedByTheCurrentUserAndUnlocked) {
+    AppendEmployee();
+    ShowForm();
+    EXPECT_EQ(dm->EmployeeZQ->State(), TDataSetState::dsInsert);
+    for (db::TField* date : {static_cast<db::TField*>(dm->EmployeeZQnamedetailchangedate),
+                             static_cast<db::TField*>(dm->EmployeeZQcontactdetailchangedate),
+                             static_cast<db::TField*>(dm->EmployeeZQbankdetailchangedate)})
+        EXPECT_EQ(date->AsDate(), hrtest::kToday) << date->FieldName().toStdString();
+    for (db::TField* user : {static_cast<db::TField*>(dm->EmployeeZQnamedetailchangeuserid),
+                             static_cast<db::TField*>(dm->EmployeeZQcontactdetailchangeuserid),
+                             static_cast<db::TField*>(dm->EmployeeZQbankdetailchangeuserid)})
+        EXPECT_EQ(user->AsInteger(), 7) << user->FieldName().toStdString();
+    for (QLineEdit* name : {form->NameDetailChangeDateEdit, form->ContactDetailChangeDateEdit,
+                            form->BankDetailChangeDateEdit})
+        EXPECT_EQ(name->text(), QString::fromUtf8("Marko Marković"));
+    for (const ControlCase& c : kControls) {
+        auto* edit = form->findChild<TDBEdit*>(QLatin1String(c.name));
+        const bool stamp = QByteArray(c.column).endsWith("changedate");
+        if (edit) {
+            EXPECT_EQ(Locked(edit), stamp) << c.name;
+        }
+    }
+    EXPECT_TRUE(form->ActiveDBCB->isEnabled());
+    EXPECT_TRUE(form->BirthDateButton->isEnabled());
+    EXPECT_TRUE(form->CustomApply->isEnabled());
+    EXPECT_EQ(form->WorkingStateCB->currentIndex(), 0);
+    EXPECT_EQ(form->TransportZoneCB->currentIndex(), 0);
+    EXPECT_EQ(form->CodeDBE->text(), "001");
+    EXPECT_EQ(form->DBEdit19->text(), form->DBEdit31->text());
+    EXPECT_FALSE(form->DBEdit19->text().isEmpty());
+}
+
+TEST_P(DetailForm, AnExistingEmployeeShowsItsStampsAndTheirUsersWithEveryGroupLocked) {
+    OpenEmployee(AddStampedEmployee());
+    ShowForm();
+    EXPECT_EQ(form->BankDetailChangeDateEdit->text(), QString::fromUtf8("Jelena Jovanović"));
+    EXPECT_EQ(form->NameDetailChangeDateEdit->text(), QString::fromUtf8("Marko Marković"));
+    EXPECT_EQ(form->ContactDetailChangeDateEdit->text(), QString()) << "user 99 is nobody";
+    EXPECT_EQ(form->DBEdit31->text(), dm->EmployeeZQbankdetailchangedate->Text());
+    EXPECT_FALSE(form->DBEdit31->text().isEmpty());
+    EXPECT_FALSE(form->NameDetailsUnlocked() || form->ContactDetailsUnlocked() || form->BankDetailsUnlocked());
+    EXPECT_EQ(dm->EmployeeZQ->State(), TDataSetState::dsBrowse);
+}
+
+TEST_P(DetailForm, TheBankStampUnlocksExactlyTheBankEntriesAndCancelDiscardsIt) {
+    const int id = AddStampedEmployee();
+    console->Security->CurrentUserId = 8;
+    OpenEmployee(id);
+    ShowForm();
+    QTest::mouseClick(form->BankDetailChangeDateButton, Qt::LeftButton);
+    EXPECT_EQ(dm->EmployeeZQ->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(dm->EmployeeZQbankdetailchangedate->AsDate(), hrtest::kToday);
+    EXPECT_EQ(dm->EmployeeZQbankdetailchangeuserid->AsInteger(), 8);
+    EXPECT_EQ(form->BankDetailChangeDateEdit->text(), QString::fromUtf8("Jelena Jovanović"));
+    const std::vector<TDBEdit*> bank = {form->BankAccountDBE, form->BankNameDBE, form->BankPaymentCodeDBE,
+                                        form->VoluntaryPensionBankAccountDBE, form->VoluntaryPensionNameDBE,
+                                        form->VoluntaryPensionPaymentCodeDBE};
+    int unlocked = 0;
+    for (const ControlCase& c : kControls) {
+        if (QByteArray(c.page) != "GeneralTS") continue;
+        QWidget* w = form->findChild<QWidget*>(QLatin1String(c.name));
+        const bool open = qobject_cast<TDBEdit*>(w) ? !Locked(qobject_cast<TDBEdit*>(w))
+                                                    : !Locked(qobject_cast<TDBComboBox*>(w));
+        if (open) ++unlocked;
+        const bool isBank = std::find(bank.begin(), bank.end(), w) != bank.end();
+        EXPECT_EQ(open, isBank) << c.name;
+    }
+    EXPECT_EQ(unlocked, 6);
+    EXPECT_FALSE(form->ActiveDBCB->isEnabled());
+    // The stamp keeps the day only: evening and morning give the same date.
+    EXPECT_EQ(dm->EmployeeZQbankdetailchangedate->Value().toDate(), hrtest::kToday);
+
+    QTest::mouseClick(form->CancelButton, Qt::LeftButton);
+    ProcessDeletes();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(Text("SELECT bankdetailchangeuserid FROM employee"), "8");
+    EXPECT_EQ(Text("SELECT bankdetailchangedate FROM employee").left(10), "2023-05-01");
+    OpenEmployee(id);
+    ShowForm();
+    EXPECT_FALSE(form->BankDetailsUnlocked());
+    EXPECT_TRUE(Locked(form->BankNameDBE));
+    EXPECT_TRUE(Boxes.empty()) << BoxTexts().toStdString();
+}
+
+TEST_P(DetailForm, APickerStartsAtTodayWritesTheChoiceAndACancelledOneChangesNothing) {
+    const int id = AddStampedEmployee();
+    Conn().ExecSQL("UPDATE employee SET graduationdate = :d", {{"d", QDate(2001, 6, 30)}});
+    OpenEmployee(id);
+    ShowForm();
+    std::vector<QDate> starts;
+    bool confirm = false;
+    host::TScopedHook<host::TGetDateHook> picker(host::SetGetDateHook, [&](QDate& date) {
+        starts.push_back(date);
+        if (confirm) date = QDate(2010, 7, 1);
+        return confirm;
+    });
+    QTest::mouseClick(form->GraduationDateButton, Qt::LeftButton);
+    EXPECT_EQ(dm->EmployeeZQ->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(dm->EmployeeZQgraduationdate->AsDate(), QDate(2001, 6, 30));
+
+    confirm = true;
+    struct Case {
+        QPushButton* button;
+        db::TField* field;
+    };
+    for (const Case& c : {Case{form->GraduationDateButton, dm->EmployeeZQgraduationdate},
+                          Case{form->WorkingFromDateButton, dm->EmployeeZQworkingfromdate},
+                          Case{form->WorkingToDateButton, dm->EmployeeZQworkingtodate}}) {
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(c.field->AsDate(), QDate(2010, 7, 1)) << c.field->FieldName().toStdString();
+    }
+    EXPECT_EQ(dm->EmployeeZQ->State(), TDataSetState::dsEdit);
+    // The name group's two pickers work only once it is unlocked.
+    QTest::mouseClick(form->BirthDateButton, Qt::LeftButton);
+    EXPECT_EQ(starts.size(), 4u);
+    QTest::mouseClick(form->NameDetailChangeDateButton, Qt::LeftButton);
+    QTest::mouseClick(form->BirthDateButton, Qt::LeftButton);
+    QTest::mouseClick(form->StartWorkingDateButton, Qt::LeftButton);
+    EXPECT_EQ(dm->EmployeeZQbirthdate->AsDate(), QDate(2010, 7, 1));
+    EXPECT_EQ(dm->EmployeeZQstartworkingdate->AsDate(), QDate(2010, 7, 1));
+    ASSERT_EQ(starts.size(), 6u);
+    for (const QDate& start : starts) EXPECT_EQ(start, hrtest::kToday);
+}
+
+TEST_P(DetailForm, ApplyIsEnabledWhileTheRecordIsChangedAndStoresItInPlace) {
+    const int id = AddStampedEmployee();
+    OpenEmployee(id);
+    ShowForm();
+    EXPECT_FALSE(form->ApplyButton->isEnabled());
+    form->DBEdit33->setFocus();
+    Type(form->DBEdit33, "Gimnazija");
+    form->ActionList->UpdateActions();
+    EXPECT_TRUE(form->ApplyButton->isEnabled());
+    QTest::mouseClick(form->ApplyButton, Qt::LeftButton);
+    form->ActionList->UpdateActions();
+    EXPECT_FALSE(form->ApplyButton->isEnabled());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Text("SELECT schoolname FROM employee"), "Gimnazija");
+
+    // OK stores and closes without asking.
+    Type(form->DBEdit34, QString::fromUtf8("Opšti"));
+    QTest::mouseClick(form->OKButton, Qt::LeftButton);
+    ProcessDeletes();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(Text("SELECT educationalprofile FROM employee"), QString::fromUtf8("Opšti"));
+    EXPECT_TRUE(Boxes.empty()) << BoxTexts().toStdString();
+}
+
+TEST_P(DetailForm, TheCloseQueryAsksOnlyForAChangedRecordAndEachAnswerDoesWhatItSays) {
+    const int id = AddStampedEmployee();
+    const QString question = host::HostText(host::CMN_SAVE_CHANGES_PROMT);
+    struct Case {
+        host::TModalResult answer;
+        bool staysOpen;
+        const char* stored;
+    };
+    for (const Case& c : {Case{host::TModalResult::Cancel, true, ""}, Case{host::TModalResult::No, false, ""},
+                          Case{host::TModalResult::Yes, false, "Vozač"}}) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        Boxes.clear();
+        OpenEmployee(id);
+        ShowForm();
+        CloseForm();
+        EXPECT_TRUE(form.isNull()) << "an unchanged record closes without a question";
+        EXPECT_TRUE(Boxes.empty());
+
+        OpenEmployee(id);
+        ShowForm();
+        form->VocationDBCB->setFocus();
+        Type(form->VocationDBCB->lineEdit(), QString::fromUtf8("Vozač"));
+        Answer = c.answer;
+        CloseForm();
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].text, question);
+        EXPECT_EQ(Boxes[0].buttons, host::TMsgDlgButtons::YesNoCancel);
+        EXPECT_EQ(!form.isNull(), c.staysOpen);
+        if (c.staysOpen) {
+            EXPECT_EQ(dm->EmployeeZQ->State(), TDataSetState::dsEdit);
+            EXPECT_EQ(form->VocationDBCB->currentText(), QString::fromUtf8("Vozač"));
+            dm->EmployeeZQ->Cancel();
+            CloseForm();
+        }
+        EXPECT_EQ(Text("SELECT vocation FROM employee"), QString::fromUtf8(c.stored));
+    }
+}
+
+TEST_P(DetailForm, NoWhenClosingANewEmployeeDiscardsTheAppendedRecord) {
+    AppendEmployee();
+    ShowForm();
+    Answer = host::TModalResult::No;
+    CloseForm();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employee"), 0);
+    EXPECT_EQ(dm->EmployeeZQ->State(), TDataSetState::dsBrowse);
+}
+
+TEST_P(DetailForm, ARefusedPostKeepsTheFormOpenWithEveryEnteredValue) {
+    AppendEmployee();
+    ShowForm();
+    Type(form->FirstnameDBE, "Mila");
+    Type(form->PIDDBE, "0101990710018");
+    Type(form->CommunityCodeDBCB->lineEdit(), "101");
+    Type(form->DBEdit33, "Gimnazija");
+    // No last name: the rules refuse the post.
+    QTest::mouseClick(form->OKButton, Qt::LeftButton);
+    ProcessDeletes();
+    ASSERT_FALSE(form.isNull());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].type, host::TMsgDlgType::Error);
+    EXPECT_THAT(Boxes[0].text.toStdString(), HasSubstr("Prezime"));
+    EXPECT_EQ(dm->EmployeeZQ->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(form->FirstnameDBE->text(), "Mila");
+    EXPECT_EQ(form->DBEdit33->text(), "Gimnazija");
+    EXPECT_EQ(dm->EmployeeZQfirstname->AsString(), "Mila");
+
+    // Yes in the close query with the same refusal stays open too.
+    Boxes.clear();
+    Answer = host::TModalResult::Yes;
+    CloseForm();
+    ASSERT_FALSE(form.isNull());
+    EXPECT_EQ(Boxes.size(), 2u) << BoxTexts().toStdString();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employee"), 0);
+
+    Type(form->LastnameDBE, QString::fromUtf8("Ilić"));
+    Boxes.clear();
+    QTest::mouseClick(form->OKButton, Qt::LeftButton);
+    ProcessDeletes();
+    EXPECT_TRUE(form.isNull()) << BoxTexts().toStdString();
+    EXPECT_EQ(Text("SELECT lastname FROM employee WHERE firstname = 'Mila'"), QString::fromUtf8("Ilić"));
+}
+
+TEST_P(DetailForm, TextOutsideTheCodePageOrOverTheWidthIsRefusedWithTheFieldsLabel) {
+    const int id = AddStampedEmployee();
+    OpenEmployee(id);
+    ShowForm();
+    // The entry takes no more than the column's width.
+    EXPECT_EQ(form->DBEdit33->maxLength(), 50);
+    Type(form->DBEdit33, QString(60, 'x'));
+    EXPECT_EQ(form->DBEdit33->text().size(), 50);
+    dm->EmployeeZQ->Cancel();
+
+    form->DBEdit34->setFocus();
+    Type(form->DBEdit34, QString::fromUtf8("Жарко"));
+    form->ActionList->UpdateActions();
+    QTest::mouseClick(form->ApplyButton, Qt::LeftButton);
+    ASSERT_FALSE(Boxes.empty());
+    EXPECT_THAT(Boxes.back().text.toStdString(), HasSubstr("Obrazovni profil"));
+    EXPECT_EQ(Text("SELECT educationalprofile FROM employee"), QString());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->DBEdit34->text(), QString::fromUtf8("Жарко"));
+}
+
+TEST_P(DetailForm, OpenEmployeeShowsANewModalFormEachTimeAndReleasesIt) {
+    const int id = AddStampedEmployee();
+    auto snapin = host::MakeIntf<THResourcesSnapin>(console.get());
+    std::vector<QPointer<QWidget>> shown;
+    for (int round = 0; round < 2; ++round) {
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            shown.emplace_back(modal);
+            if (auto* detail = qobject_cast<THResourcesDetailForm*>(modal)) {
+                EXPECT_EQ(detail->LastnameDBE->text(), QString::fromUtf8("Petrović"));
+                detail->reject();
+            } else if (modal) {
+                modal->close();
+            }
+        });
+        snapin->OpenEmployee(id);
+        ProcessDeletes();
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].isNull() && shown[1].isNull()) << "each form is released when it closes";
+    // No such employee: no form.
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = true;
+            modal->close();
+        }
+    });
+    snapin->OpenEmployee(id + 100);
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(dm->EmployeeZQ->IsEmpty());
+}
+
+OVINTRA_INSTANTIATE_ENGINES(DetailForm);
+
+// --- a server lost during Apply ----------------------------------------------------------
+
+// A MariaDB server of this test's own, which it may stop and start again.
+class PrivateServer {
+public:
+    bool Start() {
+        if (port_ == 0) port_ = FreePort();
+        return port_ != 0 && Run("start", &url_);
+    }
+    bool Stop() { return Run("stop", nullptr); }
+    ~PrivateServer() { Stop(); }
+    const QString& Url() const { return url_; }
+
+private:
+    static quint16 FreePort() {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        quint16 port = 0;
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            port = ntohs(a.sin_port);
+        if (fd >= 0) ::close(fd);
+        return port;
+    }
+    bool Run(const char* command, QString* out) {
+        const QString source = qEnvironmentVariable("OVINTRA_SOURCE_DIR");
+        if (source.isEmpty()) return false;
+        QProcess p;
+        p.start("bash", {source + "/scripts/mariadb.sh", command, dir_.path(), QString::number(port_)});
+        if (!p.waitForFinished(120000) || p.exitCode() != 0) return false;
+        if (out) *out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+        return true;
+    }
+    QTemporaryDir dir_;
+    quint16 port_ = 0;
+    QString url_;
+};
+
+TEST(DetailFormServerLoss, ApplyShowsTheLossKeepsTheEditAndStoresOnceTheServerIsBack) {
+    if (!ovintra::test::EngineAvailable(db::Engine::MySQL)) {
+        if (ovintra::test::EngineRequired(db::Engine::MySQL)) FAIL() << "MariaDB is required";
+        GTEST_SKIP() << "no MariaDB here";
+    }
+    PrivateServer server;
+    ASSERT_TRUE(server.Start());
+    {
+        auto admin = db::TZConnection::fromUrl(server.Url());
+        admin->ExecSQL("CREATE DATABASE detail_loss DEFAULT CHARACTER SET cp1250");
+    }
+    db::ConnectionSettings settings = db::ConnectionSettings::parse(server.Url());
+    settings.database = "detail_loss";
+    db::TZConnection conn(settings);
+    hostdb::CreateSchema(conn);
+    conn.ExecSQL("INSERT INTO workingstate (workingstateid, code, description) VALUES (1, 'RA', 'Radi')");
+    conn.ExecSQL("INSERT INTO employee (code, firstname, lastname, personalidentificator, communitycode, contracttype, "
+                 "workingfromdate, workingtodate, startworkingdate) VALUES ('001', 'Ana', 'Ras', '0101990710018', "
+                 "'101', 'Stalno', :d, :d, :d)",
+                 {{"d", QDate(2020, 1, 1)}});
+
+    std::vector<host::TMessageBoxRequest> boxes;
+    host::TScopedHook<host::TMessageBoxHook> hook(host::SetMessageBoxHook, [&](const host::TMessageBoxRequest& r) {
+        boxes.push_back(r);
+        return host::TModalResult::Cancel;
+    });
+    THResourcesDM dm;
+    dm.SetZConnection(&conn);
+    HResourcesDM = &dm;
+    dm.EmployeeZQ->SetSQL("SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e "
+                          "LEFT JOIN workingstate AS ws ON e.workingstateid = ws.workingstateid WHERE e.code = '001'");
+    dm.EmployeeZQ->Open();
+    {
+        QPointer<THResourcesDetailForm> form = new THResourcesDetailForm();
+        form->show();
+        hrtest::Type(form->DBEdit33, "Gimnazija");
+
+        ASSERT_TRUE(server.Stop());
+        form->ActionList->UpdateActions();
+        QTest::mouseClick(form->ApplyButton, Qt::LeftButton);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].type, host::TMsgDlgType::Error);
+        EXPECT_FALSE(boxes[0].text.isEmpty());
+        EXPECT_EQ(dm.EmployeeZQ->State(), TDataSetState::dsEdit);
+        EXPECT_EQ(form->DBEdit33->text(), "Gimnazija");
+
+        ASSERT_TRUE(server.Start());
+        boxes.clear();
+        form->ActionList->UpdateActions();
+        QTest::mouseClick(form->ApplyButton, Qt::LeftButton);
+        EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+        EXPECT_EQ(dm.EmployeeZQ->State(), TDataSetState::dsBrowse);
+        delete form.data();
+    }
+    auto cursor = conn.OpenCursor("SELECT schoolname, COUNT(*) FROM employee GROUP BY schoolname");
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(std::string(cursor->text(0)), "Gimnazija");
+    EXPECT_EQ(cursor->int64(1), 1);
+    EXPECT_FALSE(cursor->next());
+    HResourcesDM = nullptr;
+}
+
+}  // namespace
