@@ -94,6 +94,27 @@ void BM_LoadRow(benchmark::State& state, EngineSetup* setup) {
     state.counters["ratio"] = 1.0;
 }
 
+// The share of the opening spent filling the 18 pick lists from the stored values.
+void BM_PickLists(benchmark::State& state, EngineSetup* setup) {
+    static const char* const kColumns[] = {"zip", "city", "birthplace", "contracttype", "vocation", "foreignvocation",
+                                           "vocationcode", "education", "educationcode", "organizationunit",
+                                           "suborganizationunit", "community", "communitypaymentcode",
+                                           "communitycode", "officepaymentcode", "communityworkcode"};
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (const char* column : kColumns) {
+            QStringList items;
+            setup->dm->GetFieldValues(QLatin1String(column), "employee", items, true, QString(), QString());
+        }
+        QStringList states, zones;
+        setup->dm->GetFieldValues("description", "workingstate", states, true, QString(), "workingstateid");
+        setup->dm->GetFieldValues("name", "employeetransportzone", zones, true, QString(), "employeetransportzoneid");
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["ratio"] = total / static_cast<double>(state.iterations()) / kTargetSeconds;
+}
+
 void BM_OpenDetailForm(benchmark::State& state, EngineSetup* setup) {
     hresources::HResourcesDM = setup->dm.get();
     double total = 0;
@@ -138,6 +159,8 @@ int main(int argc, char** argv) {
         const std::string engine = setup.conn->engine() == db::Engine::SQLite ? "SQLite" : "MySQL";
         benchmark::RegisterBenchmark(("load_employee_row/" + engine).c_str(), BM_LoadRow, &setup)
             ->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+        benchmark::RegisterBenchmark(("pick_lists/" + engine).c_str(), BM_PickLists, &setup)
+            ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
         benchmark::RegisterBenchmark(("open_detail_form/" + engine).c_str(), BM_OpenDetailForm, &setup)
             ->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
     }

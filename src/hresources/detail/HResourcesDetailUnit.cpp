@@ -452,6 +452,8 @@ void THResourcesDetailForm::CreateIdentificationPage() {
     IDCardBtn = NewButton(SmartCardGB, "IDCardBtn", QStringLiteral("Postavi ID karticu"));
     IDCardBtn->setCheckable(true);
     RemoveIDCardBtn = NewButton(SmartCardGB, "RemoveIDCardBtn", QStringLiteral("Otkaži ID karticu"));
+    for (QPushButton* button : {PasswordButton, IDCardBtn, RemoveIDCardBtn})
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 28);
     smart->addWidget(PasswordButton);
     smart->addWidget(IDCardBtn);
     smart->addWidget(RemoveIDCardBtn);
