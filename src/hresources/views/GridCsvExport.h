@@ -1,0 +1,28 @@
+#pragma once
+
+// A grid's visible columns and all its rows as a CSV file that spreadsheets
+// open with Serbian letters intact: UTF-8 with a byte-order mark, ";" between
+// values (the list separator where the decimal separator is a comma), CRLF
+// between rows, every value as the grid shows it.
+
+#include "platform/Export.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QWidget;
+
+namespace ovintra::widgets {
+class TDBGrid;
+}
+
+namespace ovintra::hresources {
+
+// The titles, then one line per row in the order the grid shows them.
+OV_EXPORT QByteArray GridCsv(const widgets::TDBGrid& grid);
+// Writes GridCsv to the file; a failure raises and leaves an existing file as it was.
+OV_EXPORT void WriteGridCsv(const widgets::TDBGrid& grid, const QString& fileName);
+// Asks for the file through the host's save dialog and writes it; false when cancelled.
+OV_EXPORT bool ExportGridCsv(const widgets::TDBGrid& grid, QWidget* parent, const QString& suggestedName);
+
+}  // namespace ovintra::hresources

@@ -1,0 +1,242 @@
+#include "hresources/views/HResourcesViewerUnit.h"
+
+#include "host/ErrorDisplay.h"
+#include "host/TDBIniFile.h"
+#include "host/TGridSorter.h"
+#include "hresources/data/HResourcesDMUnit.h"
+#include "hresources/data/HResourcesOptionsUnit.h"
+#include "hresources/history/ConsolePrint.h"
+#include "hresources/history/TransportZoneUnit.h"
+#include "hresources/module/HResourcesFrames.h"
+#include "hresources/views/GridCsvExport.h"
+#include "hresources/views/ListSettings.h"
+#include "platform/widgets/TDBGrid.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolBar>
+#include <QLayout>
+
+namespace ovintra::hresources {
+
+namespace {
+
+constexpr const char* kColumns[] = {"lastname", "firstname", "code", "personalidentificator", "description",
+                                    "address", "city", "phone", "account", "contracttype", "vocation",
+                                    "organizationunit", "suborganizationunit", "WorkingYears"};
+
+enum Image { ImgAdd, ImgEdit, ImgDelete, ImgExport, ImgPrint, ImgZones, ImgOptions, ImageCount };
+
+QIcon PaintIcon(Image image) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    switch (image) {
+    case ImgAdd:
+        p.setPen(QPen(QColor(0, 130, 0), 3));
+        p.drawLine(8, 2, 8, 14);
+        p.drawLine(2, 8, 14, 8);
+        break;
+    case ImgEdit:
+        p.setPen(QPen(QColor(30, 80, 170), 3));
+        p.drawLine(3, 13, 13, 3);
+        break;
+    case ImgDelete:
+        p.setPen(QPen(QColor(190, 0, 0), 3));
+        p.drawLine(3, 3, 13, 13);
+        p.drawLine(13, 3, 3, 13);
+        break;
+    case ImgExport:
+        p.drawRect(3, 2, 10, 12);
+        p.drawLine(5, 6, 11, 6);
+        p.drawLine(5, 9, 11, 9);
+        break;
+    case ImgPrint:
+        p.drawRect(2, 6, 12, 6);
+        p.drawRect(4, 2, 8, 4);
+        break;
+    case ImgZones:
+        p.drawEllipse(QPointF(8, 8), 6, 6);
+        p.drawEllipse(QPointF(8, 8), 2, 2);
+        break;
+    case ImgOptions:
+        p.drawEllipse(QPointF(8, 8), 4, 4);
+        for (int a = 0; a < 360; a += 45) {
+            p.save();
+            p.translate(8, 8);
+            p.rotate(a);
+            p.drawLine(0, 4, 0, 7);
+            p.restore();
+        }
+        break;
+    case ImageCount: break;
+    }
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+THResourcesViewerForm::THResourcesViewerForm(QWidget* parent) : TCustomViewerForm(parent) {
+    setObjectName(QStringLiteral("THResourcesViewerForm"));
+    for (int i = 0; i < ImageCount; ++i) FImageList.push_back(PaintIcon(static_cast<Image>(i)));
+
+    DBG->SetDataSource(HResourcesDM->EmployeeDS);
+    std::vector<widgets::TColumn> columns;
+    for (const char* field : kColumns) columns.push_back(widgets::TColumn{QLatin1String(field)});
+    DBG->SetColumns(std::move(columns));
+    DBG->SetOptions(DBG->Options() | widgets::TDBGridOption::dgRowSelect |
+                    widgets::TDBGridOption::dgAlwaysShowSelection);
+    DBG->SetOptions(DBG->Options() & ~widgets::TDBGridOptions(widgets::TDBGridOption::dgEditing));
+    host::GridSorter().AddGrid(DBG);
+
+    auto add = [this](const char* name, const char* caption, QKeySequence shortcut, Image image,
+                      void (THResourcesViewerForm::*handler)()) {
+        QAction* action = ActionList->AddAction(QLatin1String(name), QString::fromUtf8(caption),
+                                                [this, handler] { (this->*handler)(); });
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        action->setIcon(FImageList[image]);
+        addAction(action);
+        return action;
+    };
+    EmployeeAdd = add("EmployeeAdd", "Dodaj", QKeySequence(Qt::CTRL | Qt::Key_Insert), ImgAdd,
+                      &THResourcesViewerForm::EmployeeAddExecute);
+    EmployeeEdit = add("EmployeeEdit", "Uredi", QKeySequence(Qt::CTRL | Qt::Key_Return), ImgEdit,
+                       &THResourcesViewerForm::EmployeeEditExecute);
+    EmployeeDelete = add("EmployeeDelete", "Izbriši", QKeySequence(Qt::CTRL | Qt::Key_Delete), ImgDelete,
+                         &THResourcesViewerForm::EmployeeDeleteExecute);
+    TransportZones = add("TransportZones", "Zone prevoza", QKeySequence(), ImgZones,
+                         &THResourcesViewerForm::TransportZonesExecute);
+    EmployeeOptions = add("EmployeeOptions", "Opcije", QKeySequence(), ImgOptions,
+                          &THResourcesViewerForm::EmployeeOptionsExecute);
+
+    auto plain = [this](const char* name, const QString& caption, Image image, void (THResourcesViewerForm::*handler)()) {
+        auto* action = new QAction(FImageList[image], caption, this);
+        action->setObjectName(QLatin1String(name));
+        host::GuardedConnect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return action;
+    };
+    ExportCSV = plain("ExportCSV", QStringLiteral("Izvoz u CSV..."), ImgExport, &THResourcesViewerForm::ExportCSVExecute);
+    PrintList = plain("PrintList", QStringLiteral("Štampa..."), ImgPrint, &THResourcesViewerForm::PrintListExecute);
+
+    ActionTB->addAction(EmployeeAdd);
+    ActionTB->addAction(EmployeeEdit);
+    ActionTB->addAction(EmployeeDelete);
+    ActionTB->addSeparator();
+    ActionTB->addAction(TransportZones);
+    ActionTB->addSeparator();
+    ActionTB->addAction(EmployeeOptions);
+
+    PopupMenu->addAction(EmployeeAdd);
+    PopupMenu->addAction(EmployeeEdit);
+    PopupMenu->addAction(EmployeeDelete);
+    PopupMenu->addSeparator();
+    PopupMenu->addAction(TransportZones);
+    PopupMenu->addSeparator();
+    PopupMenu->addAction(EmployeeOptions);
+    PopupMenu->addSeparator();
+    PopupMenu->addAction(ColumnsVisibility);
+    PopupMenu->addSeparator();
+    PopupMenu->addAction(ExportCSV);
+    PopupMenu->addAction(PrintList);
+
+    StatusLabel = new QLabel(this);
+    StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+    StatusLabel->setContentsMargins(4, 2, 4, 2);
+    layout()->addWidget(StatusLabel);
+    db::TDataSource* source = HResourcesDM->EmployeeDS;
+    connect(source, &db::TDataSource::reset, this, &THResourcesViewerForm::UpdateStatus);
+    connect(source, &db::TDataSource::rowInserted, this, &THResourcesViewerForm::UpdateStatus);
+    connect(source, &db::TDataSource::rowRemoved, this, &THResourcesViewerForm::UpdateStatus);
+    connect(source, &db::TDataSource::stateChanged, this, &THResourcesViewerForm::UpdateStatus);
+    UpdateStatus();
+}
+
+THResourcesViewerForm::~THResourcesViewerForm() = default;
+
+bool THResourcesViewerForm::Connected() const {
+    const db::TZConnection* connection = HResourcesDM->ZConnection();
+    return connection && connection->Connected();
+}
+
+void THResourcesViewerForm::UpdateStatus() {
+    const db::TDataSet& employees = *HResourcesDM->EmployeeZQ;
+    StatusLabel->setText(QStringLiteral("Zaposlenih: %1").arg(employees.Active() ? employees.RecordCount() : 0));
+}
+
+void THResourcesViewerForm::EmployeeAddExecute() {
+    db::TZQuery& employees = *HResourcesDM->EmployeeZQ;
+    if (!employees.Active()) employees.Open();
+    employees.Append();
+    ActionList->Execute(EmployeeEdit);
+}
+
+void THResourcesViewerForm::EmployeeEditExecute() {
+    const db::TZQuery& employees = *HResourcesDM->EmployeeZQ;
+    if (!employees.Active() || employees.RowCount() == 0) return;
+    ShowEmployeeDetail();
+}
+
+void THResourcesViewerForm::EmployeeDeleteExecute() {
+    db::TZQuery& employees = *HResourcesDM->EmployeeZQ;
+    if (!employees.Active() || employees.IsEmpty()) return;
+    employees.Delete();
+}
+
+void THResourcesViewerForm::TransportZonesExecute() { ShowTransportZones(this); }
+
+void THResourcesViewerForm::EmployeeOptionsExecute() {
+    auto* form = new TOptionsForm(this);
+    form->exec();
+}
+
+void THResourcesViewerForm::ExportCSVExecute() { ExportGridCsv(*DBG, this, QStringLiteral("zaposleni.csv")); }
+
+void THResourcesViewerForm::PrintListExecute() {
+    PrintThroughConsole(DBG, QStringLiteral("title:Spisak zaposlenih;header:"));
+}
+
+void THResourcesViewerForm::DBGDblClick() {
+    TCustomViewerForm::DBGDblClick();
+    // The grid reports only double-clicks on data cells: a title never gets here.
+    if (OnRowDblClick) {
+        OnRowDblClick();
+        return;
+    }
+    ActionList->Execute(EmployeeEdit);
+}
+
+void THResourcesViewerForm::ColumnsVisibilityExecute() {
+    TCustomViewerForm::ColumnsVisibilityExecute();
+    SaveListSettings();
+}
+
+void THResourcesViewerForm::LoadListSettings() {
+    if (!Connected()) return;
+    const host::TDBIniFile ini(HResourcesDM->ZConnection());
+    LoadListColumns(*DBG, ini, ListSettingsSection());
+    FSettingsLoaded = true;
+}
+
+void THResourcesViewerForm::SaveListSettings() {
+    if (!Connected()) return;
+    host::TDBIniFile ini(HResourcesDM->ZConnection());
+    SaveListColumns(*DBG, ini, ListSettingsSection());
+}
+
+void THResourcesViewerForm::showEvent(QShowEvent* event) {
+    TCustomViewerForm::showEvent(event);
+    if (!FSettingsLoaded) host::RunGuarded([this] { LoadListSettings(); });
+}
+
+void THResourcesViewerForm::hideEvent(QHideEvent* event) {
+    // Widths change by dragging, with no command to hang the save on.
+    if (FSettingsLoaded) host::RunGuarded([this] { SaveListSettings(); });
+    TCustomViewerForm::hideEvent(event);
+}
+
+}  // namespace ovintra::hresources

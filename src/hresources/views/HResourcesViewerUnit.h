@@ -1,0 +1,71 @@
+#pragma once
+
+// The employee list: the grid DBG on the data module's EmployeeDS with the
+// fourteen list columns, the commands to add, edit and delete employees, the
+// transport zones and the options, and on the pop-up menu the column choice,
+// the CSV export and printing through the console. The frame never loads
+// employees itself: it shows what the search or OpenEmployee last loaded.
+
+#include "host/TCustomViewerForm.h"
+#include "platform/Export.h"
+
+#include <QIcon>
+
+#include <functional>
+#include <vector>
+
+class QLabel;
+
+namespace ovintra::hresources {
+
+class OV_EXPORT THResourcesViewerForm : public host::TCustomViewerForm {
+    Q_OBJECT
+
+public:
+    explicit THResourcesViewerForm(QWidget* parent = nullptr);
+    ~THResourcesViewerForm() override;
+
+    QAction* EmployeeAdd;
+    QAction* EmployeeEdit;
+    QAction* EmployeeDelete;
+    QAction* TransportZones;
+    QAction* EmployeeOptions;
+    // Pop-up menu only: they change nothing, so they stay usable when the commands are off.
+    QAction* ExportCSV;
+    QAction* PrintList;
+    // "Zaposlenih: N"
+    QLabel* StatusLabel;
+
+    // The frame's images: add, edit, delete, export, print, transport zones, options.
+    const std::vector<QIcon>& ImageList() const { return FImageList; }
+
+    // When set, a double-click on a data row runs this instead of EmployeeEdit.
+    std::function<void()> OnRowDblClick;
+
+    void EmployeeAddExecute();
+    void EmployeeEditExecute();
+    void EmployeeDeleteExecute();
+    void TransportZonesExecute();
+    void EmployeeOptionsExecute();
+    void ExportCSVExecute();
+    void PrintListExecute();
+
+    // The user's stored columns and widths; nothing without an open connection.
+    void LoadListSettings();
+    void SaveListSettings();
+
+protected:
+    void DBGDblClick() override;
+    void ColumnsVisibilityExecute() override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void UpdateStatus();
+    bool Connected() const;
+
+    std::vector<QIcon> FImageList;
+    bool FSettingsLoaded = false;
+};
+
+}  // namespace ovintra::hresources

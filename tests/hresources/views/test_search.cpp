@@ -1,0 +1,312 @@
+// The employee search through its real frame, with the list frame bound to the
+// same dataset, on both engines: every key, the bad-input cases, the sort, the
+// detached list, and the working-years pass.
+
+#include "ViewsFixture.h"
+#include "host/HostTexts.h"
+#include "hresources/data/HResourcesDMUnit.h"
+#include "hresources/views/HResourcesNavigatorUnit.h"
+#include "hresources/views/HResourcesViewerUnit.h"
+#include "platform/widgets/TDBGrid.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace ovintra;
+using namespace ovintra::hresources;
+
+namespace {
+
+class SearchTest : public viewtest::ViewsTest {
+protected:
+    void SetUp() override {
+        ViewsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Conn().ExecSQL("INSERT INTO workingstate (code, description) VALUES ('RA', 'Radi'), ('BO', 'Bolovanje'), "
+                       "('PO', 'Porodiljsko')");
+        Employee("Petrović", "Marko", "001",
+                 {{"active", "Y"}, {"personalidentificator", "1234567890123"}, {"vocation", "Programer"},
+                  {"organizationunit", "Razvoj"}, {"suborganizationunit", "Tim A"}, {"workingstateid", 1}});
+        Employee("Petrović", "Ana", "002",
+                 {{"active", "N"}, {"personalidentificator", "12345678901234"}, {"vocation", "Projektant"},
+                  {"contracttype", "Određeno"}, {"workingstateid", 2}});
+        Employee("Apetić", "Jovan", "003", {{"workingstateid", 99}});
+        Employee("Čolić", "Đorđe", "004");
+        Employee("Colić", "Zoran", "005");
+        Employee("Šarić", "Željko", "006");
+        Employee("Đurić", "Ćamil", "007");
+        Employee("Ćosić", "Žana", "008");
+        Employee("O'Brien", "Sean", "009");
+        Employee("Back\\slash", "Ivan", "010");
+        Employee("Sto%ić", "Mira", "011");
+        Employee("Petrović", "Ana", "000");
+
+        host_ = std::make_unique<QWidget>();
+        auto* layout = new QHBoxLayout(host_.get());
+        navigator = new THResourcesNavigatorForm(host_.get());
+        viewer = new THResourcesViewerForm(host_.get());
+        layout->addWidget(navigator);
+        layout->addWidget(viewer);
+        host_->resize(1000, 500);
+        host_->show();
+    }
+    void TearDown() override {
+        host_.reset();
+        ViewsTest::TearDown();
+    }
+
+    // Fills the keys (all others empty), presses the find button and returns
+    // "lastname firstname code" of every listed row, in list order.
+    QStringList Find(const std::map<QString, QString>& values) {
+        for (const QString& key : navigator->SearchVLE->Keys()) navigator->SearchVLE->SetValues(key, {});
+        for (const auto& [key, value] : values) navigator->SearchVLE->SetValues(key, value);
+        navigator->FindButton->click();
+        QStringList rows;
+        db::TZQuery& q = *HResourcesDM->EmployeeZQ;
+        if (!q.Active()) return {"<closed>"};
+        for (int row = 0; row < q.RowCount(); ++row)
+            rows << q.CellText(row, *HResourcesDM->EmployeeZQlastname) + " " +
+                        q.CellText(row, *HResourcesDM->EmployeeZQfirstname) + " " +
+                        q.CellText(row, *HResourcesDM->EmployeeZQcode);
+        return rows;
+    }
+    QStringList Find(const QString& key, const QString& value) { return Find(std::map<QString, QString>{{key, value}}); }
+    QStringList Codes(const std::map<QString, QString>& values) {
+        QStringList codes;
+        for (const QString& row : Find(values)) codes << row.section(' ', -1);
+        codes.sort();
+        return codes;
+    }
+
+    std::unique_ptr<QWidget> host_;
+    THResourcesNavigatorForm* navigator = nullptr;
+    THResourcesViewerForm* viewer = nullptr;
+};
+
+TEST_P(SearchTest, KeysCaptionsAndPickListsFromTheDatabase) {
+    EXPECT_TRUE(navigator->SearchPropsSet);
+    EXPECT_TRUE(navigator->property("SearchPropsSet").toBool());
+    const QStringList keys{"lastname",     "firstname", "code",     "active",           "personalidentificator",
+                           "contracttype", "vocation",  "organizationunit", "suborganizationunit", "workingstate"};
+    EXPECT_EQ(navigator->SearchVLE->Keys(), keys);
+    const QStringList captions{"Prezime", "Ime", "Kod", "Aktivan", "JMBG", "Tip ugovora", "Radno mesto",
+                               "Organizaciona jed.", "Pod organ. jed.", "Radni status"};
+    for (int i = 0; i < keys.size(); ++i) EXPECT_EQ(navigator->SearchVLE->KeyCaption(keys[i]), captions[i]);
+    EXPECT_EQ(navigator->SearchVLE->ItemProps("active").PickList,
+              QStringList({host::HostText(host::ACTIVE_Y_CAP), host::HostText(host::ACTIVE_N_CAP)}));
+    EXPECT_TRUE(navigator->SearchVLE->ItemProps("vocation").PickList.contains("Programer"));
+    EXPECT_TRUE(navigator->SearchVLE->ItemProps("contracttype").PickList.contains("Određeno"));
+    EXPECT_EQ(navigator->SearchVLE->ItemProps("workingstate").PickList.size(), 3);
+    EXPECT_TRUE(navigator->SearchVLE->ItemProps("lastname").PickList.isEmpty());
+
+    // Without a connection the keys stay bare until the navigator fills them.
+    HResourcesDM->SetZConnection(nullptr);
+    THResourcesNavigatorForm bare;
+    EXPECT_FALSE(bare.SearchPropsSet);
+    EXPECT_EQ(bare.SearchVLE->KeyCaption("lastname"), "lastname");
+    EXPECT_TRUE(bare.SearchVLE->ItemProps("active").PickList.isEmpty());
+}
+
+TEST_P(SearchTest, AllEmptyFindsEveryoneSortedByNameAndCode) {
+    const QStringList rows = Find({});
+    ASSERT_EQ(rows.size(), 12);
+    EXPECT_EQ(rows.mid(0, 2), QStringList({"Apetić Jovan 003", "Back\\slash Ivan 010"}));
+    // Serbian letters after their base letters; equal names by code.
+    EXPECT_EQ(rows.mid(2, 3), QStringList({"Colić Zoran 005", "Čolić Đorđe 004", "Ćosić Žana 008"}));
+    EXPECT_EQ(rows.mid(7, 3), QStringList({"Petrović Ana 000", "Petrović Ana 002", "Petrović Marko 001"}));
+    EXPECT_EQ(HResourcesDM->EmployeeZQ->RecNo(), 1);
+    EXPECT_EQ(HResourcesDM->EmployeeZQ->SortedFields(), "lastname, firstname, code");
+    EXPECT_FALSE(HResourcesDM->EmployeeZQ->SQL().contains("WHERE"));
+}
+
+struct KeyCase {
+    const char* name;
+    std::map<QString, QString> values;
+    QStringList codes;
+};
+
+TEST_P(SearchTest, EachKeyFindsWhatItShould) {
+    const QString yes = host::HostText(host::ACTIVE_Y_CAP), no = host::HostText(host::ACTIVE_N_CAP);
+    const KeyCase cases[] = {
+        {"prefix, not inside", {{"lastname", "Pet"}}, {"000", "001", "002"}},
+        {"two keys joined with AND", {{"lastname", "Pet"}, {"firstname", "Ana"}}, {"000", "002"}},
+        {"code prefix", {{"code", "00"}}, {"000", "001", "002", "003", "004", "005", "006", "007", "008", "009"}},
+        {"Serbian small letters", {{"lastname", "čol"}}, {"004"}},
+        {"Serbian capitals", {{"lastname", "ČOL"}}, {"004"}},
+        {"no folding to the base letter", {{"lastname", "Col"}}, {"005"}},
+        {"š and Š", {{"lastname", "šAR"}}, {"006"}},
+        {"đ", {{"lastname", "đur"}}, {"007"}},
+        {"ć", {{"lastname", "ĆOS"}}, {"008"}},
+        {"ž in the first name", {{"firstname", "žan"}}, {"008"}},
+        {"đ in the first name", {{"firstname", "ĐOR"}}, {"004"}},
+        {"quote as typed", {{"lastname", "O'B"}}, {"009"}},
+        {"backslash as typed", {{"lastname", "Back\\s"}}, {"010"}},
+        {"trailing backslash", {{"lastname", "Back\\"}}, {"010"}},
+        {"backslash is no escape", {{"lastname", "Backs"}}, {}},
+        {"% keeps its meaning", {{"lastname", "%rić"}}, {"006", "007"}},
+        {"_ keeps its meaning", {{"lastname", "P_trović"}}, {"000", "001", "002"}},
+        {"% typed in a name", {{"lastname", "Sto%"}}, {"011"}},
+        {"trailing blank as typed", {{"lastname", "Petrović "}}, {}},
+        {"leading blank as typed", {{"lastname", " Petrović"}}, {}},
+        {"outside the code page", {{"lastname", "Petrović😀"}}, {}},
+        {"Cyrillic", {{"firstname", "Ана"}}, {}},
+        {"outside the code page beside a match", {{"lastname", "Pet"}, {"vocation", "Ж"}}, {}},
+        {"active yes", {{"active", yes}, {"lastname", "Pet"}}, {"000", "001"}},
+        {"active no", {{"active", no}}, {"002"}},
+        {"active typed differently is no", {{"active", yes.toLower() + "x"}}, {"002"}},
+        {"pid exact", {{"personalidentificator", "1234567890123"}}, {"001"}},
+        {"pid prefix is not enough", {{"personalidentificator", "123456789012"}}, {}},
+        {"pid wildcard is literal", {{"personalidentificator", "12345678901%"}}, {}},
+        {"pid trailing blank", {{"personalidentificator", "1234567890123 "}}, {}},
+        {"contract type", {{"contracttype", "Odr"}}, {"002"}},
+        {"vocation", {{"vocation", "Pro"}}, {"001", "002"}},
+        {"organization unit", {{"organizationunit", "raz"}}, {"001"}},
+        {"sub-organization unit with a blank", {{"suborganizationunit", "Tim A"}}, {"001"}},
+        {"working state", {{"workingstate", "Bol"}}, {"002"}},
+        {"working state never matches none", {{"workingstate", "%"}, {"lastname", "Ape"}}, {}},
+        {"no working state without the key", {{"lastname", "Ape"}}, {"003"}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Codes(c.values), c.codes);
+    }
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front().text.toStdString();
+}
+
+TEST_P(SearchTest, TypedValuesNeverReachTheStatementText) {
+    const QString hostile = "x' OR '1'='1\\'; DROP TABLE employee; --";
+    for (const char* key : {"lastname", "personalidentificator", "workingstate"}) {
+        navigator->SearchVLE->SetValues(key, hostile);
+        const host::TSearchQuery query = navigator->ParseSQL();
+        EXPECT_FALSE(query.SQL.contains("DROP")) << query.SQL.toStdString();
+        EXPECT_FALSE(query.SQL.contains("x'")) << query.SQL.toStdString();
+        navigator->SearchVLE->SetValues(key, {});
+    }
+    navigator->SearchVLE->SetValues("lastname", hostile);
+    navigator->FindButton->click();
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_TRUE(HResourcesDM->EmployeeZQ->IsEmpty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employee"), 12);
+
+    navigator->SearchVLE->SetValues("lastname", "Pet");
+    const host::TSearchQuery query = navigator->ParseSQL();
+    EXPECT_TRUE(query.SQL.startsWith(THResourcesNavigatorForm::EmployeeSelect));
+    EXPECT_TRUE(query.SQL.endsWith("WHERE e.lastname LIKE :lastname")) << query.SQL.toStdString();
+    ASSERT_EQ(query.Params.size(), 1u);
+    EXPECT_EQ(query.Params[0].second.toString(), "Pet%");
+}
+
+TEST_P(SearchTest, ListIsDetachedDuringTheSearchAndAttachedAfterEvenOnFailure) {
+    int resets = 0;
+    const QObject listening;
+    QObject::connect(HResourcesDM->EmployeeDS, &db::TDataSource::reset, &listening, [&] { ++resets; });
+    Find("lastname", "Pet");
+    // Close, open and sort come to the list as one refresh.
+    EXPECT_LE(resets, 2);
+    EXPECT_FALSE(HResourcesDM->EmployeeZQ->ControlsDisabled());
+    EXPECT_EQ(viewer->DBG->model()->rowCount(), 3);
+    EXPECT_EQ(viewer->StatusLabel->text(), "Zaposlenih: 3");
+
+    // A failing open reaches the user, and the list is attached again.
+    Conn().ExecSQL("ALTER TABLE workingstate RENAME TO workingstate_gone");
+    navigator->FindButton->click();
+    EXPECT_FALSE(HResourcesDM->EmployeeZQ->ControlsDisabled());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].type, host::TMsgDlgType::Error);
+    Conn().ExecSQL("ALTER TABLE workingstate_gone RENAME TO workingstate");
+    EXPECT_EQ(Find({}).size(), 12);
+    EXPECT_EQ(viewer->StatusLabel->text(), "Zaposlenih: 12");
+}
+
+TEST_P(SearchTest, WorkingYearsKeepTheQueryValueWhenTheCalculationIsOff) {
+    Conn().ExecSQL("UPDATE employee SET previousworkingyears = 4 WHERE code = '001'");
+    Find("code", "001");
+    EXPECT_EQ(HResourcesDM->EmployeeZQWorkingYears->AsInteger(), 4);
+}
+
+TEST_P(SearchTest, WorkingYearsPassComputesEveryRow) {
+    // Still employed (end equals start) from 2015-03-16: 9 whole years on the fixed day;
+    // a set end date gives 0.
+    Conn().ExecSQL("UPDATE employee SET workingfromdate = '2015-03-16', workingtodate = '2015-03-16', "
+                   "previousworkingyears = 3 WHERE lastname = 'Petrović'");
+    Conn().ExecSQL("UPDATE employee SET workingtodate = '2030-01-01', previousworkingyears = 5 WHERE code = '000'");
+    SetCalculateWorkingYears(true);
+    const QStringList rows = Find("lastname", "Pet");
+    ASSERT_EQ(rows.size(), 3);
+    db::TZQuery& q = *HResourcesDM->EmployeeZQ;
+    EXPECT_EQ(q.RecNo(), 1);
+    EXPECT_EQ(q.State(), db::TDataSetState::dsBrowse);
+    QList<int> years;
+    for (int row = 0; row < q.RowCount(); ++row) years << q.CellValue(row, *HResourcesDM->EmployeeZQWorkingYears).toInt();
+    EXPECT_EQ(years, QList<int>({0, 9, 9}));
+    // Nothing was written: the column keeps its stored value.
+    EXPECT_EQ(Count("SELECT previousworkingyears FROM employee WHERE code = '001'"), 3);
+
+    SetCalculateWorkingYears(true, true);
+    Find("code", "001");
+    EXPECT_EQ(HResourcesDM->EmployeeZQWorkingYears->AsInteger(), 11);
+}
+
+// A row the checks refuse stops the pass with their message; the rows after it
+// keep the query's value, and the outcome is the one a post of each row gives.
+TEST_P(SearchTest, WorkingYearsPassStopsAtTheFirstRefusedRow) {
+    Conn().ExecSQL("UPDATE employee SET previousworkingyears = 2");
+    // Sorted: Apetić 003, Back\slash 010, Colić 005, Čolić 004 ... Čolić shares its
+    // personal identity number with Šarić, further down.
+    Conn().ExecSQL("UPDATE employee SET personalidentificator = '555' WHERE code IN ('004', '006')");
+    SetCalculateWorkingYears(true);
+    Find({});
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].type, host::TMsgDlgType::Error);
+    EXPECT_TRUE(Boxes[0].text.contains("JMBG")) << Boxes[0].text.toStdString();
+    db::TZQuery& q = *HResourcesDM->EmployeeZQ;
+    EXPECT_FALSE(q.ControlsDisabled());
+    EXPECT_EQ(q.State(), db::TDataSetState::dsBrowse);
+    QList<int> years;
+    for (int row = 0; row < 5; ++row) years << q.CellValue(row, *HResourcesDM->EmployeeZQWorkingYears).toInt();
+    // Still employed since 2020-01-01: 4 whole years; the refused row and those after keep 2.
+    EXPECT_EQ(years, QList<int>({4, 4, 4, 2, 2}));
+
+    // One by one, the same row is refused with the same message.
+    Boxes.clear();
+    SetCalculateWorkingYears(false);
+    Find({});
+    q.SetRecNo(4);
+    ASSERT_EQ(HResourcesDM->EmployeeZQcode->AsString(), "004");
+    q.Edit();
+    HResourcesDM->EmployeeZQWorkingYears->SetAsInteger(7);
+    try {
+        q.Post();
+        ADD_FAILURE() << "the post went through";
+    } catch (const db::ValidationError&) {
+    }
+    q.Cancel();
+
+    // Unique values again: the whole list passes, and a row's own values do not count against it.
+    Conn().ExecSQL("UPDATE employee SET personalidentificator = 'P006' WHERE code = '006'");
+    SetCalculateWorkingYears(true);
+    Find({});
+    EXPECT_TRUE(Boxes.empty());
+    q.Last();
+    EXPECT_EQ(HResourcesDM->EmployeeZQWorkingYears->AsInteger(), 4);
+}
+
+TEST_P(SearchTest, WorkingYearsPassRefusesASharedCodeLikeAPostDoes) {
+    Conn().ExecSQL("UPDATE employee SET code = '001' WHERE code = '009'");
+    SetCalculateWorkingYears(true);
+    Find("lastname", "Pet");
+    // Petrović Marko holds 001 with O'Brien: refused in the middle of the three.
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_TRUE(Boxes[0].text.contains("Kod")) << Boxes[0].text.toStdString();
+    QList<int> years;
+    db::TZQuery& q = *HResourcesDM->EmployeeZQ;
+    for (int row = 0; row < 3; ++row) years << q.CellValue(row, *HResourcesDM->EmployeeZQWorkingYears).toInt();
+    EXPECT_EQ(years, QList<int>({4, 4, 0}));
+}
+
+OVINTRA_INSTANTIATE_ENGINES(SearchTest);
+
+}  // namespace
