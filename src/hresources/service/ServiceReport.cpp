@@ -67,11 +67,57 @@ void ReadPeriods(db::TZConnection& conn, const QString& where,
     }
 }
 
+// LengthOfService, made once for a report's many rows: the two spans share
+// their end and start, so when the employee's own previous service equals the
+// sum of the periods (no periods and none recorded, most often) the total is
+// the same span and is not measured twice.
+TServiceReportRow ReportRow(const TServiceEmployee& employee, const std::vector<TPreviousPeriod>& periods,
+                            TDateTime asOf) {
+    TServiceReportRow row{employee.id, employee.code, employee.lastname, employee.firstname, {}, {}};
+    if (!employee.workingfromdate) return row;
+    const TDateTime from = *employee.workingfromdate;
+    const TDateTime end = EmployerEndDate(from, employee.workingtodate.value_or(from), asOf);
+    const TServiceSpan sum = SumPreviousWorking(periods);
+    row.atEmployer = ServiceSpan(end, from, employee.previousWorking);
+    row.total = sum == employee.previousWorking ? row.atEmployer : ServiceSpan(end, from, sum);
+    return row;
+}
+
 QByteArray CsvField(const QString& value) {
     QByteArray bytes = value.toUtf8();
     if (!bytes.contains(',') && !bytes.contains('"') && !bytes.contains('\n') && !bytes.contains('\r')) return bytes;
     bytes.replace("\"", "\"\"");
     return '"' + bytes + '"';
+}
+
+// Every employee in key order: the periods, in the same order, are walked once
+// beside them and each employee's line is made as soon as its periods are read.
+std::vector<TServiceReportRow> ServiceReportInKeyOrder(db::TZConnection& conn,
+                                                       const std::vector<TServiceEmployee>& employees, TDateTime asOf) {
+    std::vector<TServiceReportRow> rows;
+    rows.reserve(employees.size());
+    // The total counts every period, and the service at the employer comes from
+    // the employee's own columns, so the employer's name is not needed here.
+    auto cursor = conn.OpenCursor(QStringLiteral(
+        "SELECT employeeid, workingstartdate, workingenddate FROM employeepreviousworking "
+        "ORDER BY employeeid, employeepreviousworkingid"));
+    bool more = cursor->next();
+    std::vector<TPreviousPeriod> periods;
+    for (const TServiceEmployee& employee : employees) {
+        periods.clear();
+        while (more && cursor->int64(0) < employee.id) more = cursor->next();
+        for (; more && cursor->int64(0) == employee.id; more = cursor->next()) {
+            const auto start = Day(*cursor, 1);
+            const auto end = Day(*cursor, 2);
+            if (!start && !end) continue;
+            TPreviousPeriod period;
+            period.start = start ? *start : *end;
+            period.end = end ? *end : *start;
+            periods.push_back(std::move(period));
+        }
+        rows.push_back(ReportRow(employee, periods, asOf));
+    }
+    return rows;
 }
 
 }  // namespace
@@ -119,22 +165,18 @@ std::vector<std::vector<TPreviousPeriod>> ReadPreviousPeriods(db::TZConnection& 
 
 TServiceReportRow ServiceReportRow(const TServiceEmployee& employee, const std::vector<TPreviousPeriod>& periods,
                                    TDateTime asOf) {
-    TServiceReportRow row{employee.id, employee.code, employee.lastname, employee.firstname, {}, {}};
-    if (!employee.workingfromdate) return row;
-    const TDateTime from = *employee.workingfromdate;
-    const TLengthOfService service =
-        LengthOfService(from, employee.workingtodate.value_or(from), employee.previousWorking, periods, asOf);
-    row.atEmployer = service.atEmployer;
-    row.total = service.total;
-    return row;
+    return ReportRow(employee, periods, asOf);
 }
 
 std::vector<TServiceReportRow> ServiceReport(db::TZConnection& conn, const std::vector<TServiceEmployee>& employees,
                                              TDateTime asOf, bool all) {
+    const auto byKey = [](const TServiceEmployee& a, const TServiceEmployee& b) { return a.id < b.id; };
+    if (all && std::is_sorted(employees.begin(), employees.end(), byKey))
+        return ServiceReportInKeyOrder(conn, employees, asOf);
     const auto periods = ReadPreviousPeriods(conn, employees, all);
     std::vector<TServiceReportRow> rows;
     rows.reserve(employees.size());
-    for (std::size_t i = 0; i < employees.size(); ++i) rows.push_back(ServiceReportRow(employees[i], periods[i], asOf));
+    for (std::size_t i = 0; i < employees.size(); ++i) rows.push_back(ReportRow(employees[i], periods[i], asOf));
     return rows;
 }
 

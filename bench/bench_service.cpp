@@ -1,0 +1,152 @@
+// The service report (every employee's length of service at the employer and in
+// total, with their previous employment) against fetching the same rows through
+// the same connection into plain structs, measured in the same run.
+//
+// Rows: OVINTRA_BENCH_ROWS (default 100000). SQLite always; MariaDB on the
+// database named by OVINTRA_BENCH_MYSQL (a database URL), left out when unset.
+
+#include "hostdb/DemoData.h"
+#include "hostdb/SchemaInstall.h"
+#include "hresources/service/ServiceReport.h"
+#include "platform/db/TZConnection.h"
+#include "platform/rtl/DateUtils.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace ovintra;
+
+namespace {
+
+struct EngineSetup {
+    db::Engine engine;
+    QString url;
+    int rows;
+    double fetchSeconds = 0;
+};
+
+std::int64_t CountEmployees(db::TZConnection& conn) {
+    auto c = conn.OpenCursor(QStringLiteral("SELECT COUNT(*) FROM employee"));
+    return c->next() ? c->int64(0) : 0;
+}
+
+void Prepare(EngineSetup& setup) {
+    auto conn = db::TZConnection::fromUrl(setup.url);
+    conn->Connect();
+    if (hostdb::IsHostSchema(*conn)) {
+        const std::int64_t have = CountEmployees(*conn);
+        if (have == setup.rows) return;
+        if (have != 0)
+            throw std::runtime_error("the benchmark database holds " + std::to_string(have) + " employees, not " +
+                                     std::to_string(setup.rows));
+    } else {
+        hostdb::CreateSchema(*conn);
+    }
+    hostdb::FillDemoData(*conn, setup.rows, 20261218);
+}
+
+// The same two results the report reads, copied into plain structs.
+struct PlainEmployee {
+    std::int64_t id;
+    QString code, lastname, firstname;
+    QDate from, to;
+    int py, pm, pd;
+};
+struct PlainPeriod {
+    std::int64_t employee;
+    QDate start, end;
+};
+
+QString Text(const db::Cursor& c, int i) {
+    const std::string_view t = c.text(i);
+    return c.isNull(i) ? QString() : QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
+
+std::size_t Fetch(db::TZConnection& conn) {
+    std::vector<PlainEmployee> employees;
+    auto e = conn.OpenCursor(QStringLiteral(
+        "SELECT employeeid, code, lastname, firstname, workingfromdate, workingtodate, previousworkingyears, "
+        "previousworkingmonths, previousworkingdays FROM employee ORDER BY employeeid"));
+    while (e->next())
+        employees.push_back({e->int64(0), Text(*e, 1), Text(*e, 2), Text(*e, 3), e->date(4), e->date(5),
+                             int(e->int64(6)), int(e->int64(7)), int(e->int64(8))});
+    std::vector<PlainPeriod> periods;
+    auto p = conn.OpenCursor(QStringLiteral(
+        "SELECT employeeid, workingstartdate, workingenddate FROM employeepreviousworking "
+        "ORDER BY employeeid, employeepreviousworkingid"));
+    while (p->next()) periods.push_back({p->int64(0), p->date(1), p->date(2)});
+    return employees.size() + periods.size();
+}
+
+std::size_t Report(db::TZConnection& conn) {
+    const double asOf = rtl::EncodeDateTime(2024, 6, 30, 10, 30);
+    const auto rows = hresources::ServiceReport(conn, hresources::ReadServiceEmployees(conn), asOf, true);
+    return rows.size();
+}
+
+template <class Fn>
+double Measure(benchmark::State& state, const EngineSetup& setup, Fn fn) {
+    auto conn = db::TZConnection::fromUrl(setup.url);
+    conn->Connect();
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(fn(*conn));
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    return total / static_cast<double>(state.iterations());
+}
+
+void BM_Fetch(benchmark::State& state, EngineSetup* setup) {
+    setup->fetchSeconds = Measure(state, *setup, Fetch);
+    state.counters["ratio"] = 1.0;
+    state.counters["rows"] = setup->rows;
+}
+
+void BM_Report(benchmark::State& state, EngineSetup* setup) {
+    const double seconds = Measure(state, *setup, Report);
+    state.counters["ratio"] = setup->fetchSeconds > 0 ? seconds / setup->fetchSeconds : 0;
+    state.counters["rows"] = setup->rows;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    QTemporaryDir scratch;
+    static std::vector<EngineSetup> setups;
+    const int rows = qEnvironmentVariableIsSet("OVINTRA_BENCH_ROWS") ? qEnvironmentVariableIntValue("OVINTRA_BENCH_ROWS")
+                                                                     : 100000;
+    setups.push_back({db::Engine::SQLite, "sqlite:" + scratch.filePath("service.db"), rows});
+    const QString mysqlUrl = QString::fromLocal8Bit(qgetenv("OVINTRA_BENCH_MYSQL"));
+    if (!mysqlUrl.isEmpty()) setups.push_back({db::Engine::MySQL, mysqlUrl, rows});
+
+    try {
+        for (EngineSetup& setup : setups) Prepare(setup);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_service: %s\n", e.what());
+        return 1;
+    }
+    for (EngineSetup& setup : setups) {
+        const std::string engine = setup.engine == db::Engine::SQLite ? "sqlite" : "mysql";
+        // The fetch runs first: the report's ratio is over the fetch of this run.
+        benchmark::RegisterBenchmark(("fetch_rows/" + engine).c_str(), BM_Fetch, &setup)
+            ->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+        benchmark::RegisterBenchmark(("service_report/" + engine).c_str(), BM_Report, &setup)
+            ->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
