@@ -26,8 +26,9 @@ struct Civil {
     int day;
 };
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
+template <class Int>
+Int FloorDiv(Int a, Int b) {
+    Int q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
     return q;
@@ -35,25 +36,46 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 
 // Proleptic Gregorian calendar over days counted from 1970-01-01 (the
 // era-based method: 400-year eras of 146097 days, years starting in March).
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
+// Int is 32-bit for the years people use (a 64-bit division costs several times
+// as much, and length-of-service reports call this millions of times) and
+// 64-bit beyond them.
+template <class Int>
+Int DaysFromCivilT(Int y, int m, int d) {
     y -= m <= 2 ? 1 : 0;
-    const std::int64_t era = FloorDiv(y, 400);
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const Int era = FloorDiv<Int>(y, 400);
+    const Int yoe = y - era * 400;
+    const Int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const Int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
 }
 
-Civil CivilFromDays(std::int64_t z) {
+template <class Int>
+Civil CivilFromDaysT(Int z) {
     z += 719468;
-    const std::int64_t era = FloorDiv(z, 146097);
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
+    const Int era = FloorDiv<Int>(z, 146097);
+    const Int doe = z - era * 146097;
+    const Int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const Int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const Int mp = (5 * doy + 2) / 153;
     const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
     const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    return {yoe + era * 400 + (m <= 2 ? 1 : 0), m, d};
+    return {static_cast<std::int64_t>(yoe + era * 400 + (m <= 2 ? 1 : 0)), m, d};
+}
+
+// Years -100000..100000 keep every intermediate of the 32-bit forms in range.
+constexpr std::int64_t SmallYear = 100'000;
+constexpr std::int64_t SmallDays = SmallYear * 365;
+
+std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
+    if (y > -SmallYear && y < SmallYear)
+        return DaysFromCivilT<std::int32_t>(static_cast<std::int32_t>(y), m, d);
+    return DaysFromCivilT<std::int64_t>(y, m, d);
+}
+
+Civil CivilFromDays(std::int64_t z) {
+    if (z > -SmallDays && z < SmallDays)
+        return CivilFromDaysT<std::int32_t>(static_cast<std::int32_t>(z));
+    return CivilFromDaysT<std::int64_t>(z);
 }
 
 void CheckValue(TDateTime value) {
@@ -204,7 +226,7 @@ TDateTime IncMonth(TDateTime value, std::int64_t n) {
         throw std::out_of_range("The resulting date lies out of range");
     const Civil c = CivilFromDays(s.day - SerialOf1970);
     const std::int64_t months = c.year * 12 + (c.month - 1) + n;
-    const std::int64_t year = FloorDiv(months, 12);
+    const std::int64_t year = FloorDiv<std::int64_t>(months, 12);
     const int month = static_cast<int>(months - year * 12) + 1;
     const int day = std::min(c.day, DaysInAMonth(year, month));
     return CheckResult(static_cast<double>(DaysFromCivil(year, month, day) + SerialOf1970) + s.fraction);
