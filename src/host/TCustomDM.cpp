@@ -35,8 +35,18 @@ db::TZQuery& TCustomDM::CreateQuery(const QString& name) {
 void TCustomDM::GetFieldValues(const QString& column, const QString& table, QStringList& list, bool distinct,
                                const QString& emptyText, const QString& keyColumn) const {
     if (!FZConnection) throw db::DatabaseError(QStringLiteral("Nema veze sa bazom podataka."));
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(CheckedSqlName(column), CheckedSqlName(table));
-    if (!keyColumn.isEmpty()) sql += QStringLiteral(" ORDER BY %1").arg(CheckedSqlName(keyColumn));
+    const QString name = CheckedSqlName(column);
+    QString sql;
+    if (distinct && keyColumn.isEmpty()) {
+        // Pick lists over a large table: let the engine fold the duplicates, with
+        // exact comparison on both engines (MySQL's column collation ignores case).
+        const bool mysql = FZConnection->engine() == db::Engine::MySQL;
+        sql = QStringLiteral("SELECT DISTINCT %1%2 FROM %3")
+                  .arg(name, mysql ? QStringLiteral(" COLLATE cp1250_bin") : QString(), CheckedSqlName(table));
+    } else {
+        sql = QStringLiteral("SELECT %1 FROM %2").arg(name, CheckedSqlName(table));
+        if (!keyColumn.isEmpty()) sql += QStringLiteral(" ORDER BY %1").arg(CheckedSqlName(keyColumn));
+    }
 
     QStringList values;
     auto cursor = FZConnection->OpenCursor(sql);
