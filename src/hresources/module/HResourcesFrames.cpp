@@ -1,30 +1,21 @@
 #include "hresources/module/HResourcesFrames.h"
 
-#include "host/MessageBoxes.h"
+#include "hresources/views/GetEmployeeUnit.h"
+#include "hresources/views/HResourcesNavigatorUnit.h"
+#include "hresources/views/HResourcesViewerUnit.h"
 #include "hresources/detail/HResourcesDetailUnit.h"
 
 namespace ovintra::hresources {
 
-namespace {
+host::TCustomViewerForm* CreateViewerFrame() { return new THResourcesViewerForm(); }
 
-void NotAvailable(const QString& what) {
-    host::ShowInformation(QStringLiteral("%1 još nije dostupan u ovoj verziji modula.").arg(what));
-}
+host::TCustomNavigatorForm* CreateNavigatorFrame() { return new THResourcesNavigatorForm(); }
 
-}  // namespace
+bool PickEmployee() { return GetEmployee(); }
 
-host::TCustomViewerForm* CreateViewerFrame() { return new host::TCustomViewerForm(); }
+bool PickEmployee(host::TEmployeeDesc& employee) { return GetEmployee(employee); }
 
-host::TCustomNavigatorForm* CreateNavigatorFrame() { return new host::TCustomNavigatorForm(); }
-
-bool PickEmployee() {
-    NotAvailable(QStringLiteral("Izbor zaposlenog"));
-    return false;
-}
-
-bool PickEmployee(host::TEmployeeDesc&) { return PickEmployee(); }
-
-bool PickEmployees(host::TEmployeeDescArr&) { return PickEmployee(); }
+bool PickEmployees(host::TEmployeeDescArr& employees) { return GetEmployee(employees); }
 
 void ShowEmployeeDetail() { ShowHResourcesDetailForm(); }
 

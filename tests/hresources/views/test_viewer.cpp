@@ -1,0 +1,265 @@
+// The employee list through its real frame on both engines: columns and
+// commands, what add, edit, delete and the double-click do, the CSV export,
+// printing through the console, the remembered columns and the count.
+
+#include "ViewsFixture.h"
+#include "host/FileDialogs.h"
+#include "host/HostTexts.h"
+#include "host/TCustomViewerForm.h"
+#include "hresources/data/HResourcesDMUnit.h"
+#include "hresources/views/HResourcesNavigatorUnit.h"
+#include "hresources/views/HResourcesViewerUnit.h"
+#include "platform/widgets/TDBGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include <memory>
+
+using namespace ovintra;
+using namespace ovintra::hresources;
+
+namespace {
+
+class ViewerTest : public viewtest::ViewsTest {
+protected:
+    void SetUp() override {
+        ViewsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        frame = std::make_unique<THResourcesViewerForm>();
+        frame->resize(1200, 400);
+        frame->show();
+    }
+    void TearDown() override {
+        frame.reset();
+        ViewsTest::TearDown();
+    }
+    // Loads every employee as the search does.
+    void Search() {
+        THResourcesNavigatorForm navigator;
+        navigator.FindButton->click();
+    }
+    // The titles of the visible columns, left to right.
+    QStringList VisibleTitles(const THResourcesViewerForm& form) {
+        QStringList titles;
+        const QHeaderView* header = form.DBG->horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (!header->isSectionHidden(logical))
+                titles << form.DBG->model()->headerData(logical, Qt::Horizontal).toString();
+        }
+        return titles;
+    }
+    QRect RowRect(int row) {
+        const QModelIndex index = frame->DBG->model()->index(row, frame->DBG->horizontalHeader()->logicalIndex(0));
+        return frame->DBG->visualRect(index);
+    }
+
+    std::unique_ptr<THResourcesViewerForm> frame;
+};
+
+const QStringList kTitles{"Prezime",     "Ime",    "Kod",           "JMBG",        "Opis",
+                          "Adresa",      "Grad",   "Telefon",       "Račun u banci", "Tip ugovora",
+                          "Radno mesto", "Organizaciona jed.", "Pod organ. jed.", "Godine staža"};
+
+TEST_P(ViewerTest, ColumnsCommandsToolBarAndMenu) {
+    HResourcesDM->EmployeeZQ->Open();  // the design-time query: no employee, every field
+    EXPECT_EQ(VisibleTitles(*frame), kTitles);
+    EXPECT_EQ(frame->DBG->DataSource(), HResourcesDM->EmployeeDS);
+
+    struct Command {
+        QAction* action;
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+    };
+    const Command commands[] = {
+        {frame->EmployeeAdd, "EmployeeAdd", "Dodaj", QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+        {frame->EmployeeEdit, "EmployeeEdit", "Uredi", QKeySequence(Qt::CTRL | Qt::Key_Return)},
+        {frame->EmployeeDelete, "EmployeeDelete", "Izbriši", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+        {frame->TransportZones, "TransportZones", "Zone prevoza", QKeySequence()},
+        {frame->EmployeeOptions, "EmployeeOptions", "Opcije", QKeySequence()},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(frame->ActionList->Find(c.name), c.action);
+        EXPECT_EQ(c.action->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(c.action->shortcut(), c.shortcut);
+        EXPECT_FALSE(c.action->icon().isNull());
+    }
+    auto names = [](const QList<QAction*>& actions) {
+        QStringList out;
+        for (QAction* a : actions) out << (a->isSeparator() ? "-" : a->objectName());
+        return out;
+    };
+    EXPECT_EQ(names(frame->ActionTB->actions()),
+              QStringList({"EmployeeAdd", "EmployeeEdit", "EmployeeDelete", "-", "TransportZones", "-",
+                           "EmployeeOptions"}));
+    EXPECT_EQ(names(frame->PopupMenu->actions()),
+              QStringList({"EmployeeAdd", "EmployeeEdit", "EmployeeDelete", "-", "TransportZones", "-",
+                           "EmployeeOptions", "-", "ColumnsVisibility", "-", "ExportCSV", "PrintList"}));
+
+    frame->EnableCommands(false);
+    EXPECT_FALSE(frame->EmployeeAdd->isEnabled());
+    EXPECT_TRUE(frame->ColumnsVisibility->isEnabled());
+    EXPECT_TRUE(frame->ExportCSV->isEnabled());
+}
+
+TEST_P(ViewerTest, EditAndDeleteDoNothingOnAClosedOrEmptyList) {
+    Employee("Petrović", "Ana", "001");
+    viewtest::TModalCloser closer;
+    for (bool open : {false, true}) {
+        if (open) HResourcesDM->EmployeeZQ->Open();
+        frame->EmployeeEdit->trigger();
+        frame->EmployeeDelete->trigger();
+        QTest::qWait(30);
+    }
+    EXPECT_TRUE(closer.Closed.isEmpty());
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employee"), 1);
+}
+
+TEST_P(ViewerTest, AddOpensAClosedListAndTheDetailFormOnTheNewRow) {
+    Answer = host::TModalResult::No;  // the form's question on closing: discard the new row
+    ASSERT_FALSE(HResourcesDM->EmployeeZQ->Active());
+    db::TDataSetState stateInForm = db::TDataSetState::dsInactive;
+    QString form;
+    viewtest::WhenModal([&](QWidget* modal) {
+        stateInForm = HResourcesDM->EmployeeZQ->State();
+        form = modal->metaObject()->className();
+        modal->close();
+    });
+    frame->EmployeeAdd->trigger();
+    EXPECT_TRUE(HResourcesDM->EmployeeZQ->Active());
+    EXPECT_TRUE(HResourcesDM->EmployeeZQ->SQL().contains("e.employeeid = -1"));
+    EXPECT_EQ(stateInForm, db::TDataSetState::dsInsert);
+    EXPECT_TRUE(form.endsWith("THResourcesDetailForm")) << form.toStdString();
+}
+
+TEST_P(ViewerTest, DoubleClickOnARowEditsItAndOnATitleDoesNothing) {
+    Employee("Petrović", "Ana", "001");
+    Employee("Marić", "Ivan", "002");
+    Search();
+    {
+        viewtest::TModalCloser closer;
+        QHeaderView* header = frame->DBG->horizontalHeader();
+        QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, 5));
+        QTest::qWait(50);
+        EXPECT_TRUE(closer.Closed.isEmpty());
+    }
+    QString editedCode;
+    viewtest::WhenModal([&](QWidget* modal) {
+        editedCode = HResourcesDM->EmployeeZQcode->AsString();
+        modal->close();
+    });
+    QTest::mouseDClick(frame->DBG->viewport(), Qt::LeftButton, {}, RowRect(1).center());
+    EXPECT_EQ(editedCode, "001");  // sorted: Marić, then Petrović
+}
+
+TEST_P(ViewerTest, DeleteAsksOnlyTheDataModulesQuestion) {
+    Employee("Petrović", "Ana", "001");
+    Employee("Marić", "Ivan", "002");
+    Search();
+    EXPECT_EQ(frame->StatusLabel->text(), "Zaposlenih: 2");
+    Answer = host::TModalResult::No;
+    frame->EmployeeDelete->trigger();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].type, host::TMsgDlgType::Confirmation);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employee"), 2);
+    Answer = host::TModalResult::Yes;
+    frame->EmployeeDelete->trigger();
+    EXPECT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employee WHERE code = '002'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employee"), 1);
+    EXPECT_EQ(frame->StatusLabel->text(), "Zaposlenih: 1");
+}
+
+TEST_P(ViewerTest, ExportWritesTheVisibleColumnsAndRowsAsUtf8WithBom) {
+    Employee("Đurić", "Šćepan", "001", {{"city", "Niš"}, {"address", "Kralja Petra 1; stan 3"}});
+    Employee("O\"Brien", "Žana", "002", {{"city", "Čačak"}});
+    Search();
+    for (int i = 0; i < frame->DBG->ColumnCount(); ++i)
+        frame->DBG->SetColumnVisible(i, QStringList({"lastname", "firstname", "address", "city"})
+                                            .contains(frame->DBG->Column(i).FieldName));
+    QTemporaryDir dir;
+    QString asked;
+    host::TScopedHook<host::TSaveDialogHook> dialog(host::SetSaveDialogHook, [&](const host::TSaveDialogRequest& r) {
+        asked = r.filter;
+        return dir.filePath("spisak");
+    });
+    frame->ExportCSV->trigger();
+    EXPECT_TRUE(asked.contains("*.csv"));
+    QFile file(dir.filePath("spisak.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(QString::fromUtf8(bytes.mid(3)),
+              "Prezime;Ime;Adresa;Grad\r\n"
+              "Đurić;Šćepan;\"Kralja Petra 1; stan 3\";Niš\r\n"
+              "\"O\"\"Brien\";Žana;;Čačak\r\n");
+    EXPECT_TRUE(Boxes.empty());
+
+    // Cancelled: nothing written. Unwritable: a clear error.
+    host::TScopedHook<host::TSaveDialogHook> cancel(host::SetSaveDialogHook,
+                                                    [](const host::TSaveDialogRequest&) { return QString(); });
+    frame->ExportCSV->trigger();
+    EXPECT_TRUE(Boxes.empty());
+    host::TScopedHook<host::TSaveDialogHook> bad(host::SetSaveDialogHook, [&](const host::TSaveDialogRequest&) {
+        return dir.filePath("missing/folder/x.csv");
+    });
+    frame->ExportCSV->trigger();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].type, host::TMsgDlgType::Error);
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing/folder/x.csv")));
+}
+
+TEST_P(ViewerTest, PrintGoesThroughTheConsolesWizardOnTheList) {
+    Employee("Petrović", "Ana", "001");
+    Search();
+    frame->PrintList->trigger();
+    ASSERT_EQ(console->RunModuleCalls.size(), 1);
+    EXPECT_EQ(console->RunModuleCalls[0], host::HostText(host::CMN_PRINT_WIZ_NAME) + "|title:Spisak zaposlenih;header:");
+    EXPECT_EQ(console->ActiveGrid, nullptr);
+}
+
+TEST_P(ViewerTest, ColumnsAndWidthsAreRememberedPerUser) {
+    // The user hides "Telefon" through the column choice and widens "Prezime".
+    viewtest::WhenModal([](QWidget* modal) {
+        modal->findChild<QCheckBox*>("phoneCB")->setChecked(false);
+        modal->findChild<QPushButton*>("OKButton")->click();
+    });
+    frame->ColumnsVisibility->trigger();
+    EXPECT_EQ(Setting("HResources.List.7", "phone").toString(), "0,0");
+    frame->DBG->Column(0).Width = 180;
+    frame->hide();
+    EXPECT_EQ(Setting("HResources.List.7", "lastname").toString(), "1,180");
+
+    HResourcesDM->EmployeeZQ->Open();
+    THResourcesViewerForm again;
+    again.show();
+    EXPECT_FALSE(again.DBG->Column(again.DBG->ColumnIndexOf("phone")).Visible);
+    EXPECT_EQ(again.DBG->Column(0).Width, 180);
+    EXPECT_EQ(again.DBG->columnWidth(again.DBG->horizontalHeader()->logicalIndex(0)), 180);
+    QStringList expected = kTitles;
+    expected.removeAll("Telefon");
+    EXPECT_EQ(VisibleTitles(again), expected);
+
+    // Another user has the columns as they come; an unreadable value is passed over.
+    console->Security->CurrentUserId = 8;
+    Conn().ExecSQL("INSERT INTO hostsettings (section, ident, value) VALUES ('HResources.List.8', 'city', 'x,y')");
+    THResourcesViewerForm other;
+    other.show();
+    EXPECT_EQ(VisibleTitles(other), kTitles);
+}
+
+OVINTRA_INSTANTIATE_ENGINES(ViewerTest);
+
+}  // namespace
