@@ -1,6 +1,7 @@
 #include "console/MainWindow.h"
 
 #include "console/Console.h"
+#include "console/EmployeeServiceMenu.h"
 #include "console/OptionsDialog.h"
 #include "host/ErrorDisplay.h"
 #include "host/HostTexts.h"
@@ -106,6 +107,7 @@ TMainWindow::TMainWindow(TConsole& console, QWidget* parent)
     modulesMenu_->setObjectName("ModulesMenu");
     actionsMenu_ = menuBar()->addMenu(QStringLiteral("&Akcije"));
     actionsMenu_->setObjectName("ActionsMenu");
+    AddEmployeeServiceMenu(*menuBar(), console_);
 
     host::GuardedConnect(print, &QAction::triggered, this, [this] { PrintActiveGrid(); });
     host::GuardedConnect(options, &QAction::triggered, this, [this] { ShowOptions(); });
