@@ -196,6 +196,12 @@ TEST_P(SnapinTest, EmployeeServiceOnAnUnknownOrCancelledEmployee) {
     employee.ID = 5;
     host::TEmployeeDescArr employees(2);
     Answer = host::TModalResult::Cancel;
+    // Each picker opens modally: the user closes it without choosing.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    closer.start(20);
     EXPECT_FALSE(hr->GetEmployee(dataSet));
     EXPECT_FALSE(hr->GetEmployee(employee));
     EXPECT_FALSE(hr->GetEmployee(employees));
