@@ -38,11 +38,13 @@ void TCustomDM::GetFieldValues(const QString& column, const QString& table, QStr
     const QString name = CheckedSqlName(column);
     QString sql;
     if (distinct && keyColumn.isEmpty()) {
-        // Pick lists over a large table: let the engine fold the duplicates, with
-        // exact comparison on both engines (MySQL's column collation ignores case).
-        const bool mysql = FZConnection->engine() == db::Engine::MySQL;
+        // Pick lists over a large table: the engine folds the duplicates, reading
+        // only the column's index. Both engines compare as MySQL's cp1250 columns
+        // do, without case ("Beograd" and "BEOGRAD" are one entry); SQLite is
+        // given the connection's collation with the same weights.
+        const bool sqlite = FZConnection->engine() == db::Engine::SQLite;
         sql = QStringLiteral("SELECT DISTINCT %1%2 FROM %3")
-                  .arg(name, mysql ? QStringLiteral(" COLLATE cp1250_bin") : QString(), CheckedSqlName(table));
+                  .arg(name, sqlite ? QStringLiteral(" COLLATE CP1250_CI") : QString(), CheckedSqlName(table));
     } else {
         sql = QStringLiteral("SELECT %1 FROM %2").arg(name, CheckedSqlName(table));
         if (!keyColumn.isEmpty()) sql += QStringLiteral(" ORDER BY %1").arg(CheckedSqlName(keyColumn));

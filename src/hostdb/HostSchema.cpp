@@ -88,7 +88,27 @@ std::vector<Table> buildTables() {
                      TextCol("educationalprofile", 50),
                      Col("graduationdate", Date),
                  },
-                 {{{"code"}}, {{"personalidentificator"}}}});
+                 {{{"code"}},
+                  {{"personalidentificator"}},
+                  // The detail form's pick lists read the distinct values of these
+                  // columns on every opening; an index answers that without
+                  // reading the whole table.
+                  {{"zip"}},
+                  {{"city"}},
+                  {{"birthplace"}},
+                  {{"contracttype"}},
+                  {{"vocation"}},
+                  {{"foreignvocation"}},
+                  {{"vocationcode"}},
+                  {{"education"}},
+                  {{"educationcode"}},
+                  {{"organizationunit"}},
+                  {{"suborganizationunit"}},
+                  {{"community"}},
+                  {{"communitypaymentcode"}},
+                  {{"communitycode"}},
+                  {{"officepaymentcode"}},
+                  {{"communityworkcode"}}}});
 
     t.push_back({"workingstate",
                  {

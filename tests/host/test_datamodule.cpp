@@ -2,6 +2,8 @@
 // refusals and messages, pick-list values.
 
 #include "TestDatabase.h"
+
+#include <QRegularExpression>
 #include "host/ErrorDisplay.h"
 #include "host/FieldTests.h"
 #include "host/Hooks.h"
@@ -181,10 +183,13 @@ TEST_P(DataModuleTest, FieldValuesAreAppendedInKeyOrderOrSorted) {
 
     QStringList sorted{"Prvi"};
     dm->GetFieldValues("firstname", "hostuser", sorted, true, "", "");
-    ASSERT_EQ(sorted.size(), 7);
+    // Without a key column the values are folded as the cp1250 collation folds
+    // them: "ana" and "Ana" are one entry, on both engines.
+    ASSERT_EQ(sorted.size(), 6) << sorted.join(", ").toStdString();
     EXPECT_EQ(sorted.front(), "Prvi");
     const QStringList tail = sorted.mid(1);
-    EXPECT_EQ(tail.indexOf("Bojan"), 2);
+    EXPECT_EQ(tail.filter(QRegularExpression("^[aA]na$")).size(), 1);
+    EXPECT_EQ(tail.indexOf("Bojan"), 1);
     EXPECT_LT(tail.indexOf("Čedomir"), tail.indexOf("Zoran")) << "Č before Z";
     EXPECT_LT(tail.indexOf("Zoran"), tail.indexOf("Željko")) << "Ž after Z";
 
