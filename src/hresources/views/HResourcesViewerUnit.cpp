@@ -6,6 +6,7 @@
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/data/HResourcesOptionsUnit.h"
 #include "hresources/history/ConsolePrint.h"
+#include "hresources/history/ServiceReportUnit.h"
 #include "hresources/history/TransportZoneUnit.h"
 #include "hresources/module/HResourcesFrames.h"
 #include "hresources/views/GridCsvExport.h"
@@ -27,7 +28,7 @@ constexpr const char* kColumns[] = {"lastname", "firstname", "code", "personalid
                                     "address", "city", "phone", "account", "contracttype", "vocation",
                                     "organizationunit", "suborganizationunit", "WorkingYears"};
 
-enum Image { ImgAdd, ImgEdit, ImgDelete, ImgExport, ImgPrint, ImgZones, ImgOptions, ImageCount };
+enum Image { ImgAdd, ImgEdit, ImgDelete, ImgExport, ImgPrint, ImgZones, ImgOptions, ImgService, ImageCount };
 
 QIcon PaintIcon(Image image) {
     QPixmap pixmap(16, 16);
@@ -73,6 +74,11 @@ QIcon PaintIcon(Image image) {
             p.restore();
         }
         break;
+    case ImgService:
+        p.drawEllipse(QPointF(8, 8), 6, 6);
+        p.drawLine(8, 8, 8, 4);
+        p.drawLine(8, 8, 11, 10);
+        break;
     case ImageCount: break;
     }
     return QIcon(pixmap);
@@ -111,6 +117,8 @@ THResourcesViewerForm::THResourcesViewerForm(QWidget* parent) : TCustomViewerFor
                          &THResourcesViewerForm::EmployeeDeleteExecute);
     TransportZones = add("TransportZones", "Zone prevoza", QKeySequence(), ImgZones,
                          &THResourcesViewerForm::TransportZonesExecute);
+    ServiceReport = add("ServiceReport", "Radni staž zaposlenih", QKeySequence(), ImgService,
+                        &THResourcesViewerForm::ServiceReportExecute);
     EmployeeOptions = add("EmployeeOptions", "Opcije", QKeySequence(), ImgOptions,
                           &THResourcesViewerForm::EmployeeOptionsExecute);
 
@@ -128,6 +136,7 @@ THResourcesViewerForm::THResourcesViewerForm(QWidget* parent) : TCustomViewerFor
     ActionTB->addAction(EmployeeDelete);
     ActionTB->addSeparator();
     ActionTB->addAction(TransportZones);
+    ActionTB->addAction(ServiceReport);
     ActionTB->addSeparator();
     ActionTB->addAction(EmployeeOptions);
 
@@ -136,6 +145,7 @@ THResourcesViewerForm::THResourcesViewerForm(QWidget* parent) : TCustomViewerFor
     PopupMenu->addAction(EmployeeDelete);
     PopupMenu->addSeparator();
     PopupMenu->addAction(TransportZones);
+    PopupMenu->addAction(ServiceReport);
     PopupMenu->addSeparator();
     PopupMenu->addAction(EmployeeOptions);
     PopupMenu->addSeparator();
@@ -188,6 +198,8 @@ void THResourcesViewerForm::EmployeeDeleteExecute() {
 }
 
 void THResourcesViewerForm::TransportZonesExecute() { ShowTransportZones(this); }
+
+void THResourcesViewerForm::ServiceReportExecute() { ShowServiceReport(this); }
 
 void THResourcesViewerForm::EmployeeOptionsExecute() {
     auto* form = new TOptionsForm(this);

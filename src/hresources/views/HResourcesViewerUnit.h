@@ -29,6 +29,7 @@ public:
     QAction* EmployeeEdit;
     QAction* EmployeeDelete;
     QAction* TransportZones;
+    QAction* ServiceReport;
     QAction* EmployeeOptions;
     // Pop-up menu only: they change nothing, so they stay usable when the commands are off.
     QAction* ExportCSV;
@@ -36,7 +37,7 @@ public:
     // "Zaposlenih: N"
     QLabel* StatusLabel;
 
-    // The frame's images: add, edit, delete, export, print, transport zones, options.
+    // The frame's images: add, edit, delete, export, print, transport zones, options, service report.
     const std::vector<QIcon>& ImageList() const { return FImageList; }
 
     // When set, a double-click on a data row runs this instead of EmployeeEdit.
@@ -46,6 +47,7 @@ public:
     void EmployeeEditExecute();
     void EmployeeDeleteExecute();
     void TransportZonesExecute();
+    void ServiceReportExecute();
     void EmployeeOptionsExecute();
     void ExportCSVExecute();
     void PrintListExecute();

@@ -7,6 +7,7 @@
 #include "host/HostTexts.h"
 #include "host/TCustomViewerForm.h"
 #include "hresources/data/HResourcesDMUnit.h"
+#include "hresources/history/ServiceReportUnit.h"
 #include "hresources/views/HResourcesNavigatorUnit.h"
 #include "hresources/views/HResourcesViewerUnit.h"
 #include "platform/widgets/TDBGrid.h"
@@ -86,6 +87,7 @@ TEST_P(ViewerTest, ColumnsCommandsToolBarAndMenu) {
         {frame->EmployeeEdit, "EmployeeEdit", "Uredi", QKeySequence(Qt::CTRL | Qt::Key_Return)},
         {frame->EmployeeDelete, "EmployeeDelete", "Izbriši", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
         {frame->TransportZones, "TransportZones", "Zone prevoza", QKeySequence()},
+        {frame->ServiceReport, "ServiceReport", "Radni staž zaposlenih", QKeySequence()},
         {frame->EmployeeOptions, "EmployeeOptions", "Opcije", QKeySequence()},
     };
     for (const Command& c : commands) {
@@ -101,11 +103,11 @@ TEST_P(ViewerTest, ColumnsCommandsToolBarAndMenu) {
         return out;
     };
     EXPECT_EQ(names(frame->ActionTB->actions()),
-              QStringList({"EmployeeAdd", "EmployeeEdit", "EmployeeDelete", "-", "TransportZones", "-",
-                           "EmployeeOptions"}));
+              QStringList({"EmployeeAdd", "EmployeeEdit", "EmployeeDelete", "-", "TransportZones", "ServiceReport",
+                           "-", "EmployeeOptions"}));
     EXPECT_EQ(names(frame->PopupMenu->actions()),
-              QStringList({"EmployeeAdd", "EmployeeEdit", "EmployeeDelete", "-", "TransportZones", "-",
-                           "EmployeeOptions", "-", "ColumnsVisibility", "-", "ExportCSV", "PrintList"}));
+              QStringList({"EmployeeAdd", "EmployeeEdit", "EmployeeDelete", "-", "TransportZones", "ServiceReport",
+                           "-", "EmployeeOptions", "-", "ColumnsVisibility", "-", "ExportCSV", "PrintList"}));
 
     frame->EnableCommands(false);
     EXPECT_FALSE(frame->EmployeeAdd->isEnabled());
@@ -228,6 +230,26 @@ TEST_P(ViewerTest, PrintGoesThroughTheConsolesWizardOnTheList) {
     ASSERT_EQ(console->RunModuleCalls.size(), 1);
     EXPECT_EQ(console->RunModuleCalls[0], host::HostText(host::CMN_PRINT_WIZ_NAME) + "|title:Spisak zaposlenih;header:");
     EXPECT_EQ(console->ActiveGrid, nullptr);
+}
+
+TEST_P(ViewerTest, ServiceReportOpensOnTheListedEmployees) {
+    Employee("Petrović", "Ana", "001");
+    Employee("Marić", "Ivan", "002");
+    Search();
+    Employee("Zorić", "Mila", "003");  // stored after the search: not listed
+    QString form;
+    QStringList codes;
+    viewtest::WhenModal([&](QWidget* modal) {
+        form = modal->metaObject()->className();
+        if (auto* report = qobject_cast<TServiceReportForm*>(modal))
+            for (const TServiceReportRow& row : report->Model()->Rows()) codes << row.code;
+        modal->close();
+    });
+    frame->ServiceReport->trigger();
+    EXPECT_TRUE(form.endsWith("TServiceReportForm")) << form.toStdString();
+    codes.sort();
+    EXPECT_EQ(codes, QStringList({"001", "002"}));
+    EXPECT_TRUE(Boxes.empty());
 }
 
 TEST_P(ViewerTest, ColumnsAndWidthsAreRememberedPerUser) {
