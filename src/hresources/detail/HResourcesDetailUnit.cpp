@@ -8,6 +8,7 @@
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/detail/DetailFormGrid.h"
 #include "hresources/detail/EmployeePhoto.h"
+#include "hresources/history/EmployeePreviousAverageValueUnit.h"
 #include "hresources/identity/EmployeePassword.h"
 #include "hresources/identity/TIDCardBinding.h"
 #include "hresources/resources/HResourcesResourceString.h"
@@ -748,13 +749,7 @@ void THResourcesDetailForm::PreviousWorkingYearsButtonClick() {
 }
 
 void THResourcesDetailForm::PreviousAverageValuesButtonClick() {
-    ExecuteApply();
-    db::TZQuery& values = *DM().EmployeePreviousAverageValueZQ;
-    if (values.Active()) values.Close();
-    values.ParamByName(QStringLiteral("idemployee")).SetAsInteger(EmployeeId());
-    values.Open();
-    values.First();
-    // The previous-earnings window comes with the history unit.
+    ShowPreviousAverageValues(DM(), this, [this] { ExecuteApply(); });
 }
 
 void THResourcesDetailForm::PasswordButtonClick() { hresources::PasswordButtonClick(*DM().EmployeeZQ); }

@@ -6,6 +6,7 @@
 #include "host/GetDate.h"
 #include "host/HostTexts.h"
 #include "hostdb/SchemaInstall.h"
+#include "hresources/history/EmployeePreviousAverageValueUnit.h"
 #include "hresources/module/HResourcesSnapin.h"
 #include "platform/widgets/LockedLook.h"
 #include "platform/widgets/TDBCheckBox.h"
@@ -560,6 +561,56 @@ TEST_P(DetailForm, OpenEmployeeShowsANewModalFormEachTimeAndReleasesIt) {
     QApplication::processEvents();
     EXPECT_FALSE(opened);
     EXPECT_TRUE(dm->EmployeeZQ->IsEmpty());
+}
+
+TEST_P(DetailForm, PreviousEarningsStoreTheNewEmployeeFirstThenShowItsRows) {
+    const int other = AddStampedEmployee();
+    Conn().ExecSQL("INSERT INTO employeepreviousaveragevalue (employeeid, year, month, workinghours, workingvalue, "
+                   "workinghourprice) VALUES (" + QString::number(other) + ", 2019, 5, 160, 1600, 10)");
+    AppendEmployee();
+    ShowForm();
+    Type(form->LastnameDBE, QString::fromUtf8("Ilić"));
+    Type(form->FirstnameDBE, "Mila");
+    Type(form->PIDDBE, "0101990710026");
+    Type(form->CommunityCodeDBCB->lineEdit(), "101");
+
+    QString shown;
+    int storedWhenShown = -1, rowsShown = -1;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* values = qobject_cast<TEmployeePreviousAverageValueForm*>(modal)) {
+            shown = values->objectName();
+            storedWhenShown = Count("SELECT COUNT(*) FROM employee WHERE firstname = 'Mila'");
+            rowsShown = dm->EmployeePreviousAverageValueZQ->RecordCount();
+        }
+        if (modal) modal->close();
+    });
+    QTest::mouseClick(form->PreviousAverageValuesButton, Qt::LeftButton);
+    ProcessDeletes();
+    EXPECT_FALSE(shown.isEmpty()) << "the previous-earnings window showed";
+    EXPECT_EQ(storedWhenShown, 1);
+    EXPECT_EQ(rowsShown, 0) << "another employee's rows are not shown";
+    EXPECT_TRUE(Boxes.empty()) << BoxTexts().toStdString();
+    ASSERT_FALSE(form.isNull());
+
+    // A refused apply (no last name) opens no window and keeps what was typed.
+    form->LastnameDBE->setFocus();
+    form->LastnameDBE->selectAll();
+    QTest::keyClick(form->LastnameDBE, Qt::Key_Backspace);
+    Type(form->FirstnameDBE, "na");
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != form) {
+            opened = true;
+            modal->close();
+        }
+    });
+    QTest::mouseClick(form->PreviousAverageValuesButton, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(Boxes.empty());
+    EXPECT_EQ(form->FirstnameDBE->text(), "Milana");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employee WHERE firstname = 'Mila'"), 1);
 }
 
 OVINTRA_INSTANTIATE_ENGINES(DetailForm);
