@@ -3,6 +3,7 @@
 #include "host/HostTexts.h"
 #include "host/MessageBoxes.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/widgets/ControlErrors.h"
 
 namespace ovintra::host {
 
@@ -44,5 +45,24 @@ bool RunGuarded(const std::function<void()>& fn) noexcept {
         return false;
     }
 }
+
+namespace {
+
+// Controls without a handler of their own (grids, navigators, bound entries)
+// report refused posts here, wherever ocommon is loaded: console, module, tests.
+[[maybe_unused]] const bool controlErrorsShown = [] {
+    widgets::SetControlErrorDisplay([](QWidget*, const std::exception& error) {
+        if (dynamic_cast<const EAbort*>(&error)) return;
+        const QString text = widgets::ErrorText(error).trimmed();
+        try {
+            ShowError(text.isEmpty() ? HostText(CMN_UNKNOWN_ERR) : text);
+        } catch (...) {
+            // The box failed as well; the control keeps its state either way.
+        }
+    });
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace ovintra::host

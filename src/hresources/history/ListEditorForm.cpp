@@ -1,7 +1,6 @@
 #include "hresources/history/ListEditorForm.h"
 
 #include "host/ErrorDisplay.h"
-#include "host/MessageBoxes.h"
 #include "host/TActionList.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/history/ApplicationEvents.h"
@@ -16,17 +15,6 @@ namespace ovintra::hresources {
 
 using widgets::TDBGridOption;
 using widgets::TNavigateBtn;
-
-namespace {
-
-// A refused post or delete in the navigator or the grid goes to the general
-// error display; the row stays as the user left it.
-void ShowControlError(QWidget*, const std::exception& error) {
-    if (dynamic_cast<const host::EAbort*>(&error)) return;
-    host::ShowError(widgets::ErrorText(error));
-}
-
-}  // namespace
 
 widgets::TDBGridOptions ListEditorGridOptions() {
     return TDBGridOption::dgEditing | TDBGridOption::dgTitles | TDBGridOption::dgIndicator |
@@ -54,7 +42,6 @@ TListEditorForm::TListEditorForm(QWidget* owner, const TListEditorDesign& design
                                    TNavigateBtn::nbPost, TNavigateBtn::nbCancel});
     navigator_->SetConfirmDelete(false);
     navigator_->SetDataSource(design.source);
-    navigator_->OnError = ShowControlError;
     topLayout->addWidget(navigator_);
     topLayout->addStretch();
     layout->addWidget(top);
@@ -63,7 +50,6 @@ TListEditorForm::TListEditorForm(QWidget* owner, const TListEditorDesign& design
     grid_->setObjectName(design.gridName);
     grid_->SetOptions(ListEditorGridOptions());
     grid_->SetDataSource(design.source);
-    grid_->OnError = ShowControlError;
     layout->addWidget(grid_, 1);
 
     auto* bottom = new QWidget(this);
