@@ -1,5 +1,6 @@
 #include "host/TDBIniFile.h"
 
+#include "platform/db/CodePage1250.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/TZConnection.h"
 
@@ -9,16 +10,22 @@ namespace {
 
 const QString kWhere = QStringLiteral(" WHERE LOWER(section) = LOWER(:section) AND LOWER(ident) = LOWER(:ident)");
 
-void CheckWidth(const QString& what, const QString& text, int width) {
+// The table keeps the database's code page: a text it cannot hold would be
+// stored damaged or refused by the server halfway through.
+void CheckText(const QString& what, const QString& text, int width) {
     if (text.size() > width)
         throw db::ValidationError(QStringLiteral("Podešavanje: %1 je duže od %2 znakova.").arg(what).arg(width));
+    if (const int bad = db::FirstOutsideCodePage1250(text); bad >= 0)
+        throw db::ValidationError(
+            QStringLiteral("Podešavanje: %1 sadrži znak '%2' koji nije dozvoljen (kodna strana 1250).")
+                .arg(what, text.mid(bad, text.at(bad).isHighSurrogate() ? 2 : 1)));
 }
 
 void CheckKey(const QString& section, const QString& ident) {
     if (section.isEmpty() || ident.isEmpty())
         throw db::ValidationError(QStringLiteral("Podešavanje: odeljak i ključ ne smeju biti prazni."));
-    CheckWidth(QStringLiteral("odeljak"), section, TDBIniFile::NameWidth);
-    CheckWidth(QStringLiteral("ključ"), ident, TDBIniFile::NameWidth);
+    CheckText(QStringLiteral("odeljak"), section, TDBIniFile::NameWidth);
+    CheckText(QStringLiteral("ključ"), ident, TDBIniFile::NameWidth);
 }
 
 }  // namespace
@@ -62,7 +69,7 @@ bool TDBIniFile::ReadBool(const QString& section, const QString& ident, bool def
 
 void TDBIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
     CheckKey(section, ident);
-    CheckWidth(QStringLiteral("vrednost"), value, ValueWidth);
+    CheckText(QStringLiteral("vrednost"), value, ValueWidth);
     auto& conn = Connection();
     const db::Params params{{QStringLiteral("section"), section},
                             {QStringLiteral("ident"), ident},

@@ -89,6 +89,38 @@ TEST_P(DBIniFileTest, TooLongTextsAreRefusedAndNothingIsWritten) {
     EXPECT_EQ(ini.ReadString("SC", "DLL", "").size(), TDBIniFile::ValueWidth);
 }
 
+TEST_P(DBIniFileTest, TextsOutsideTheCodePageAreRefusedBeforeWriting) {
+    TDBIniFile ini(conn.get());
+    ini.WriteString("SC", "DLL", "keep");
+    const struct {
+        const char* section;
+        const char* ident;
+        const char* value;
+        const char* named;
+        const char* shown;
+    } cases[] = {
+        {"SC", "DLL", "Жарко", "vrednost", "Ж"},
+        {"SC", "DLL", "ok \xF0\x9F\x98\x80", "vrednost", "\xF0\x9F\x98\x80"},
+        {"SC", "Ключ", "v", "ključ", "К"},
+        {"Одељак", "DLL", "v", "odeljak", "О"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        try {
+            ini.WriteString(QString::fromUtf8(c.section), QString::fromUtf8(c.ident), QString::fromUtf8(c.value));
+            ADD_FAILURE() << "written";
+        } catch (const db::ValidationError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.named))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("'" + QString::fromUtf8(c.shown) + "'")) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(ini.ReadString("SC", "DLL", ""), "keep");
+    EXPECT_EQ(Rows(), 1);
+    // The code page's own letters beyond ASCII are stored as they are.
+    ini.WriteString("SC", "DLL", "Đorđević, Šćepan – Žabljak");
+    EXPECT_EQ(ini.ReadString("SC", "DLL", ""), "Đorđević, Šćepan – Žabljak");
+}
+
 TEST(DBIniFileNoConnectionTest, FailsClearly) {
     TDBIniFile ini(nullptr);
     EXPECT_THROW(ini.ReadBool("a", "b", false), db::DatabaseError);

@@ -1,9 +1,6 @@
 #include "hresources/views/SearchValue.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
-
-#include <algorithm>
+#include "platform/db/CodePage1250.h"
 
 namespace ovintra::hresources {
 
@@ -23,14 +20,6 @@ QString ExactPattern(const QString& value) {
     return pattern;
 }
 
-bool FitsCodePage1250(const QString& value) {
-    if (std::all_of(value.begin(), value.end(), [](QChar ch) { return ch.unicode() < 0x80; })) return true;
-    // A character the code page lacks does not survive the round trip.
-    QStringEncoder encoder("windows-1250");
-    QStringDecoder decoder("windows-1250");
-    const QByteArray bytes = encoder.encode(value);
-    if (encoder.hasError()) return false;
-    return QString(decoder.decode(bytes)) == value;
-}
+bool FitsCodePage1250(const QString& value) { return db::FirstOutsideCodePage1250(value) < 0; }
 
 }  // namespace ovintra::hresources
