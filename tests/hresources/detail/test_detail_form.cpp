@@ -3,6 +3,7 @@
 // the close query, refused input and a server lost during Apply.
 
 #include "DetailFormFixture.h"
+#include "PrivateMariaDb.h"
 #include "host/GetDate.h"
 #include "host/HostTexts.h"
 #include "hostdb/SchemaInstall.h"
@@ -19,17 +20,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace ovintra;
 using namespace ovintra::hresources;
@@ -617,51 +612,12 @@ OVINTRA_INSTANTIATE_ENGINES(DetailForm);
 
 // --- a server lost during Apply ----------------------------------------------------------
 
-// A MariaDB server of this test's own, which it may stop and start again.
-class PrivateServer {
-public:
-    bool Start() {
-        if (port_ == 0) port_ = FreePort();
-        return port_ != 0 && Run("start", &url_);
-    }
-    bool Stop() { return Run("stop", nullptr); }
-    ~PrivateServer() { Stop(); }
-    const QString& Url() const { return url_; }
-
-private:
-    static quint16 FreePort() {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        quint16 port = 0;
-        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-            port = ntohs(a.sin_port);
-        if (fd >= 0) ::close(fd);
-        return port;
-    }
-    bool Run(const char* command, QString* out) {
-        const QString source = qEnvironmentVariable("OVINTRA_SOURCE_DIR");
-        if (source.isEmpty()) return false;
-        QProcess p;
-        p.start("bash", {source + "/scripts/mariadb.sh", command, dir_.path(), QString::number(port_)});
-        if (!p.waitForFinished(120000) || p.exitCode() != 0) return false;
-        if (out) *out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-        return true;
-    }
-    QTemporaryDir dir_;
-    quint16 port_ = 0;
-    QString url_;
-};
-
 TEST(DetailFormServerLoss, ApplyShowsTheLossKeepsTheEditAndStoresOnceTheServerIsBack) {
     if (!ovintra::test::EngineAvailable(db::Engine::MySQL)) {
         if (ovintra::test::EngineRequired(db::Engine::MySQL)) FAIL() << "MariaDB is required";
         GTEST_SKIP() << "no MariaDB here";
     }
-    PrivateServer server;
+    ovintra::test::TPrivateMariaDb server;
     ASSERT_TRUE(server.Start());
     {
         auto admin = db::TZConnection::fromUrl(server.Url());

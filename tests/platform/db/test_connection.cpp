@@ -1,6 +1,7 @@
 // The connection on both engines: URLs, value round trips, bound parameters,
 // found rows, LIKE and collation, strict mode, transactions and lost servers.
 
+#include "PrivateMariaDb.h"
 #include "TestDatabase.h"
 
 #include "platform/db/NamedParams.h"
@@ -11,12 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
-#include <QTemporaryDir>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -513,57 +509,16 @@ OVINTRA_INSTANTIATE_ENGINES(ConnectionTest);
 
 // ---------------------------------------------------------------- a server that goes away
 
-// A MariaDB server of this test's own, so stopping it disturbs no other test.
-class PrivateServer {
-public:
-    bool start() {
-        if (port_ == 0) port_ = freePort();
-        if (port_ == 0) return false;
-        return run("start", &url_);
-    }
-    bool stop() { return run("stop", nullptr); }
-    ~PrivateServer() { stop(); }
-    const QString& url() const { return url_; }
-
-private:
-    static quint16 freePort() {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        quint16 port = 0;
-        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-            ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-            port = ntohs(a.sin_port);
-        if (fd >= 0) ::close(fd);
-        return port;
-    }
-    bool run(const char* command, QString* out) {
-        const QString source = qEnvironmentVariable("OVINTRA_SOURCE_DIR");
-        if (source.isEmpty()) return false;
-        QProcess p;
-        const QString script = source + "/scripts/mariadb.sh";
-        p.start("bash", {script, command, dir_.path(), QString::number(port_)});
-        if (!p.waitForFinished(120000) || p.exitCode() != 0) return false;
-        if (out) *out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-        return true;
-    }
-    QTemporaryDir dir_;
-    quint16 port_ = 0;
-    QString url_;
-};
-
 TEST(MysqlServerRestart, LostConnectionIsReportedOnceAndNothingIsSentTwice) {
     if (!ovintra::test::EngineAvailable(Engine::MySQL)) {
         if (ovintra::test::EngineRequired(Engine::MySQL)) FAIL() << "MySQL is required";
         GTEST_SKIP() << "no MariaDB here";
     }
-    PrivateServer server;
-    ASSERT_TRUE(server.start());
-    ConnectionSettings settings = ConnectionSettings::parse(server.url());
+    ovintra::test::TPrivateMariaDb server;
+    ASSERT_TRUE(server.Start());
+    ConnectionSettings settings = ConnectionSettings::parse(server.Url());
     {
-        auto admin = TZConnection::fromUrl(server.url());
+        auto admin = TZConnection::fromUrl(server.Url());
         admin->ExecSQL("CREATE DATABASE restart_t DEFAULT CHARACTER SET cp1250");
     }
     settings.database = "restart_t";
@@ -573,8 +528,8 @@ TEST(MysqlServerRestart, LostConnectionIsReportedOnceAndNothingIsSentTwice) {
     const QString insert = "INSERT INTO log VALUES (:v)";
     c.ExecSQL(insert, {{"v", 1}});
 
-    ASSERT_TRUE(server.stop());
-    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.Stop());
+    ASSERT_TRUE(server.Start());
 
     const DatabaseError lost = thrown([&] { c.ExecSQL(insert, {{"v", 2}}); });
     EXPECT_TRUE(lost.connectionLost()) << lost.message().toStdString();
@@ -591,12 +546,12 @@ TEST(MysqlServerRestart, LostConnectionIsReportedOnceAndNothingIsSentTwice) {
     EXPECT_EQ(column0(c, "SELECT v FROM log ORDER BY v"), (std::vector<QString>{"1", "3"}));
 
     // While the server is down every use reports the loss, and none succeeds silently.
-    ASSERT_TRUE(server.stop());
+    ASSERT_TRUE(server.Stop());
     const DatabaseError down = thrown([&] { c.OpenCursor("SELECT v FROM log"); });
     EXPECT_TRUE(down.connectionLost());
     const DatabaseError still = thrown([&] { c.ExecSQL(insert, {{"v", 4}}); });
     EXPECT_TRUE(still.connectionLost()) << still.message().toStdString();
-    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.Start());
     EXPECT_EQ(column0(c, "SELECT v FROM log ORDER BY v"), (std::vector<QString>{"1", "3"}));
 }
 
