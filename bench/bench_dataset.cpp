@@ -5,13 +5,10 @@
 // Rows: OVINTRA_BENCH_ROWS (default 100000). SQLite always; MariaDB on the
 // database named by OVINTRA_BENCH_MYSQL (a database URL), left out when unset.
 
-#include "hostdb/DemoData.h"
-#include "hostdb/SchemaInstall.h"
+#include "BenchSupport.h"
 #include "platform/db/TZQuery.h"
 
 #include <benchmark/benchmark.h>
-#include <mysql.h>
-#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -20,16 +17,9 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-#include <malloc.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -41,36 +31,6 @@ const QString Select = QStringLiteral(
     "SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e "
     "LEFT JOIN workingstate AS ws ON e.workingstateid = ws.workingstateid WHERE e.employeeid > :minid");
 const QString SortFields = QStringLiteral("lastname, firstname, code");
-
-// --- memory -------------------------------------------------------------------
-
-long RssKb() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-long PeakKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return 0;
-}
-
-// Peak resident growth of one run of fn.
-struct PeakProbe {
-    long base = 0;
-    void Start() {
-        malloc_trim(0);
-        std::ofstream("/proc/self/clear_refs") << "5";  // resets VmHWM
-        base = RssKb();
-    }
-    long GrowthKb() const { return std::max(0L, PeakKb() - base); }
-};
 
 // --- engines ------------------------------------------------------------------
 
@@ -85,100 +45,12 @@ struct EngineSetup {
     long qtPeakKb = 0;
 };
 
-int BenchRows() {
-    const QByteArray env = qgetenv("OVINTRA_BENCH_ROWS");
-    return env.isEmpty() ? 100000 : env.toInt();
-}
-
-std::int64_t CountEmployees(db::TZConnection& conn) {
-    auto c = conn.OpenCursor("SELECT COUNT(*) FROM employee");
-    c->next();
-    return c->int64(0);
-}
-
-// A database holding exactly `rows` demo employees: made when empty, reused when
-// it already holds them.
-void Prepare(EngineSetup& setup) {
-    auto conn = db::TZConnection::fromUrl(setup.url);
-    conn->Connect();
-    if (hostdb::IsHostSchema(*conn)) {
-        const std::int64_t have = CountEmployees(*conn);
-        if (have == setup.rows) return;
-        if (have != 0)
-            throw std::runtime_error("the benchmark database holds " + std::to_string(have) + " employees, not " +
-                                     std::to_string(setup.rows));
-    } else {
-        hostdb::CreateSchema(*conn);
-    }
-    const auto t0 = std::chrono::steady_clock::now();
-    hostdb::FillDemoData(*conn, setup.rows, 20261218);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::fprintf(stderr, "%s: %d demo employees written in %.1f s\n", db::ConnectionSettings::parse(setup.url).engine == db::Engine::SQLite ? "SQLite" : "MySQL",
-                 setup.rows, s);
-}
-
 // --- (a) the floor: the engine's C API reading every column -------------------
 
-std::uint64_t FloorSqlite(const EngineSetup& setup) {
-    const auto settings = db::ConnectionSettings::parse(setup.url);
-    sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(settings.path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        throw std::runtime_error("sqlite open failed");
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray sql = Select.toUtf8();
-    if (sqlite3_prepare_v2(handle, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(handle));
-    sqlite3_bind_int64(stmt, 1, 0);
-    std::uint64_t touched = 0;
-    const int columns = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: touched += static_cast<std::uint64_t>(sqlite3_column_int64(stmt, c)); break;
-            case SQLITE_FLOAT: touched += static_cast<std::uint64_t>(sqlite3_column_double(stmt, c)); break;
-            case SQLITE_NULL: ++touched; break;
-            default: {
-                const unsigned char* text = sqlite3_column_text(stmt, c);
-                touched += static_cast<std::uint64_t>(sqlite3_column_bytes(stmt, c)) + (text ? text[0] : 0);
-            }
-            }
-        }
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(handle);
-    return touched;
-}
-
-MYSQL* ConnectMysql(const QString& url) {
-    const auto s = db::ConnectionSettings::parse(url);
-    MYSQL* m = mysql_init(nullptr);
-    mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    const QByteArray host = s.host.toUtf8(), user = s.user.toUtf8(), password = s.password.toUtf8(),
-                     database = s.database.toUtf8(), socket = s.socket.toUtf8();
-    if (!mysql_real_connect(m, s.socket.isEmpty() ? host.constData() : nullptr, user.constData(),
-                            s.password.isEmpty() ? nullptr : password.constData(), database.constData(),
-                            static_cast<unsigned>(s.port), s.socket.isEmpty() ? nullptr : socket.constData(), 0))
-        throw std::runtime_error(mysql_error(m));
-    return m;
-}
-
-std::uint64_t FloorMysql(const EngineSetup& setup) {
-    MYSQL* m = ConnectMysql(setup.url);
-    QString text = Select;
-    text.replace(QStringLiteral(":minid"), QStringLiteral("0"));
-    const QByteArray sql = text.toUtf8();
-    if (mysql_real_query(m, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
-        throw std::runtime_error(mysql_error(m));
-    MYSQL_RES* result = mysql_store_result(m);
-    const unsigned columns = mysql_num_fields(result);
-    std::uint64_t touched = 0;
-    while (MYSQL_ROW row = mysql_fetch_row(result)) {
-        const unsigned long* lengths = mysql_fetch_lengths(result);
-        for (unsigned c = 0; c < columns; ++c) touched += lengths[c] + (row[c] ? 1 : 0);
-    }
-    mysql_free_result(result);
-    mysql_close(m);
-    return touched;
+std::uint64_t Floor(const EngineSetup& setup) {
+    QString sql = Select;
+    sql.replace(QStringLiteral(":minid"), QStringLiteral("0"));
+    return bench::FloorSelect(setup.url, sql);
 }
 
 // --- (b) QSqlQuery into plain structs ----------------------------------------
@@ -305,7 +177,7 @@ void BM_Floor(benchmark::State& state, EngineSetup* setup) {
     std::uint64_t touched = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        touched += setup->engine == db::Engine::SQLite ? FloorSqlite(*setup) : FloorMysql(*setup);
+        touched += Floor(*setup);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     benchmark::DoNotOptimize(touched);
@@ -323,7 +195,7 @@ void BM_QtStructs(benchmark::State& state, EngineSetup* setup) {
         long peak = 0;
         for (auto _ : state) {
             state.PauseTiming();
-            PeakProbe probe;
+            bench::TPeakProbe probe;
             probe.Start();
             state.ResumeTiming();
             const auto t0 = std::chrono::steady_clock::now();
@@ -353,7 +225,7 @@ void BM_Dataset(benchmark::State& state, EngineSetup* setup) {
     long peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        PeakProbe probe;
+        bench::TPeakProbe probe;
         probe.Start();
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
@@ -398,22 +270,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir scratch;
+    const std::vector<bench::TBenchDatabase> databases = bench::BenchDatabases(scratch, QStringLiteral("bench.db"));
+    if (!bench::PrepareDemoDatabases(databases, "bench_dataset")) return 1;
     static std::vector<EngineSetup> setups;
-    setups.reserve(2);
-    const int rows = BenchRows();
-    setups.push_back({db::Engine::SQLite, "sqlite:" + scratch.filePath("bench.db"), rows});
-    const QString mysqlUrl = QString::fromLocal8Bit(qgetenv("OVINTRA_BENCH_MYSQL"));
-    if (!mysqlUrl.isEmpty()) setups.push_back({db::Engine::MySQL, mysqlUrl, rows});
-
-    try {
-        for (EngineSetup& setup : setups) Prepare(setup);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_dataset: %s\n", e.what());
-        return 1;
-    }
+    setups.reserve(databases.size());
+    for (const bench::TBenchDatabase& database : databases)
+        setups.push_back({database.engine, database.url, database.rows});
+    const int rows = bench::BenchRows();
 
     for (EngineSetup& setup : setups) {
-        const std::string engine = setup.engine == db::Engine::SQLite ? "SQLite" : "MySQL";
+        const std::string engine = bench::EngineName(setup.engine);
         const int iterations = rows >= 50000 ? 3 : 10;
         benchmark::RegisterBenchmark(("floor_c_api/" + engine).c_str(), BM_Floor, &setup)
             ->Unit(benchmark::kMillisecond)->Iterations(iterations)->UseRealTime();

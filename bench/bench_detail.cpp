@@ -7,8 +7,7 @@
 // SQLite always, in a scratch file; MariaDB when OVINTRA_BENCH_MYSQL names a
 // database (a URL). OVINTRA_BENCH_ROWS changes the number of employees.
 
-#include "hostdb/DemoData.h"
-#include "hostdb/SchemaInstall.h"
+#include "BenchSupport.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/detail/HResourcesDetailUnit.h"
 #include "platform/db/TZConnection.h"
@@ -30,34 +29,16 @@ namespace {
 constexpr double kTargetSeconds = 0.2;
 
 struct EngineSetup {
-    QString url;
-    int rows;
+    bench::TBenchDatabase database;
     std::unique_ptr<db::TZConnection> conn;
     std::unique_ptr<hresources::THResourcesDM> dm;
     double rowSeconds = 0;
 };
 
-int BenchRows() {
-    const QByteArray env = qgetenv("OVINTRA_BENCH_ROWS");
-    return env.isEmpty() ? 100000 : env.toInt();
-}
-
-std::int64_t Count(db::TZConnection& conn) {
-    auto c = conn.OpenCursor("SELECT COUNT(*) FROM employee");
-    c->next();
-    return c->int64(0);
-}
-
 void Prepare(EngineSetup& setup) {
-    setup.conn = db::TZConnection::fromUrl(setup.url);
+    bench::PrepareDemoDatabase(setup.database);
+    setup.conn = db::TZConnection::fromUrl(setup.database.url);
     setup.conn->Connect();
-    if (!hostdb::IsHostSchema(*setup.conn)) hostdb::CreateSchema(*setup.conn);
-    const std::int64_t have = Count(*setup.conn);
-    if (have == 0) {
-        hostdb::FillDemoData(*setup.conn, setup.rows, 20261218);
-    } else if (have != setup.rows) {
-        throw std::runtime_error("the benchmark database holds " + std::to_string(have) + " employees");
-    }
     setup.dm = std::make_unique<hresources::THResourcesDM>();
     setup.dm->SetZConnection(setup.conn.get());
 }
@@ -65,7 +46,7 @@ void Prepare(EngineSetup& setup) {
 // An employee from the middle of the table, so no end of an index helps.
 int EmployeeId(EngineSetup& setup, benchmark::State& state) {
     auto c = setup.conn->OpenCursor("SELECT MIN(employeeid) + :half FROM employee",
-                                    {{"half", static_cast<qlonglong>(setup.rows / 2)}});
+                                    {{"half", static_cast<qlonglong>(setup.database.rows / 2)}});
     c->next();
     const int id = static_cast<int>(c->int64(0)) + static_cast<int>(state.iterations() % 7);
     return id;
@@ -144,11 +125,8 @@ int main(int argc, char** argv) {
 
     QTemporaryDir scratch;
     static std::vector<EngineSetup> setups;
-    setups.reserve(2);
-    const int rows = BenchRows();
-    setups.push_back({"sqlite:" + scratch.filePath("bench.db"), rows, nullptr, nullptr});
-    const QString mysqlUrl = QString::fromLocal8Bit(qgetenv("OVINTRA_BENCH_MYSQL"));
-    if (!mysqlUrl.isEmpty()) setups.push_back({mysqlUrl, rows, nullptr, nullptr});
+    for (const bench::TBenchDatabase& database : bench::BenchDatabases(scratch, QStringLiteral("bench.db")))
+        setups.push_back({database, nullptr, nullptr});
     try {
         for (EngineSetup& setup : setups) Prepare(setup);
     } catch (const std::exception& e) {
@@ -156,7 +134,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (EngineSetup& setup : setups) {
-        const std::string engine = setup.conn->engine() == db::Engine::SQLite ? "SQLite" : "MySQL";
+        const std::string engine = bench::EngineName(setup.conn->engine());
         benchmark::RegisterBenchmark(("load_employee_row/" + engine).c_str(), BM_LoadRow, &setup)
             ->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
         benchmark::RegisterBenchmark(("pick_lists/" + engine).c_str(), BM_PickLists, &setup)

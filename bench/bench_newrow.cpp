@@ -9,8 +9,7 @@
 // Rows: OVINTRA_BENCH_ROWS (default 100000). SQLite always; MariaDB on the
 // database named by OVINTRA_BENCH_MYSQL (a database URL), left out when unset.
 
-#include "hostdb/DemoData.h"
-#include "hostdb/SchemaInstall.h"
+#include "BenchSupport.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "platform/db/TZConnection.h"
 
@@ -20,8 +19,6 @@
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <cstdio>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,41 +28,7 @@ namespace {
 
 constexpr double kTargetSeconds = 0.020;
 
-struct EngineSetup {
-    db::Engine engine;
-    QString url;
-    int rows;
-};
-
-int BenchRows() {
-    bool ok = false;
-    const int rows = qEnvironmentVariableIntValue("OVINTRA_BENCH_ROWS", &ok);
-    return ok && rows > 0 ? rows : 100000;
-}
-
-std::int64_t CountEmployees(db::TZConnection& conn) {
-    auto cursor = conn.OpenCursor(QStringLiteral("SELECT COUNT(*) FROM employee"));
-    return cursor->next() ? cursor->int64(0) : 0;
-}
-
-// A database holding exactly `rows` demo employees: made when empty, reused when
-// it already holds them.
-void Prepare(const EngineSetup& setup) {
-    auto conn = db::TZConnection::fromUrl(setup.url);
-    conn->Connect();
-    if (hostdb::IsHostSchema(*conn)) {
-        const std::int64_t have = CountEmployees(*conn);
-        if (have == setup.rows) return;
-        if (have != 0)
-            throw std::runtime_error("the benchmark database holds " + std::to_string(have) + " employees, not " +
-                                     std::to_string(setup.rows));
-    } else {
-        hostdb::CreateSchema(*conn);
-    }
-    hostdb::FillDemoData(*conn, setup.rows, 20261218);
-}
-
-void BM_NewRow(benchmark::State& state, const EngineSetup* setup) {
+void BM_NewRow(benchmark::State& state, const bench::TBenchDatabase* setup) {
     auto conn = db::TZConnection::fromUrl(setup->url);
     conn->Connect();
     hresources::THResourcesDM dm;
@@ -107,20 +70,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir scratch;
-    static std::vector<EngineSetup> setups;
-    const int rows = BenchRows();
-    setups.push_back({db::Engine::SQLite, "sqlite:" + scratch.filePath("bench.db"), rows});
-    const QString mysqlUrl = QString::fromLocal8Bit(qgetenv("OVINTRA_BENCH_MYSQL"));
-    if (!mysqlUrl.isEmpty()) setups.push_back({db::Engine::MySQL, mysqlUrl, rows});
-    try {
-        for (const EngineSetup& setup : setups) Prepare(setup);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_newrow: %s\n", e.what());
-        return 1;
-    }
-    for (const EngineSetup& setup : setups) {
-        const std::string engine = setup.engine == db::Engine::SQLite ? "SQLite" : "MySQL";
-        benchmark::RegisterBenchmark(("new_employee_row/" + engine).c_str(), BM_NewRow, &setup)
+    static const std::vector<bench::TBenchDatabase> setups = bench::BenchDatabases(scratch, QStringLiteral("bench.db"));
+    if (!bench::PrepareDemoDatabases(setups, "bench_newrow")) return 1;
+    for (const bench::TBenchDatabase& setup : setups) {
+        benchmark::RegisterBenchmark(("new_employee_row/" + bench::EngineName(setup.engine)).c_str(), BM_NewRow, &setup)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(50)
             ->UseRealTime();

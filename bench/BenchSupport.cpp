@@ -1,0 +1,174 @@
+#include "BenchSupport.h"
+
+#include "hostdb/DemoData.h"
+#include "hostdb/SchemaInstall.h"
+
+#include <mysql.h>
+#include <sqlite3.h>
+
+#include <QTemporaryDir>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+namespace ovintra::bench {
+
+namespace {
+
+// The same demo data in every benchmark, so their figures compare.
+constexpr std::uint64_t kDemoSeed = 20261218;
+
+std::uint64_t FloorSqlite(const QString& url, const QString& sql) {
+    const auto settings = db::ConnectionSettings::parse(url);
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(settings.path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(handle);
+        throw std::runtime_error("sqlite open failed");
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, text.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        const std::string error = sqlite3_errmsg(handle);
+        sqlite3_close(handle);
+        throw std::runtime_error(error);
+    }
+    std::uint64_t touched = 0;
+    const int columns = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER: touched += static_cast<std::uint64_t>(sqlite3_column_int64(stmt, c)); break;
+            case SQLITE_FLOAT: touched += static_cast<std::uint64_t>(sqlite3_column_double(stmt, c)); break;
+            case SQLITE_NULL: ++touched; break;
+            default: {
+                const unsigned char* value = sqlite3_column_text(stmt, c);
+                touched += static_cast<std::uint64_t>(sqlite3_column_bytes(stmt, c)) + (value ? value[0] : 0);
+            }
+            }
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(handle);
+    return touched;
+}
+
+std::uint64_t FloorMysql(const QString& url, const QString& sql) {
+    const auto s = db::ConnectionSettings::parse(url);
+    MYSQL* m = mysql_init(nullptr);
+    mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    const QByteArray host = s.host.toUtf8(), user = s.user.toUtf8(), password = s.password.toUtf8(),
+                     database = s.database.toUtf8(), socket = s.socket.toUtf8();
+    auto fail = [m] {
+        const std::string error = mysql_error(m);
+        mysql_close(m);
+        throw std::runtime_error(error);
+    };
+    if (!mysql_real_connect(m, s.socket.isEmpty() ? host.constData() : nullptr, user.constData(),
+                            s.password.isEmpty() ? nullptr : password.constData(), database.constData(),
+                            static_cast<unsigned>(s.port), s.socket.isEmpty() ? nullptr : socket.constData(), 0))
+        fail();
+    const QByteArray text = sql.toUtf8();
+    if (mysql_real_query(m, text.constData(), static_cast<unsigned long>(text.size())) != 0) fail();
+    MYSQL_RES* result = mysql_store_result(m);
+    if (!result) fail();
+    const unsigned columns = mysql_num_fields(result);
+    std::uint64_t touched = 0;
+    while (MYSQL_ROW row = mysql_fetch_row(result)) {
+        const unsigned long* lengths = mysql_fetch_lengths(result);
+        for (unsigned c = 0; c < columns; ++c) touched += lengths[c] + (row[c] ? 1 : 0);
+    }
+    mysql_free_result(result);
+    mysql_close(m);
+    return touched;
+}
+
+long RssKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long PeakKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+}  // namespace
+
+int BenchRows() {
+    bool ok = false;
+    const int rows = qEnvironmentVariableIntValue("OVINTRA_BENCH_ROWS", &ok);
+    return ok && rows > 0 ? rows : 100000;
+}
+
+std::string EngineName(db::Engine engine) { return engine == db::Engine::SQLite ? "SQLite" : "MySQL"; }
+
+std::vector<TBenchDatabase> BenchDatabases(const QTemporaryDir& scratch, const QString& fileName) {
+    const int rows = BenchRows();
+    std::vector<TBenchDatabase> databases;
+    databases.push_back({db::Engine::SQLite, QStringLiteral("sqlite:") + scratch.filePath(fileName), rows});
+    const QString mysqlUrl = qEnvironmentVariable("OVINTRA_BENCH_MYSQL");
+    if (!mysqlUrl.isEmpty()) databases.push_back({db::Engine::MySQL, mysqlUrl, rows});
+    return databases;
+}
+
+std::int64_t CountEmployees(db::TZConnection& conn) {
+    auto cursor = conn.OpenCursor(QStringLiteral("SELECT COUNT(*) FROM employee"));
+    return cursor->next() ? cursor->int64(0) : 0;
+}
+
+void PrepareDemoDatabase(const TBenchDatabase& database) {
+    auto conn = db::TZConnection::fromUrl(database.url);
+    conn->Connect();
+    if (hostdb::IsHostSchema(*conn)) {
+        const std::int64_t have = CountEmployees(*conn);
+        if (have == database.rows) return;
+        if (have != 0)
+            throw std::runtime_error("the benchmark database holds " + std::to_string(have) + " employees, not " +
+                                     std::to_string(database.rows));
+    } else {
+        hostdb::CreateSchema(*conn);
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    hostdb::FillDemoData(*conn, database.rows, kDemoSeed);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::fprintf(stderr, "%s: %d demo employees written in %.1f s\n", EngineName(database.engine).c_str(),
+                 database.rows, seconds);
+}
+
+bool PrepareDemoDatabases(const std::vector<TBenchDatabase>& databases, const char* program) {
+    try {
+        for (const TBenchDatabase& database : databases) PrepareDemoDatabase(database);
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        return false;
+    }
+}
+
+std::uint64_t FloorSelect(const QString& url, const QString& sql) {
+    return db::ConnectionSettings::parse(url).engine == db::Engine::SQLite ? FloorSqlite(url, sql)
+                                                                           : FloorMysql(url, sql);
+}
+
+void TPeakProbe::Start() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";  // resets VmHWM
+    base_ = RssKb();
+}
+
+long TPeakProbe::GrowthKb() const { return std::max(0L, PeakKb() - base_); }
+
+}  // namespace ovintra::bench
