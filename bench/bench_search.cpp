@@ -7,11 +7,10 @@
 // SQLite always; MariaDB on the database named by OVINTRA_BENCH_MYSQL (a
 // database URL), left out when unset.
 
+#include "BenchSupport.h"
 #include "host/Hooks.h"
 #include "host/MessageBoxes.h"
 #include "host/TDBIniFile.h"
-#include "hostdb/DemoData.h"
-#include "hostdb/SchemaInstall.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/views/HResourcesNavigatorUnit.h"
 #include "hresources/views/HResourcesViewerUnit.h"
@@ -19,8 +18,6 @@
 #include "platform/widgets/TDBGrid.h"
 
 #include <benchmark/benchmark.h>
-#include <mysql.h>
-#include <sqlite3.h>
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -50,88 +47,6 @@ struct EngineSetup {
     double floorSeconds = 0;
     double offSeconds = 0;
 };
-
-int BenchRows() {
-    const QByteArray env = qgetenv("OVINTRA_BENCH_ROWS");
-    return env.isEmpty() ? 100000 : env.toInt();
-}
-
-std::int64_t CountEmployees(db::TZConnection& conn) {
-    auto c = conn.OpenCursor("SELECT COUNT(*) FROM employee");
-    c->next();
-    return c->int64(0);
-}
-
-void Prepare(EngineSetup& setup) {
-    auto conn = db::TZConnection::fromUrl(setup.url);
-    conn->Connect();
-    if (hostdb::IsHostSchema(*conn)) {
-        const std::int64_t have = CountEmployees(*conn);
-        if (have == setup.rows) return;
-        if (have != 0)
-            throw std::runtime_error("the benchmark database holds " + std::to_string(have) + " employees, not " +
-                                     std::to_string(setup.rows));
-    } else {
-        hostdb::CreateSchema(*conn);
-    }
-    hostdb::FillDemoData(*conn, setup.rows, 20261218);
-}
-
-// --- the floor: the engine's C API reading every column of the search's SELECT ---
-
-std::uint64_t FloorSqlite(const EngineSetup& setup) {
-    const auto settings = db::ConnectionSettings::parse(setup.url);
-    sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(settings.path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        throw std::runtime_error("sqlite open failed");
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray sql = THResourcesNavigatorForm::EmployeeSelect.toUtf8();
-    if (sqlite3_prepare_v2(handle, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(handle));
-    std::uint64_t touched = 0;
-    const int columns = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: touched += static_cast<std::uint64_t>(sqlite3_column_int64(stmt, c)); break;
-            case SQLITE_FLOAT: touched += static_cast<std::uint64_t>(sqlite3_column_double(stmt, c)); break;
-            case SQLITE_NULL: ++touched; break;
-            default: {
-                const unsigned char* text = sqlite3_column_text(stmt, c);
-                touched += static_cast<std::uint64_t>(sqlite3_column_bytes(stmt, c)) + (text ? text[0] : 0);
-            }
-            }
-        }
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(handle);
-    return touched;
-}
-
-std::uint64_t FloorMysql(const EngineSetup& setup) {
-    const auto s = db::ConnectionSettings::parse(setup.url);
-    MYSQL* m = mysql_init(nullptr);
-    mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    const QByteArray host = s.host.toUtf8(), user = s.user.toUtf8(), password = s.password.toUtf8(),
-                     database = s.database.toUtf8(), socket = s.socket.toUtf8();
-    if (!mysql_real_connect(m, s.socket.isEmpty() ? host.constData() : nullptr, user.constData(),
-                            s.password.isEmpty() ? nullptr : password.constData(), database.constData(),
-                            static_cast<unsigned>(s.port), s.socket.isEmpty() ? nullptr : socket.constData(), 0))
-        throw std::runtime_error(mysql_error(m));
-    const QByteArray sql = THResourcesNavigatorForm::EmployeeSelect.toUtf8();
-    if (mysql_real_query(m, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
-        throw std::runtime_error(mysql_error(m));
-    MYSQL_RES* result = mysql_store_result(m);
-    const unsigned columns = mysql_num_fields(result);
-    std::uint64_t touched = 0;
-    while (MYSQL_ROW row = mysql_fetch_row(result)) {
-        const unsigned long* lengths = mysql_fetch_lengths(result);
-        for (unsigned c = 0; c < columns; ++c) touched += lengths[c] + (row[c] ? 1 : 0);
-    }
-    mysql_free_result(result);
-    mysql_close(m);
-    return touched;
-}
 
 // --- the system: the console's two frames on the module's data module ---------
 
@@ -198,7 +113,7 @@ void BM_Floor(benchmark::State& state, EngineSetup* setup) {
     std::uint64_t touched = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        touched += setup->engine == db::Engine::SQLite ? FloorSqlite(*setup) : FloorMysql(*setup);
+        touched += bench::FloorSelect(setup->url, THResourcesNavigatorForm::EmployeeSelect);
         total += Since(t0);
     }
     benchmark::DoNotOptimize(touched);
@@ -238,22 +153,16 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir scratch;
+    const std::vector<bench::TBenchDatabase> databases = bench::BenchDatabases(scratch, QStringLiteral("bench.db"));
+    if (!bench::PrepareDemoDatabases(databases, "bench_search")) return 1;
     static std::vector<EngineSetup> setups;
-    setups.reserve(2);
-    const int rows = BenchRows();
-    setups.push_back({db::Engine::SQLite, "sqlite:" + scratch.filePath("bench.db"), rows});
-    const QString mysqlUrl = QString::fromLocal8Bit(qgetenv("OVINTRA_BENCH_MYSQL"));
-    if (!mysqlUrl.isEmpty()) setups.push_back({db::Engine::MySQL, mysqlUrl, rows});
-
-    try {
-        for (EngineSetup& setup : setups) Prepare(setup);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_search: %s\n", e.what());
-        return 1;
-    }
+    setups.reserve(databases.size());
+    for (const bench::TBenchDatabase& database : databases)
+        setups.push_back({database.engine, database.url, database.rows});
+    const int rows = bench::BenchRows();
 
     for (EngineSetup& setup : setups) {
-        const std::string engine = setup.engine == db::Engine::SQLite ? "SQLite" : "MySQL";
+        const std::string engine = bench::EngineName(setup.engine);
         const int iterations = rows >= 50000 ? 3 : 10;
         benchmark::RegisterBenchmark(("floor_c_api/" + engine).c_str(), BM_Floor, &setup)
             ->Unit(benchmark::kMillisecond)->Iterations(iterations)->UseRealTime();

@@ -5,8 +5,7 @@
 // Rows: OVINTRA_BENCH_ROWS (default 100000). SQLite always; MariaDB on the
 // database named by OVINTRA_BENCH_MYSQL (a database URL), left out when unset.
 
-#include "hostdb/DemoData.h"
-#include "hostdb/SchemaInstall.h"
+#include "BenchSupport.h"
 #include "hresources/service/ServiceReport.h"
 #include "platform/db/TZConnection.h"
 #include "platform/rtl/DateUtils.h"
@@ -33,26 +32,6 @@ struct EngineSetup {
     int rows;
     double fetchSeconds = 0;
 };
-
-std::int64_t CountEmployees(db::TZConnection& conn) {
-    auto c = conn.OpenCursor(QStringLiteral("SELECT COUNT(*) FROM employee"));
-    return c->next() ? c->int64(0) : 0;
-}
-
-void Prepare(EngineSetup& setup) {
-    auto conn = db::TZConnection::fromUrl(setup.url);
-    conn->Connect();
-    if (hostdb::IsHostSchema(*conn)) {
-        const std::int64_t have = CountEmployees(*conn);
-        if (have == setup.rows) return;
-        if (have != 0)
-            throw std::runtime_error("the benchmark database holds " + std::to_string(have) + " employees, not " +
-                                     std::to_string(setup.rows));
-    } else {
-        hostdb::CreateSchema(*conn);
-    }
-    hostdb::FillDemoData(*conn, setup.rows, 20261218);
-}
 
 // The same two results the report reads, copied into plain structs.
 struct PlainEmployee {
@@ -125,19 +104,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir scratch;
+    const std::vector<bench::TBenchDatabase> databases = bench::BenchDatabases(scratch, QStringLiteral("service.db"));
+    if (!bench::PrepareDemoDatabases(databases, "bench_service")) return 1;
     static std::vector<EngineSetup> setups;
-    const int rows = qEnvironmentVariableIsSet("OVINTRA_BENCH_ROWS") ? qEnvironmentVariableIntValue("OVINTRA_BENCH_ROWS")
-                                                                     : 100000;
-    setups.push_back({db::Engine::SQLite, "sqlite:" + scratch.filePath("service.db"), rows});
-    const QString mysqlUrl = QString::fromLocal8Bit(qgetenv("OVINTRA_BENCH_MYSQL"));
-    if (!mysqlUrl.isEmpty()) setups.push_back({db::Engine::MySQL, mysqlUrl, rows});
-
-    try {
-        for (EngineSetup& setup : setups) Prepare(setup);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_service: %s\n", e.what());
-        return 1;
-    }
+    for (const bench::TBenchDatabase& database : databases)
+        setups.push_back({database.engine, database.url, database.rows});
     for (EngineSetup& setup : setups) {
         const std::string engine = setup.engine == db::Engine::SQLite ? "sqlite" : "mysql";
         // The fetch runs first: the report's ratio is over the fetch of this run.
