@@ -12,14 +12,16 @@ namespace ovintra::host {
 bool TestZeroLength(db::TField& field) { return !FieldIsEmpty(field); }
 
 bool TestDate(db::TField& field) {
-    if (field.IsNull()) return false;
-    const QDate date = field.AsDate();
+    const QVariant value = field.Value();
+    if (IsNullValue(value)) return false;
+    const QDate date = field.DataType() == db::TFieldType::ftDate ? value.toDate() : field.AsDate();
     return date.isValid() && date.year() >= 1000 && date.year() <= 9999;
 }
 
 bool TestMoneyNoZero(db::TField& field) {
-    if (field.IsNull()) return false;
-    const double value = field.AsFloat();
+    const QVariant raw = field.Value();
+    if (IsNullValue(raw)) return false;
+    const double value = field.DataType() == db::TFieldType::ftFloat ? raw.toDouble() : field.AsFloat();
     return std::isfinite(value) && std::llround(value * 10000.0) != 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "host/MessageTable.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/TDataSet.h"
 #include "platform/db/TField.h"
 
 namespace ovintra::host {
@@ -11,19 +12,35 @@ TFieldValidation FieldValidation(db::TField* field, bool required, TFieldTest te
     return TFieldValidation{field, required, std::move(test), msgRequired, msgInvalid};
 }
 
-bool FieldIsEmpty(const db::TField& field) { return field.IsNull() || field.AsString().trimmed().isEmpty(); }
+bool IsNullValue(const QVariant& value) {
+    return !value.isValid() || value.isNull() || value.typeId() == QMetaType::Nullptr;
+}
+
+bool FieldIsEmpty(const db::TField& field) {
+    if (!field.DataSet()) return true;
+    if (field.DataType() == db::TFieldType::ftString) return field.DataSet()->FieldIsBlank(field);
+    const QVariant value = field.Value();
+    if (IsNullValue(value)) return true;
+    switch (field.DataType()) {
+    // The text of a valid date is never empty, that of an invalid one always is.
+    case db::TFieldType::ftDate: return !value.toDate().isValid();
+    case db::TFieldType::ftBlob: return field.AsString().trimmed().isEmpty();
+    // Numbers and Y/N always have text.
+    default: return false;
+    }
+}
 
 TValidator::TValidator(TFieldValidations validations) : validations_(std::move(validations)) {}
 
 void TValidator::Validate(db::TDataSet& dataSet) const {
     for (const auto& rule : validations_) {
         if (!rule.Field || rule.Field->DataSet() != &dataSet) continue;
-        const QStringList label{rule.Field->DisplayLabel()};
         if (FieldIsEmpty(*rule.Field)) {
-            if (rule.Required) throw db::ValidationError(FormatMessage(rule.MsgRequired, label));
+            if (rule.Required) throw db::ValidationError(FormatMessage(rule.MsgRequired, {rule.Field->DisplayLabel()}));
             continue;
         }
-        if (rule.Test && !rule.Test(*rule.Field)) throw db::ValidationError(FormatMessage(rule.MsgInvalid, label));
+        if (rule.Test && !rule.Test(*rule.Field))
+            throw db::ValidationError(FormatMessage(rule.MsgInvalid, {rule.Field->DisplayLabel()}));
     }
 }
 

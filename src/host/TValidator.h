@@ -7,6 +7,7 @@
 #include "platform/Export.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <vector>
@@ -32,6 +33,9 @@ using TFieldValidations = std::vector<TFieldValidation>;
 
 OV_EXPORT TFieldValidation FieldValidation(db::TField* field, bool required, TFieldTest test,
                                            const QString& msgRequired, const QString& msgInvalid);
+
+// Whether a field's value is null, as TField::IsNull tells; lets a check read the value once.
+OV_EXPORT bool IsNullValue(const QVariant& value);
 
 // Whether the field holds no value: null, or text of only blanks.
 OV_EXPORT bool FieldIsEmpty(const db::TField& field);

@@ -3,6 +3,7 @@
 #include "host/FieldTests.h"
 #include "host/TValidator.h"
 #include "hresources/data/HResourcesDMUnit.h"
+#include "platform/db/TDataSet.h"
 #include "platform/db/TZConnection.h"
 
 #include <QSet>
@@ -42,7 +43,8 @@ public:
             if (!shared || !rule.Test) continue;
             rule.Test = [&dm, shared, test = rule.Test](db::TField& field) {
                 // Only a value as read answers from the set; anything else asks the table.
-                const bool asRead = field.Value() == field.OldValue() && !dm.EmployeeZQemployeeid->IsNull();
+                const bool unchanged = !field.DataSet()->FieldAssigned(field) || field.Value() == field.OldValue();
+                const bool asRead = unchanged && !dm.EmployeeZQemployeeid->IsNull();
                 if (!asRead) return test(field);
                 return host::TestZeroLength(field) && !shared->contains(dm.EmployeeZQemployeeid->AsLargeInt());
             };

@@ -97,10 +97,10 @@ QVariant TDataSet::StoredAt(const TField& field, int physical) const {
     const int c = field.Index();
     if (store_->IsNull(c, physical)) return {};
     switch (store_->ColumnKind(c)) {
-    case RowStore::Kind::Int: return QVariant::fromValue<qlonglong>(store_->Int(c, physical));
-    case RowStore::Kind::Real: return store_->Real(c, physical);
-    case RowStore::Kind::Date: return QDate::fromJulianDay(store_->Int(c, physical));
-    case RowStore::Kind::Bool: return store_->Int(c, physical) != 0;
+    case RowStore::Kind::Int: return QVariant(static_cast<qlonglong>(store_->Int(c, physical)));
+    case RowStore::Kind::Real: return QVariant(store_->Real(c, physical));
+    case RowStore::Kind::Date: return QVariant(QDate::fromJulianDay(store_->Int(c, physical)));
+    case RowStore::Kind::Bool: return QVariant(store_->Int(c, physical) != 0);
     case RowStore::Kind::Text: {
         const std::string_view text = store_->Text(c, physical);
         return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -136,8 +136,46 @@ QVariant TDataSet::FieldValue(const TField& field) const {
     if (!Active()) return {};
     const int row = readOverride_ >= 0 ? readOverride_ : current_;
     if (row < 0 || row >= RowCount()) return {};
-    if (row == current_ && Editing()) return editValues_[static_cast<std::size_t>(field.Index())];
+    return ValueAt(row, field);
+}
+
+QVariant TDataSet::ValueAt(int row, const TField& field) const {
+    if (row == current_ && Editing()) {
+        const auto i = static_cast<std::size_t>(field.Index());
+        if (assigned_[i]) return editValues_[i];
+    }
     return StoredAt(field, static_cast<int>(order_[static_cast<std::size_t>(row)]));
+}
+
+bool TDataSet::FieldAssigned(const TField& field) const {
+    return Editing() && assigned_[static_cast<std::size_t>(field.Index())];
+}
+
+bool TDataSet::FieldIsBlank(const TField& field) const {
+    if (!Active()) return true;
+    const int row = readOverride_ >= 0 ? readOverride_ : current_;
+    if (row < 0 || row >= RowCount()) return true;
+    const int c = field.Index();
+    const bool pending = row == current_ && FieldAssigned(field);
+    if (!pending && store_->ColumnKind(c) == RowStore::Kind::Text) {
+        const int phys = static_cast<int>(order_[static_cast<std::size_t>(row)]);
+        if (store_->IsNull(c, phys)) return true;
+        bool ascii = true;
+        for (const char ch : store_->Text(c, phys)) {
+            const auto byte = static_cast<unsigned char>(ch);
+            if (byte >= 0x80) {
+                ascii = false;  // QChar decides about the letters beyond ASCII
+                break;
+            }
+            if (byte != ' ' && (byte < '\t' || byte > '\r')) return false;
+        }
+        if (ascii) return true;
+    }
+    const QVariant value = ValueAt(row, field);
+    if (!value.isValid() || value.isNull() || value.typeId() == QMetaType::Nullptr) return true;
+    if (value.typeId() != QMetaType::QString) return false;
+    const QString text = value.toString();
+    return std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.isSpace(); });
 }
 
 QVariant TDataSet::FieldOldValue(const TField& field) const {
@@ -154,7 +192,10 @@ void TDataSet::SetFieldValue(TField& field, const QVariant& canonical) {
     if (field.ReadOnly()) throw DataSetError(QStringLiteral("Polje '%1' je samo za čitanje").arg(field.DisplayLabel()));
     const auto i = static_cast<std::size_t>(field.Index());
     editValues_[i] = canonical;
-    assigned_[i] = true;
+    if (!assigned_[i]) {
+        assigned_[i] = true;
+        assignedList_.push_back(static_cast<int>(i));
+    }
     modified_ = true;
     if (field.OnChange) field.OnChange(field);
     Notify(TDataEvent::FieldChange, current_, &field);
@@ -220,6 +261,8 @@ void TDataSet::Close() {
     InternalClose();
     editValues_.clear();
     assigned_.clear();
+    assignedList_.clear();
+    postValues_.clear();
     modified_ = false;
     order_.clear();
     order_.shrink_to_fit();
@@ -344,13 +387,30 @@ void TDataSet::Edit() {
         return;
     }
     if (BeforeEdit) BeforeEdit(*this);
-    const int phys = static_cast<int>(order_[static_cast<std::size_t>(current_)]);
-    editValues_.assign(fieldList_.size(), QVariant());
-    for (TField* field : fieldList_) editValues_[static_cast<std::size_t>(field->Index())] = StoredAt(*field, phys);
-    assigned_.assign(fieldList_.size(), false);
+    StartEdit();
     modified_ = false;
     SetState(TDataSetState::dsEdit);
     if (AfterEdit) AfterEdit(*this);
+}
+
+void TDataSet::StartEdit() {
+    const std::size_t n = fieldList_.size();
+    if (editValues_.size() != n) {
+        editValues_.assign(n, QVariant());
+        assigned_.assign(n, false);
+        postValues_.assign(n, QVariant());
+        assignedList_.clear();
+    } else {
+        ClearEdit();
+    }
+}
+
+void TDataSet::ClearEdit() {
+    for (const int i : assignedList_) {
+        editValues_[static_cast<std::size_t>(i)] = QVariant();
+        assigned_[static_cast<std::size_t>(i)] = false;
+    }
+    assignedList_.clear();
 }
 
 void TDataSet::Insert() {
@@ -372,8 +432,7 @@ void TDataSet::BeginNewRow(int position) {
     Notify(TDataEvent::RowInserting, position);
     order_.insert(order_.begin() + position, static_cast<std::uint32_t>(phys));
     current_ = position;
-    editValues_.assign(fieldList_.size(), QVariant());
-    assigned_.assign(fieldList_.size(), false);
+    StartEdit();
     bof_ = eof_ = false;
     Notify(TDataEvent::RowInserted, position);
     SetState(TDataSetState::dsInsert);
@@ -393,8 +452,7 @@ void TDataSet::DiscardNewRow() {
     const int row = current_;
     Notify(TDataEvent::RowRemoving, row);
     order_.erase(order_.begin() + row);
-    editValues_.clear();
-    assigned_.clear();
+    ClearEdit();
     modified_ = false;
     // Back to the row that was current before the insert.
     current_ = order_.empty() ? -1 : std::clamp(previous_, 0, RowCount() - 1);
@@ -410,8 +468,7 @@ void TDataSet::Cancel() {
     if (state_ == TDataSetState::dsInsert) {
         DiscardNewRow();
     } else {
-        editValues_.clear();
-        assigned_.clear();
+        ClearEdit();
         modified_ = false;
         SetState(TDataSetState::dsBrowse);
         Notify(TDataEvent::RowChanged, current_);
@@ -420,6 +477,7 @@ void TDataSet::Cancel() {
 }
 
 void TDataSet::UpdateRecord() {
+    if (sources_.empty()) return;
     const std::vector<TDataSource*> sources = sources_;
     for (TDataSource* source : sources)
         if (std::find(sources_.begin(), sources_.end(), source) != sources_.end()) source->UpdateRecord();
@@ -431,16 +489,33 @@ void TDataSet::Post() {
     UpdateRecord();
     if (BeforePost) BeforePost(*this);
     const bool inserting = state_ == TDataSetState::dsInsert;
-    std::vector<QVariant> values = editValues_;
-    InternalPost(inserting, values, assigned_);
+    // A copy, so a refused post keeps the user's values; emptied again however the post ends.
+    std::vector<QVariant>& values = postValues_;
+    for (const int i : assignedList_) values[static_cast<std::size_t>(i)] = editValues_[static_cast<std::size_t>(i)];
+    const auto emptyValues = [&] {
+        if (inserting)
+            std::fill(values.begin(), values.end(), QVariant());
+        else
+            for (const int i : assignedList_) values[static_cast<std::size_t>(i)] = QVariant();
+    };
     const int phys = static_cast<int>(order_[static_cast<std::size_t>(current_)]);
-    for (TField* field : fieldList_) StoreAt(*field, phys, values[static_cast<std::size_t>(field->Index())]);
+    try {
+        InternalPost(inserting, values, assigned_);
+        if (inserting) {
+            for (TField* field : fieldList_) StoreAt(*field, phys, values[static_cast<std::size_t>(field->Index())]);
+        } else {
+            for (const int i : assignedList_) StoreAt(*fieldList_[static_cast<std::size_t>(i)], phys, values[static_cast<std::size_t>(i)]);
+        }
+    } catch (...) {
+        emptyValues();
+        throw;
+    }
+    emptyValues();
     bool touchesSort = inserting;
     if (sort_)
         for (const SortSpec::Part& part : sort_->parts)
             if (assigned_[static_cast<std::size_t>(part.field)]) touchesSort = true;
-    editValues_.clear();
-    assigned_.clear();
+    ClearEdit();
     modified_ = false;
     SetState(TDataSetState::dsBrowse);
     const int before = current_;
@@ -562,8 +637,7 @@ void TDataSet::SortRows() {
 
 QVariant TDataSet::CellValue(int row, const TField& field) const {
     if (!Active() || row < 0 || row >= RowCount()) return {};
-    if (row == current_ && Editing()) return editValues_[static_cast<std::size_t>(field.Index())];
-    return StoredAt(field, static_cast<int>(order_[static_cast<std::size_t>(row)]));
+    return ValueAt(row, field);
 }
 
 bool TDataSet::CellIsNull(int row, const TField& field) const {

@@ -145,6 +145,13 @@ public:
     Event BeforeScroll, AfterScroll;
     Event OnStateChange;
 
+    // For checks before a post.
+    // Whether the pending edit assigned the field; its value may still equal the stored one.
+    bool FieldAssigned(const TField& field) const;
+    // Whether the field's value on the row the fields read is null or, for text,
+    // only blanks (as QChar::isSpace tells); read in place where the text is stored.
+    bool FieldIsBlank(const TField& field) const;
+
     // Used by TField.
     QVariant FieldValue(const TField& field) const;
     QVariant FieldOldValue(const TField& field) const;
@@ -158,8 +165,10 @@ protected:
     // fill the store through BeginLoad / the store's appenders.
     virtual void InternalOpen() = 0;
     virtual void InternalClose() {}
-    // Writes the pending row; the values in `values` may be replaced by what the
-    // database stored (an insert reads its row back).
+    // Writes the pending row. `values` holds the assigned fields' values (on an
+    // edit the other slots are empty: those fields keep their stored value); an
+    // insert may replace any of them by what the database stored, an edit only
+    // the assigned ones.
     virtual void InternalPost(bool inserting, std::vector<QVariant>& values, const std::vector<bool>& assigned) = 0;
     virtual void InternalDelete() = 0;
 
@@ -178,11 +187,15 @@ private:
     friend class TField;
     void AdoptField(std::unique_ptr<TField> field);
     QVariant StoredAt(const TField& field, int physical) const;
+    // The value a view row shows: the pending edit's where it assigned one.
+    QVariant ValueAt(int row, const TField& field) const;
     void StoreAt(const TField& field, int physical, const QVariant& value);
     void SetState(TDataSetState state);
     void Notify(TDataEvent event, int row = -1, TField* field = nullptr);
     void MoveTo(int row);  // after CheckBrowseMode
     void BeginNewRow(int position);
+    void StartEdit();
+    void ClearEdit();
     void DiscardNewRow();
     SortSpec ParseSort(const QString& text) const;
     void SortRows();  // keeps the current row
@@ -203,9 +216,12 @@ private:
     bool eof_ = true;
     bool readOnly_ = false;
     bool modified_ = false;
-    // Pending edit, one slot per field.
+    // Pending edit, one slot per field; a slot counts only where assigned_ is set.
+    // Outside an edit every slot is empty, so starting one touches no slot.
     std::vector<QVariant> editValues_;
     std::vector<bool> assigned_;
+    std::vector<int> assignedList_;  // the set slots, in order of assignment
+    std::vector<QVariant> postValues_;  // what a post hands the subclass; empty outside a post
     QString sortedFields_;
     std::unique_ptr<SortSpec> sort_;
     mutable int readOverride_ = -1;  // stored row a view is reading, -1 for none
