@@ -21,9 +21,9 @@ int Saturate(std::int64_t v) {
 TServiceSpan ServiceSpan(TDateTime E, TDateTime S, TServiceSpan previous) {
     // Always from S itself: a chained anchor would drift where IncMonth lowers
     // the day at a month's end.
+    const TDateShift from(S);
     const auto anchor = [&](std::int64_t y, std::int64_t m) {
-        return IncDay(IncMonth(IncYear(S, y - previous.Years), m - previous.Months),
-                      -static_cast<std::int64_t>(previous.Days));
+        return from.Shift(y - previous.Years, m - previous.Months, -static_cast<std::int64_t>(previous.Days));
     };
     const std::int64_t Y = YearsBetween(E, anchor(0, 0));
     const std::int64_t M = MonthsBetween(E, anchor(Y, 0));
@@ -83,9 +83,10 @@ int WholeWorkingYears(TDateTime workingfromdate, TDateTime workingtodate, int pr
         return 0;
     if (!force)
         return Saturate(YearsBetween(now, workingfromdate));
-    const TDateTime start = IncDay(IncMonth(IncYear(workingfromdate, -static_cast<std::int64_t>(previousworkingyears)),
-                                            -static_cast<std::int64_t>(previousworkingmonths)),
-                                   -static_cast<std::int64_t>(previousworkingdays));
+    const TDateTime start = TDateShift(workingfromdate)
+                                .Shift(-static_cast<std::int64_t>(previousworkingyears),
+                                       -static_cast<std::int64_t>(previousworkingmonths),
+                                       -static_cast<std::int64_t>(previousworkingdays));
     return Saturate(YearsBetween(now, start));
 }
 

@@ -238,6 +238,54 @@ TDateTime IncYear(TDateTime value, std::int64_t n) {
     return IncMonth(value, n * 12);
 }
 
+TDateShift::TDateShift(TDateTime value) : value_(value) {
+    valid_ = std::isfinite(value) && std::fabs(value) <= MaxDateTimeMagnitude;
+    if (!valid_)
+        return;
+    const Split s = SplitValue(value);
+    serial_ = s.day;
+    fraction_ = s.fraction;
+    const Civil c = CivilFromDays(s.day - SerialOf1970);
+    year_ = c.year;
+    month_ = c.month;
+    day_ = c.day;
+}
+
+// The same steps and checks as the three calls, in their order; only the
+// conversions back to a calendar date are left out where the day is known.
+TDateTime TDateShift::Shift(std::int64_t years, std::int64_t months, std::int64_t days) const {
+    if (years > MaxMonthShift / 12 || years < -MaxMonthShift / 12)
+        throw std::out_of_range("The resulting date lies out of range");
+    if (!valid_)
+        CheckValue(value_);
+
+    // IncYear: the same month, the day lowered where it is shorter (29 February).
+    Civil c{year_ + years, month_, day_};
+    std::int64_t serial = serial_;
+    if (years != 0) {
+        c.day = std::min(day_, DaysInAMonth(c.year, c.month));
+        serial = DaysFromCivil(c.year, c.month, c.day) + SerialOf1970;
+    }
+    const TDateTime afterYears = CheckResult(static_cast<double>(serial) + fraction_);
+
+    // IncMonth from that value, split again as IncMonth splits it.
+    const Split s = SplitValue(afterYears);
+    if (months > MaxMonthShift || months < -MaxMonthShift)
+        throw std::out_of_range("The resulting date lies out of range");
+    if (s.day != serial)
+        c = CivilFromDays(s.day - SerialOf1970);
+    serial = s.day;
+    if (months != 0) {
+        const std::int64_t total = c.year * 12 + (c.month - 1) + months;
+        const std::int64_t year = FloorDiv<std::int64_t>(total, 12);
+        const int month = static_cast<int>(total - year * 12) + 1;
+        serial = DaysFromCivil(year, month, std::min(c.day, DaysInAMonth(year, month))) + SerialOf1970;
+    }
+    const TDateTime afterMonths = CheckResult(static_cast<double>(serial) + s.fraction);
+
+    return CheckResult(afterMonths + static_cast<double>(days));
+}
+
 std::int64_t DaysBetween(TDateTime a, TDateTime b) {
     return Truncate(Span(a, b));
 }

@@ -69,6 +69,24 @@ OV_EXPORT TDateTime IncMonth(TDateTime value, std::int64_t n);
 // IncMonth by 12 * n.
 OV_EXPORT TDateTime IncYear(TDateTime value, std::int64_t n);
 
+// Several shifts of one value, each by years, then months, then days: the
+// results and errors of IncDay(IncMonth(IncYear(value, years), months), days),
+// with the value's calendar date worked out once for all of them.
+class OV_EXPORT TDateShift {
+public:
+    explicit TDateShift(TDateTime value);
+    TDateTime Shift(std::int64_t years, std::int64_t months, std::int64_t days) const;
+
+private:
+    TDateTime value_;
+    bool valid_ = false;  // a value IncMonth accepts
+    std::int64_t serial_ = 0;  // the day, as SplitValue gives it
+    double fraction_ = 0;
+    std::int64_t year_ = 0;
+    int month_ = 1;
+    int day_ = 1;
+};
+
 // The absolute difference including fractions of a day, truncated; in days, in
 // months of 30.4375 days and in years of 365.25 days. Symmetric and never
 // negative. Half a millisecond is added before truncating, so that values a
