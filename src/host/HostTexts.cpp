@@ -23,6 +23,8 @@ const TMessageTable& HostTexts() {
         {CMN_GENERAL_CAP, "Opšte"},
         {CMN_COLUMNS_VISIBILITY_CAP, "Vidljive kolone..."},
         {CMN_FIND_CAP, "Traži"},
+        {CMN_KEY_CAP, "Polje"},
+        {CMN_VALUE_CAP, "Vrednost"},
     };
     return table;
 }

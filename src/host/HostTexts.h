@@ -35,6 +35,8 @@ inline constexpr char CMN_APPLY_CAP[] = "_CMN_APPLY_CAP";
 inline constexpr char CMN_GENERAL_CAP[] = "_CMN_GENERAL_CAP";
 inline constexpr char CMN_COLUMNS_VISIBILITY_CAP[] = "_CMN_COLUMNS_VISIBILITY_CAP";
 inline constexpr char CMN_FIND_CAP[] = "_CMN_FIND_CAP";
+inline constexpr char CMN_KEY_CAP[] = "_CMN_KEY_CAP";
+inline constexpr char CMN_VALUE_CAP[] = "_CMN_VALUE_CAP";
 
 OV_EXPORT const TMessageTable& HostTexts();
 OV_EXPORT QString HostText(const char* key);

@@ -1,6 +1,9 @@
 #include "host/TValueListEditor.h"
 
+#include "host/HostTexts.h"
+
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -51,6 +54,8 @@ private:
 }  // namespace
 
 TValueListEditor::TValueListEditor(QWidget* parent) : QTableWidget(0, 2, parent) {
+    setHorizontalHeaderLabels({HostText(CMN_KEY_CAP), HostText(CMN_VALUE_CAP)});
+    setWordWrap(false);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
     verticalHeader()->hide();
@@ -71,6 +76,7 @@ void TValueListEditor::InsertRow(const QString& key, const QString& value) {
     setItem(row, 0, keyItem);
     setItem(row, 1, new QTableWidgetItem(value));
     props_[key];
+    FitKeyColumn();
 }
 
 QStringList TValueListEditor::Keys() const {
@@ -103,6 +109,15 @@ void TValueListEditor::SetKeyCaption(const QString& key, const QString& caption)
     const int row = RowOf(key);
     if (row < 0) throw std::invalid_argument("unknown key: " + key.toStdString());
     item(row, 0)->setText(caption);
+    FitKeyColumn();
+}
+
+void TValueListEditor::FitKeyColumn() { resizeColumnToContents(0); }
+
+void TValueListEditor::focusInEvent(QFocusEvent* event) {
+    // Only values can be typed: arriving on the list, the cursor goes to a value cell.
+    if (rowCount() > 0 && currentColumn() != 1) setCurrentCell(currentRow() < 0 ? 0 : currentRow(), 1);
+    QTableWidget::focusInEvent(event);
 }
 
 QString TValueListEditor::KeyCaption(const QString& key) const {

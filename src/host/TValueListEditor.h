@@ -40,7 +40,13 @@ public:
     // Stores the value of an editor still open, as leaving the cell would.
     void CommitEdit();
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
+    // The key column as wide as its longest caption, so no caption wraps or is cut.
+    void FitKeyColumn();
+
     std::map<QString, TItemProp> props_;
 };
 

@@ -175,6 +175,29 @@ TEST(ValueListEditorTest, KeysCaptionsValuesAndPickLists) {
     EXPECT_EQ(vle.Values("none"), "");
 }
 
+TEST(ValueListEditorTest, HeadersNameTheColumnsCaptionsFitAndFocusLandsOnAValue) {
+    TValueListEditor vle;
+    vle.InsertRow("lastname");
+    vle.InsertRow("organizationunit");
+    vle.SetKeyCaption("lastname", "Prezime");
+    vle.SetKeyCaption("organizationunit", "Organizaciona jedinica zaposlenog");
+    EXPECT_EQ(vle.horizontalHeaderItem(0)->text(), "Polje");
+    EXPECT_EQ(vle.horizontalHeaderItem(1)->text(), "Vrednost");
+    const int captionWidth = vle.fontMetrics().horizontalAdvance("Organizaciona jedinica zaposlenog");
+    EXPECT_GE(vle.columnWidth(0), captionWidth) << "the longest caption is shown whole";
+
+    QWidget other;
+    vle.resize(400, 200);
+    vle.show();
+    other.show();
+    other.activateWindow();
+    vle.activateWindow();
+    vle.setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(vle.currentRow(), 0);
+    EXPECT_EQ(vle.currentColumn(), 1) << "arriving on the list, the cursor is on a value, not a caption";
+}
+
 class TTestNavigatorForm : public TCustomNavigatorForm {
 public:
     int finds = 0;
