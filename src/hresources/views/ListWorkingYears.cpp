@@ -44,9 +44,9 @@ public:
             rule.Test = [&dm, shared, test = rule.Test](db::TField& field) {
                 // Only a value as read answers from the set; anything else asks the table.
                 const bool unchanged = !field.DataSet()->FieldAssigned(field) || field.Value() == field.OldValue();
-                const bool asRead = unchanged && !dm.EmployeeZQemployeeid->IsNull();
-                if (!asRead) return test(field);
-                return host::TestZeroLength(field) && !shared->contains(dm.EmployeeZQemployeeid->AsLargeInt());
+                const QVariant id = dm.EmployeeZQemployeeid->Value();
+                if (!unchanged || host::IsNullValue(id)) return test(field);
+                return host::TestZeroLength(field) && !shared->contains(id.toLongLong());
             };
         }
         dm.SetValidator(std::make_unique<host::TValidator>(std::move(rules)));

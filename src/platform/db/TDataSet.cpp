@@ -39,6 +39,45 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     return a == b;
 }
 
+enum class Blankness { Blank, NotBlank, Unknown };
+
+// Whether UTF-8 text holds only blanks, as QChar::isSpace tells, decided at its
+// first letter that is not one; Unknown for a malformed sequence.
+Blankness FirstNonBlank(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        char32_t code;
+        std::size_t length;
+        if (lead < 0x80) {
+            code = lead;
+            length = 1;
+        } else if (lead >= 0xC2 && lead < 0xE0) {
+            code = lead & 0x1Fu;
+            length = 2;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            code = lead & 0x0Fu;
+            length = 3;
+        } else if (lead >= 0xF0 && lead < 0xF5) {
+            code = lead & 0x07u;
+            length = 4;
+        } else {
+            return Blankness::Unknown;
+        }
+        if (utf8.size() - i < length) return Blankness::Unknown;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0u) != 0x80u) return Blankness::Unknown;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        // Overlong forms and surrogates are malformed for Qt too.
+        static constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < Least[length] || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) return Blankness::Unknown;
+        if (!QChar::isSpace(code)) return Blankness::NotBlank;
+        i += length;
+    }
+    return Blankness::Blank;
+}
+
 }  // namespace
 
 // Points the fields at another row while a view reads it.
@@ -160,16 +199,11 @@ bool TDataSet::FieldIsBlank(const TField& field) const {
     if (!pending && store_->ColumnKind(c) == RowStore::Kind::Text) {
         const int phys = static_cast<int>(order_[static_cast<std::size_t>(row)]);
         if (store_->IsNull(c, phys)) return true;
-        bool ascii = true;
-        for (const char ch : store_->Text(c, phys)) {
-            const auto byte = static_cast<unsigned char>(ch);
-            if (byte >= 0x80) {
-                ascii = false;  // QChar decides about the letters beyond ASCII
-                break;
-            }
-            if (byte != ' ' && (byte < '\t' || byte > '\r')) return false;
+        switch (FirstNonBlank(store_->Text(c, phys))) {
+        case Blankness::Blank: return true;
+        case Blankness::NotBlank: return false;
+        case Blankness::Unknown: break;
         }
-        if (ascii) return true;
     }
     const QVariant value = ValueAt(row, field);
     if (!value.isValid() || value.isNull() || value.typeId() == QMetaType::Nullptr) return true;
