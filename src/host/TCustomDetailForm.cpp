@@ -3,7 +3,10 @@
 #include "host/ErrorDisplay.h"
 #include "host/HostTexts.h"
 
+#include <QAbstractSpinBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace ovintra::host {
@@ -15,6 +18,14 @@ void BindButton(QPushButton* button, QAction* action, TActionList* list) {
     button->setText(action->text());
     GuardedConnect(button, &QPushButton::clicked, list, [list, action] { list->Execute(action); });
     QObject::connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+}
+
+// An entry the user can type into or press; read-only entries are passed by.
+bool TakesInput(const QWidget* widget) {
+    if (!widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus)) return false;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return !edit->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget)) return !spin->isReadOnly();
+    return true;
 }
 
 }  // namespace
@@ -76,7 +87,34 @@ void TCustomDetailForm::CustomCancelExecute() { done(QDialog::Rejected); }
 
 void TCustomDetailForm::showEvent(QShowEvent* event) {
     ActionList->UpdateActions();
+    if (!arranged_) {
+        arranged_ = true;
+        PutButtonsLastInTabOrder();
+    }
+    QWidget* focused = focusWidget();
+    if (!focused || qobject_cast<QTabBar*>(focused) || BottomPanel->isAncestorOf(focused)) FocusFirstEntry();
     QDialog::showEvent(event);
+}
+
+void TCustomDetailForm::PutButtonsLastInTabOrder() {
+    // The pages' entries are made after the buttons, so by creation order Tab would visit the
+    // buttons first; OK, Apply and Cancel close the round instead.
+    QWidget* last = previousInFocusChain();
+    if (last == CancelButton) return;
+    setTabOrder(last, OKButton);
+    setTabOrder(OKButton, ApplyButton);
+    setTabOrder(ApplyButton, CancelButton);
+}
+
+void TCustomDetailForm::FocusFirstEntry() {
+    QWidget* page = PageControl->currentWidget();
+    if (!page) return;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isVisibleTo(page) && TakesInput(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 }  // namespace ovintra::host

@@ -46,7 +46,14 @@ protected:
     virtual void CustomApplyUpdate() {}
     virtual void CustomCancelUpdate() {}
 
+    // On showing, the cursor is in the current page's first entry that takes input.
     void showEvent(QShowEvent* event) override;
+
+private:
+    void PutButtonsLastInTabOrder();
+    void FocusFirstEntry();
+
+    bool arranged_ = false;
 };
 
 }  // namespace ovintra::host

@@ -19,10 +19,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -271,6 +273,31 @@ TEST_F(FormsTest, TheDetailFormsActionsFollowTheirUpdatesAndOKAppliesFirst) {
 
     WhenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     EXPECT_EQ(form.exec(), QDialog::Rejected);
+}
+
+TEST_F(FormsTest, TheDetailFormOpensInItsFirstEntryAndTabVisitsTheEntriesBeforeTheButtons) {
+    TTestDetailForm form;
+    auto* page = new QVBoxLayout(form.GeneralTS);
+    auto* stamp = new QLineEdit(form.GeneralTS);
+    stamp->setReadOnly(true);
+    auto* first = new QLineEdit(form.GeneralTS);
+    auto* second = new QLineEdit(form.GeneralTS);
+    for (QWidget* w : {static_cast<QWidget*>(stamp), static_cast<QWidget*>(first), static_cast<QWidget*>(second)})
+        page->addWidget(w);
+
+    QStringList visited;
+    WhenModal([&](QWidget* modal) {
+        EXPECT_EQ(QApplication::focusWidget(), first) << "typing goes into the first entry, not the tab bar";
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            visited << (now == second ? QStringLiteral("second") : now ? now->objectName() : QStringLiteral("-"));
+        }
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    form.exec();
+    // Apply is disabled with nothing changed, so Tab passes it.
+    EXPECT_EQ(visited, (QStringList{"second", "OKButton", "CancelButton"})) << visited.join(' ').toStdString();
 }
 
 }  // namespace
