@@ -18,6 +18,11 @@ namespace {
 // grouping compares as the column's "=" does on each engine (case and
 // trailing blanks on MySQL), the same comparison as the per-row check.
 QSet<qint64> SharedValueOwners(db::TZConnection& connection, const QString& column) {
+    // Most often no value is shared; the grouping alone tells so several times
+    // faster on MySQL than the grouping joined back to the rows.
+    const QString anyShared =
+        QStringLiteral("SELECT 1 FROM employee WHERE %1 IS NOT NULL GROUP BY %1 HAVING COUNT(*) > 1 LIMIT 1").arg(column);
+    if (!connection.OpenCursor(anyShared)->next()) return {};
     const QString sql = QStringLiteral(
                             "SELECT e.employeeid FROM employee AS e JOIN (SELECT %1 FROM employee WHERE %1 IS NOT NULL "
                             "GROUP BY %1 HAVING COUNT(*) > 1) AS d ON e.%1 = d.%1")
