@@ -109,7 +109,7 @@ TServiceReportForm::TServiceReportForm(QWidget* owner) : QDialog(owner) {
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
-    resize(820, 480);
+    resize(1060, 600);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -133,8 +133,18 @@ TServiceReportForm::TServiceReportForm(QWidget* owner) : QDialog(owner) {
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     model_ = new TServiceReportModel(grid_);
     grid_->setModel(model_);
+    // The long titles wrap onto two lines, so every column is readable without scrolling.
+    QHeaderView* titles = grid_->horizontalHeader();
+    titles->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    const int numberWidth = grid_->fontMetrics().horizontalAdvance(QStringLiteral("kod poslodavca")) + 16;
+    const int widths[kColumns] = {60, 130, 110, numberWidth, numberWidth, numberWidth,
+                                  numberWidth, numberWidth, numberWidth};
+    for (int c = 0; c < kColumns; ++c) grid_->setColumnWidth(c, widths[c]);
+    titles->setMinimumHeight(2 * grid_->fontMetrics().height() + 8);
+    titles->setStretchLastSection(true);
     layout->addWidget(grid_, 1);
 
     auto* bottom = new QHBoxLayout;
