@@ -15,7 +15,9 @@ bool TestDate(db::TField& field) {
     const QVariant value = field.Value();
     if (IsNullValue(value)) return false;
     const QDate date = field.DataType() == db::TFieldType::ftDate ? value.toDate() : field.AsDate();
-    return date.isValid() && date.year() >= 1000 && date.year() <= 9999;
+    // Compared as day numbers: taking the year apart costs a calendar conversion.
+    static const qint64 first = QDate(1000, 1, 1).toJulianDay(), last = QDate(9999, 12, 31).toJulianDay();
+    return date.isValid() && date.toJulianDay() >= first && date.toJulianDay() <= last;
 }
 
 bool TestMoneyNoZero(db::TField& field) {

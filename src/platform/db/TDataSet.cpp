@@ -169,8 +169,6 @@ void TDataSet::StoreAt(const TField& field, int physical, const QVariant& value)
     }
 }
 
-bool TDataSet::Editing() const { return state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert; }
-
 QVariant TDataSet::FieldValue(const TField& field) const {
     if (!Active()) return {};
     const int row = readOverride_ >= 0 ? readOverride_ : current_;
@@ -184,10 +182,6 @@ QVariant TDataSet::ValueAt(int row, const TField& field) const {
         if (assigned_[i]) return editValues_[i];
     }
     return StoredAt(field, static_cast<int>(order_[static_cast<std::size_t>(row)]));
-}
-
-bool TDataSet::FieldAssigned(const TField& field) const {
-    return Editing() && assigned_[static_cast<std::size_t>(field.Index())];
 }
 
 bool TDataSet::FieldIsBlank(const TField& field) const {

@@ -147,7 +147,9 @@ public:
 
     // For checks before a post.
     // Whether the pending edit assigned the field; its value may still equal the stored one.
-    bool FieldAssigned(const TField& field) const;
+    bool FieldAssigned(const TField& field) const {
+        return Editing() && assigned_[static_cast<std::size_t>(field.Index())];
+    }
     // Whether the field's value on the row the fields read is null or, for text,
     // only blanks (as QChar::isSpace tells); read in place where the text is stored.
     bool FieldIsBlank(const TField& field) const;
@@ -181,7 +183,7 @@ protected:
     void BeginLoad();
     // The current row as stored, before the pending edit; null on a new row.
     QVariant StoredValue(const TField& field) const;
-    bool Editing() const;
+    bool Editing() const { return state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert; }
 
 private:
     friend class TField;
