@@ -57,7 +57,13 @@ QString CommandLineHelp() {
     QCommandLineParser parser;
     Options options;
     options.AddTo(parser);
-    return parser.helpText();
+    // Printed before the application object exists, so Qt knows neither the program's name
+    // nor the user's language: its own words are put in Serbian here.
+    QString help = parser.helpText();
+    help.replace(QStringLiteral("Usage: <executable_name>"), QStringLiteral("Upotreba: ovintra-console"));
+    help.replace(QStringLiteral("[options]"), QStringLiteral("[opcije]"));
+    help.replace(QStringLiteral("\nOptions:\n"), QStringLiteral("\nOpcije:\n"));
+    return help;
 }
 
 }  // namespace ovintra::console

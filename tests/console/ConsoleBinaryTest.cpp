@@ -23,6 +23,7 @@ namespace {
 struct ProcessResult {
     int exitCode = -1;
     QString errors;
+    QString output;
 };
 
 class ConsoleBinary : public ::testing::Test {
@@ -52,6 +53,7 @@ protected:
         }
         run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         run.errors = QString::fromLocal8Bit(process.readAllStandardError());
+        run.output = QString::fromUtf8(process.readAllStandardOutput());
         return run;
     }
     ProcessResult Start(const QStringList& arguments) const { return Start(arguments, Environment()); }
@@ -132,6 +134,14 @@ TEST_F(ConsoleBinary, BadArgumentsAreRefused) {
     const ProcessResult run = Start({"--open-employee", "abc"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.errors.contains("--open-employee")) << run.errors.toStdString();
+}
+
+TEST_F(ConsoleBinary, HelpNamesTheProgramInTheUsersLanguage) {
+    const ProcessResult run = Start({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.output.startsWith("Upotreba: ovintra-console [opcije]")) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("\nOpcije:\n")) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains("<executable_name>")) << run.output.toStdString();
 }
 
 TEST_F(ConsoleBinary, AFailedServerLoginNeverShowsThePassword) {
