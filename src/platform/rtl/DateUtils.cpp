@@ -78,17 +78,32 @@ Civil CivilFromDays(std::int64_t z) {
     return CivilFromDaysT<std::int64_t>(z);
 }
 
-void CheckValue(TDateTime value) {
+// The raising halves stay out of line, so the checks on the common path inline.
+[[noreturn, gnu::noinline, gnu::cold]] void RefuseValue(TDateTime value) {
     if (!std::isfinite(value))
         throw std::invalid_argument("The date-time value is not a number");
-    if (std::fabs(value) > MaxDateTimeMagnitude)
-        throw std::out_of_range("The date-time value " + std::to_string(value) + " is out of range");
+    throw std::out_of_range("The date-time value " + std::to_string(value) + " is out of range");
 }
 
-TDateTime CheckResult(TDateTime value) {
+[[noreturn, gnu::noinline, gnu::cold]] void RefuseResult() {
+    throw std::out_of_range("The resulting date lies out of range");
+}
+
+inline void CheckValue(TDateTime value) {
+    if (!std::isfinite(value) || std::fabs(value) > MaxDateTimeMagnitude)
+        RefuseValue(value);
+}
+
+inline TDateTime CheckResult(TDateTime value) {
     if (std::fabs(value) > MaxDateTimeMagnitude)
-        throw std::out_of_range("The resulting date lies out of range");
+        RefuseResult();
     return value;
+}
+
+// DaysInAMonth for a month known to be 1 to 12.
+inline int MonthLength(std::int64_t year, int month) {
+    static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
 // The day and the time of day of a checked value. A value within half a
@@ -255,7 +270,7 @@ TDateShift::TDateShift(TDateTime value) : value_(value) {
 // conversions back to a calendar date are left out where the day is known.
 TDateTime TDateShift::Shift(std::int64_t years, std::int64_t months, std::int64_t days) const {
     if (years > MaxMonthShift / 12 || years < -MaxMonthShift / 12)
-        throw std::out_of_range("The resulting date lies out of range");
+        RefuseResult();
     if (!valid_)
         CheckValue(value_);
 
@@ -263,7 +278,7 @@ TDateTime TDateShift::Shift(std::int64_t years, std::int64_t months, std::int64_
     Civil c{year_ + years, month_, day_};
     std::int64_t serial = serial_;
     if (years != 0) {
-        c.day = std::min(day_, DaysInAMonth(c.year, c.month));
+        c.day = std::min(day_, MonthLength(c.year, c.month));
         serial = DaysFromCivil(c.year, c.month, c.day) + SerialOf1970;
     }
     const TDateTime afterYears = CheckResult(static_cast<double>(serial) + fraction_);
@@ -271,7 +286,7 @@ TDateTime TDateShift::Shift(std::int64_t years, std::int64_t months, std::int64_
     // IncMonth from that value, split again as IncMonth splits it.
     const Split s = SplitValue(afterYears);
     if (months > MaxMonthShift || months < -MaxMonthShift)
-        throw std::out_of_range("The resulting date lies out of range");
+        RefuseResult();
     if (s.day != serial)
         c = CivilFromDays(s.day - SerialOf1970);
     serial = s.day;
@@ -279,7 +294,7 @@ TDateTime TDateShift::Shift(std::int64_t years, std::int64_t months, std::int64_
         const std::int64_t total = c.year * 12 + (c.month - 1) + months;
         const std::int64_t year = FloorDiv<std::int64_t>(total, 12);
         const int month = static_cast<int>(total - year * 12) + 1;
-        serial = DaysFromCivil(year, month, std::min(c.day, DaysInAMonth(year, month))) + SerialOf1970;
+        serial = DaysFromCivil(year, month, std::min(c.day, MonthLength(year, month))) + SerialOf1970;
     }
     const TDateTime afterMonths = CheckResult(static_cast<double>(serial) + s.fraction);
 
