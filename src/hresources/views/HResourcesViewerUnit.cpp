@@ -175,7 +175,9 @@ bool THResourcesViewerForm::Connected() const {
 
 void THResourcesViewerForm::UpdateStatus() {
     const db::TDataSet& employees = *HResourcesDM->EmployeeZQ;
-    StatusLabel->setText(QStringLiteral("Zaposlenih: %1").arg(employees.Active() ? employees.RecordCount() : 0));
+    // Until the first search the list is empty by design; say how to fill it.
+    StatusLabel->setText(employees.Active() ? QStringLiteral("Zaposlenih: %1").arg(employees.RecordCount())
+                                            : QStringLiteral("Pritisnite „Traži“ za prikaz zaposlenih."));
 }
 
 void THResourcesViewerForm::EmployeeAddExecute() {

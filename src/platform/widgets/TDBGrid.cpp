@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <QFontMetrics>
+
 #include <algorithm>
 
 namespace ovintra::widgets {
@@ -155,6 +157,28 @@ int TDBGrid::LogicalColumnOf(const TColumn& column) const {
     return field ? dataModel_->ColumnOf(field) : -1;
 }
 
+// A column without a width of its own shows its title whole and about as many
+// characters as its field holds, up to a sensible limit; computed from the field,
+// never from the rows, so it costs nothing with many rows.
+int TDBGrid::DefaultColumnWidth(int logical) const {
+    const db::TField* field = gridModel_->FieldAt(logical);
+    const QFontMetrics metrics(font());
+    const QString title = gridModel_->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+    int chars = 10;
+    if (field) {
+        switch (field->DataType()) {
+        case db::TFieldType::ftString: chars = std::clamp(field->Size(), 4, 24); break;
+        case db::TFieldType::ftBoolean: chars = 4; break;
+        case db::TFieldType::ftSmallint: chars = 6; break;
+        default: chars = 10; break;
+        }
+        if (field->DisplayWidth() > 0) chars = field->DisplayWidth();
+    }
+    const int forTitle = metrics.horizontalAdvance(title) + 16;
+    const int forValues = metrics.averageCharWidth() * chars + 8;
+    return std::max({forTitle, forValues, 40});
+}
+
 void TDBGrid::ApplyColumns() {
     if (!gridModel_)
         return;
@@ -162,8 +186,10 @@ void TDBGrid::ApplyColumns() {
     QHeaderView* titles = horizontalHeader();
     const int count = gridModel_->columnCount();
     if (columns_.empty()) {
-        for (int logical = 0; logical < count; ++logical)
+        for (int logical = 0; logical < count; ++logical) {
             setColumnHidden(logical, false);
+            setColumnWidth(logical, DefaultColumnWidth(logical));
+        }
     } else {
         std::vector<bool> listed(static_cast<std::size_t>(count), false);
         int visual = 0;
@@ -174,8 +200,7 @@ void TDBGrid::ApplyColumns() {
             listed[static_cast<std::size_t>(logical)] = true;
             titles->moveSection(titles->visualIndex(logical), visual++);
             setColumnHidden(logical, !column.Visible);
-            if (column.Width > 0)
-                setColumnWidth(logical, column.Width);
+            setColumnWidth(logical, column.Width > 0 ? column.Width : DefaultColumnWidth(logical));
         }
         for (int logical = 0; logical < count; ++logical)
             if (!listed[static_cast<std::size_t>(logical)])

@@ -77,6 +77,7 @@ public:
     int ColumnIndexOf(const QString& fieldName) const;
     void SetColumnVisible(int index, bool visible);
     // Lays the columns out again after Column(i) was changed.
+    int DefaultColumnWidth(int logical) const;
     void ApplyColumns();
 
     // --- options --------------------------------------------------------------

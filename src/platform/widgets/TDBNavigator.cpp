@@ -19,8 +19,8 @@ struct ButtonLook {
 };
 
 constexpr ButtonLook kLooks[kNavigateButtonCount] = {
-    {"nbFirst", "\u23EE", "Prvi zapis"},      {"nbPrior", "\u25C0", "Prethodni zapis"},
-    {"nbNext", "\u25B6", "Sledeći zapis"},    {"nbLast", "\u23ED", "Poslednji zapis"},
+    {"nbFirst", "|\u25C0", "Prvi zapis"},      {"nbPrior", "\u25C0", "Prethodni zapis"},
+    {"nbNext", "\u25B6", "Sledeći zapis"},    {"nbLast", "\u25B6|", "Poslednji zapis"},
     {"nbInsert", "+", "Dodaj zapis"},         {"nbDelete", "\u2212", "Obriši zapis"},
     {"nbEdit", "\u25B2", "Uredi zapis"},      {"nbPost", "\u2713", "Sačuvaj izmene"},
     {"nbCancel", "\u2717", "Otkaži izmene"}, {"nbRefresh", "\u21BB", "Osveži podatke"},
