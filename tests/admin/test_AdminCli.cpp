@@ -6,31 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include "AdminProcess.h"
+
 #include <QProcess>
 
 using namespace ovintra;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    QString out, err;
-};
+using test::Outcome;
 
 Outcome admin(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(OVINTRA_ADMIN_EXE, args);
-    Outcome r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return test::RunAdmin(args, {}, env);
 }
 
 std::int64_t count(db::TZConnection& conn, const QString& sql) {

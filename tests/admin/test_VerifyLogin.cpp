@@ -7,32 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include "AdminProcess.h"
+
 #include <QProcess>
 
 using namespace ovintra;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    QString out, err;
-};
+using test::Outcome;
 
 Outcome VerifyLogin(const QStringList& args, const QByteArray& input) {
-    QProcess p;
-    p.start(OVINTRA_ADMIN_EXE, QStringList{"verify-login"} + args);
-    p.write(input);
-    p.closeWriteChannel();
-    Outcome r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return test::RunAdmin(QStringList{"verify-login"} + args, input);
 }
 
 const QString Secret = QStringLiteral("Šifra 'x' \\ \"7\"");
