@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 using namespace ovintra::rtl;
 
@@ -211,4 +213,99 @@ TEST(DateUtils, WholeDaysApartAtEveryMinuteCountInFull) {
         tenth += 0.1;  // 0.9999999999999999
     EXPECT_EQ(DaysBetween(44197.5, 44197.5 + tenth), 1);
     EXPECT_EQ(DaysBetween(44197.25, 44198.25 - 1e-9), 1);
+}
+
+namespace {
+
+// A value, or the type of the exception raised instead of one.
+struct Outcome {
+    TDateTime value = 0;
+    std::string error;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+template <class F>
+Outcome OutcomeOf(F&& f) {
+    try {
+        return {f(), {}};
+    } catch (const std::exception& e) {
+        return {0, typeid(e).name()};
+    }
+}
+
+std::string Describe(const Outcome& o) {
+    if (!o.error.empty())
+        return "raises " + o.error;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", o.value);
+    return buf;
+}
+
+}  // namespace
+
+// The shift replaces the chain of three calls in the length-of-service
+// calculation; any difference, in a result's last bit or in the error raised,
+// would change a stored or reported figure.
+TEST(DateUtils, ShiftMatchesTheChainedIncrements) {
+    const double halfMs = 0.5 / MSecsPerDay;
+    const TDateTime values[] = {
+        D({2021, 1, 31}), D({2021, 3, 31}), D({2021, 4, 30}), D({2020, 12, 31}), D({2021, 2, 28}),
+        D({2020, 2, 29}), D({2000, 2, 29}), D({1900, 2, 28}), D({1, 1, 1}), D({9999, 12, 31}),
+        EncodeDateTime(2020, 2, 29, 7, 30), EncodeDateTime(2021, 1, 31, 23, 59, 59, 999),
+        // Within half a millisecond before midnight: the next day's; just beyond it: its own.
+        D({2020, 3, 1}) - 0.8 * halfMs, D({2021, 2, 1}) - 0.8 * halfMs, D({2021, 2, 1}) - 1.2 * halfMs,
+        D({2020, 2, 29}) - 0.8 * halfMs,
+        0, -0.75, -1 - 0.8 * halfMs, -693593.25,
+        // The range limits and beyond them.
+        MaxDateTimeMagnitude, -MaxDateTimeMagnitude, 9e14 + 0.5, MaxDateTimeMagnitude * 1.0000001,
+        std::nan(""), HUGE_VAL, -HUGE_VAL,
+    };
+    const std::int64_t maxYears = 40'000'000'000'000 / 12;
+    struct Shift {
+        std::int64_t years, months, days;
+    };
+    const Shift shifts[] = {
+        {0, 0, 0},   {1, 0, 0},     {-1, 0, 0},    {4, 0, 0},    {-100, 0, 0},  {0, 1, 0},
+        {0, -1, 0},  {0, 13, 0},    {0, -25, 0},   {0, 0, 1},    {0, 0, -1},    {0, 0, 29},
+        {1, 1, 1},   {-1, -1, -1},  {3, -14, 29},  {-4, 48, -1}, {25, 11, 30},  {-38, -7, -15},
+        {7999, 11, 30}, {-8000, 0, 0}, {0, 119987, 0},
+        // Past the limits of the year, the month count and the resulting value.
+        {maxYears, 0, 0}, {maxYears + 1, 0, 0}, {-maxYears - 1, 0, 0}, {2'700'000'000'000, 0, 0},
+        {0, 40'000'000'000'000, 0}, {0, 40'000'000'000'001, 0}, {0, -40'000'000'000'001, 0},
+        {0, 0, 200'000'000'000'000}, {0, 0, -2'000'000'000'000'000}, {1, 0, 100'000'000'000'000},
+    };
+
+    int results = 0;
+    int outOfRange = 0;
+    int invalid = 0;
+    for (const TDateTime value : values) {
+        const TDateShift shift(value);
+        for (const Shift& s : shifts) {
+            char trace[120];
+            std::snprintf(trace, sizeof trace, "%.17g by %lld y %lld m %lld d", value,
+                          static_cast<long long>(s.years), static_cast<long long>(s.months),
+                          static_cast<long long>(s.days));
+            SCOPED_TRACE(trace);
+            const Outcome chained =
+                OutcomeOf([&] { return IncDay(IncMonth(IncYear(value, s.years), s.months), s.days); });
+            const Outcome shifted = OutcomeOf([&] { return shift.Shift(s.years, s.months, s.days); });
+            EXPECT_EQ(Describe(shifted), Describe(chained));
+            EXPECT_TRUE(shifted == chained);
+            results += chained.error.empty();
+            outOfRange += chained.error == typeid(std::out_of_range).name();
+            invalid += chained.error == typeid(std::invalid_argument).name();
+        }
+    }
+    // Every kind of outcome was compared, not only one.
+    EXPECT_GT(results, 300);
+    EXPECT_GT(outOfRange, 50);
+    EXPECT_GT(invalid, 50);
+
+    // One shift object answers many shifts alike, whatever it answered before.
+    const TDateShift leap(EncodeDateTime(2020, 2, 29, 7, 30));
+    EXPECT_THROW(leap.Shift(maxYears + 1, 0, 0), std::out_of_range);
+    EXPECT_EQ(Text(leap.Shift(1, 0, 0)), "2021-02-28 07:30:00.000");
+    EXPECT_EQ(Text(leap.Shift(4, -12, 1)), "2023-03-01 07:30:00.000");
+    EXPECT_EQ(Text(leap.Shift(0, 0, 0)), "2020-02-29 07:30:00.000");
 }
