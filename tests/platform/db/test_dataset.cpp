@@ -8,6 +8,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
+
 #include <gmock/gmock.h>
 
 using namespace ovintra::db;
@@ -459,6 +462,119 @@ TEST_P(DataSetTest, DisabledControlsHearNothingUntilOneReset) {
     EXPECT_EQ(resets, 1);
     q->First();
     EXPECT_GT(others, 0);
+}
+
+// The checks before a post read emptiness through FieldIsBlank: null, or text of
+// only blanks as QChar::isSpace tells, whether the text is the stored row's or
+// the pending edit's; FieldAssigned tells the pending edit's own fields.
+TEST_P(DataSetTest, BlankAndAssignedFollowTheStoredRowAndThePendingEdit) {
+    const QString nbsp = QString(QChar(0x00A0));
+    struct Row {
+        const char* name;
+        QVariant code;
+        bool blank;
+    };
+    const Row rows[] = {
+        {"null", QVariant(), true},
+        {"empty", QString(""), true},
+        {"spaces", QString("   "), true},
+        {"tab and newline", QString(" \t\n "), true},
+        {"non-breaking space", nbsp, true},
+        {"spaces and a non-breaking one", " " + nbsp + " ", true},
+        {"starting with C caron", QString::fromUtf8("Čović"), false},
+        {"C caron after blanks", " " + nbsp + QString::fromUtf8("Č"), false},
+        {"a letter among blanks", QString(" x "), false},
+        {"euro sign", QString::fromUtf8("€"), false},
+        {"dash after a blank", QString::fromUtf8(" –"), false},
+    };
+    for (const Row& r : rows)
+        conn->ExecSQL("INSERT INTO person (lastname, code, kids) VALUES (:l, :c, :k)",
+                      {{"l", QString(r.name)}, {"c", r.code}, {"k", r.code.isNull() ? QVariant() : QVariant(0)}});
+
+    auto q = MakeQuery();
+    q->Open();
+    TField& code = q->FieldByName("code");
+    TField& kids = q->FieldByName("kids");
+    const auto onlyBlanks = [](const QString& text) {
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+    };
+    const auto blankAsRead = [&] { return code.IsNull() || onlyBlanks(code.AsString()); };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(q->Locate("lastname", QString(r.name)));
+        EXPECT_EQ(q->FieldIsBlank(code), r.blank);
+        EXPECT_EQ(blankAsRead(), r.blank) << "the value the field reads agrees";
+        EXPECT_EQ(q->FieldIsBlank(kids), r.code.isNull()) << "a number is blank only when null";
+        EXPECT_FALSE(q->FieldAssigned(code)) << "nothing is assigned while browsing";
+    }
+
+    struct Assignment {
+        const char* row;
+        QVariant value;  // null: Clear()
+        bool blank;
+    };
+    const Assignment edits[] = {
+        {"starting with C caron", QString("   "), true},
+        {"starting with C caron", QVariant(), true},
+        {"starting with C caron", nbsp, true},
+        {"starting with C caron", QString(""), true},
+        {"spaces", QString::fromUtf8("Čović"), false},
+        {"null", QString(" x "), false},
+        {"non-breaking space", QString::fromUtf8("Ćirić"), false},
+        {"empty", QString("\t"), true},
+        {"starting with C caron", QString::fromUtf8("Čović"), false},  // its own value
+    };
+    for (const bool post : {false, true}) {
+        for (const Assignment& a : edits) {
+            SCOPED_TRACE(std::string(a.row) + " given '" + a.value.toString().toStdString() + "'" +
+                         (post ? ", posted" : ", cancelled"));
+            ASSERT_TRUE(q->Locate("lastname", QString(a.row)));
+            const bool storedBlank = q->FieldIsBlank(code);
+            const QVariant storedValue = code.Value();
+            const auto id = q->FieldByName("personid").AsLargeInt();
+            q->Edit();
+            EXPECT_FALSE(q->FieldAssigned(code));
+            EXPECT_EQ(q->FieldIsBlank(code), storedBlank);
+            if (a.value.isNull())
+                code.Clear();
+            else
+                code.SetAsString(a.value.toString());
+            EXPECT_TRUE(q->FieldAssigned(code));
+            EXPECT_FALSE(q->FieldAssigned(kids));
+            EXPECT_EQ(q->FieldIsBlank(code), a.blank);
+            EXPECT_EQ(blankAsRead(), a.blank);
+            if (!post) {
+                q->Cancel();
+                EXPECT_FALSE(q->FieldAssigned(code));
+                EXPECT_EQ(q->FieldIsBlank(code), storedBlank);
+                EXPECT_EQ(code.Value(), storedValue);
+                continue;
+            }
+            q->Post();
+            EXPECT_FALSE(q->FieldAssigned(code));
+            EXPECT_EQ(q->FieldIsBlank(code), a.blank) << "the posted row reads as it was entered";
+            EXPECT_EQ(blankAsRead(), a.blank);
+            const QVariant inDb = Stored("code", id);
+            EXPECT_EQ(inDb.isNull() || onlyBlanks(inDb.toString()), a.blank) << "and so does the database";
+            // Put the row back for the next assignment to the same row.
+            q->Edit();
+            code.SetValue(storedValue);
+            q->Post();
+            EXPECT_EQ(q->FieldIsBlank(code), storedBlank);
+        }
+    }
+
+    // A new row: nothing assigned and nothing there until a value is entered.
+    q->Append();
+    EXPECT_FALSE(q->FieldAssigned(code));
+    EXPECT_TRUE(q->FieldIsBlank(code));
+    code.SetAsString(QString::fromUtf8("Č"));
+    EXPECT_TRUE(q->FieldAssigned(code));
+    EXPECT_FALSE(q->FieldIsBlank(code));
+    code.SetAsString(nbsp);
+    EXPECT_TRUE(q->FieldIsBlank(code));
+    q->Cancel();
+    EXPECT_EQ(Count(), static_cast<std::int64_t>(std::size(rows)));
 }
 
 OVINTRA_INSTANTIATE_ENGINES(DataSetTest);
