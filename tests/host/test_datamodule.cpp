@@ -10,6 +10,7 @@
 #include "host/HostTexts.h"
 #include "host/MessageBoxes.h"
 #include "host/TCustomDM.h"
+#include "host/TValidator.h"
 #include "hostdb/SchemaInstall.h"
 #include "platform/db/TZQuery.h"
 
@@ -228,6 +229,121 @@ TEST_P(DataModuleTest, TheTestsJudgeTextDatesAndMoney) {
         EXPECT_EQ(TestMoneyNoZero(money), valid) << value;
     }
     q.Cancel();
+}
+
+// Emptiness as the required rule and TestZeroLength judge it: null, or text of
+// only blanks (QChar::isSpace), read from the stored row or from the pending edit.
+TEST_P(DataModuleTest, TheRequiredRuleTakesNullAndBlanksForNoValue) {
+    const QString nbsp = QString(QChar(0x00A0));
+    struct Row {
+        const char* ident;
+        QVariant value;
+        bool empty;
+    };
+    const Row rows[] = {
+        {"null", QVariant(), true},
+        {"empty", QString(""), true},
+        {"spaces", QString("   "), true},
+        {"tab and newline", QString("\t\n "), true},
+        {"non-breaking space", nbsp, true},
+        {"blanks around a non-breaking one", " " + nbsp + " ", true},
+        {"starting with C caron", QString::fromUtf8("Čačak"), false},
+        {"C caron after blanks", nbsp + QString::fromUtf8(" Č"), false},
+        {"a letter among blanks", QString(" x "), false},
+    };
+    for (const Row& r : rows)
+        conn->ExecSQL("INSERT INTO hostsettings (section, ident, value) VALUES ('E', :i, :v)",
+                      {{"i", QString(r.ident)}, {"v", r.value}});
+
+    db::TZQuery q(conn.get());
+    q.SetSQL("SELECT hostsettingsid, section, ident, value FROM hostsettings WHERE section = 'E'");
+    q.AddField<db::TLargeintField>("hostsettingsid");
+    q.AddField<db::TStringField>("section", 100);
+    auto& ident = q.AddField<db::TStringField>("ident", 100);
+    auto& value = q.AddField<db::TStringField>("value", 4000);
+    value.SetDisplayLabel("Vrednost");
+    int optionalTests = 0;
+    const TValidator validator({
+        FieldValidation(&value, true, TestZeroLength, "Polje '%s' je obavezno.", "Polje '%s' nije ispravno."),
+        FieldValidation(&ident, false, [&](db::TField&) { return ++optionalTests, true; }, "", ""),
+    });
+    q.Open();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.ident);
+        ASSERT_TRUE(q.Locate("ident", QString(r.ident)));
+        EXPECT_EQ(FieldIsEmpty(value), r.empty);
+        EXPECT_EQ(TestZeroLength(value), !r.empty);
+        if (r.empty)
+            EXPECT_THROW(validator.Validate(q), db::ValidationError);
+        else
+            EXPECT_NO_THROW(validator.Validate(q));
+    }
+    EXPECT_EQ(optionalTests, 3) << "the rule after a failing one is not reached";
+
+    // Assigned during an edit: the pending value decides, and a refusal keeps it.
+    struct Edit {
+        const char* ident;
+        QVariant assigned;  // null: Clear()
+        bool empty;
+    };
+    const Edit edits[] = {
+        {"starting with C caron", QString("  "), true},
+        {"starting with C caron", QVariant(), true},
+        {"starting with C caron", nbsp, true},
+        {"spaces", QString::fromUtf8("Čačak"), false},
+        {"null", QString(" x "), false},
+        {"non-breaking space", QString::fromUtf8("Ćuprija"), false},
+        {"empty", QString("\t"), true},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(std::string(e.ident) + " given '" + e.assigned.toString().toStdString() + "'");
+        ASSERT_TRUE(q.Locate("ident", QString(e.ident)));
+        q.Edit();
+        if (e.assigned.isNull())
+            value.Clear();
+        else
+            value.SetAsString(e.assigned.toString());
+        EXPECT_EQ(FieldIsEmpty(value), e.empty);
+        EXPECT_EQ(TestZeroLength(value), !e.empty);
+        if (e.empty) {
+            try {
+                validator.Validate(q);
+                ADD_FAILURE() << "an empty value passed the required rule";
+            } catch (const db::ValidationError& error) {
+                EXPECT_EQ(error.message(), "Polje 'Vrednost' je obavezno.");
+            }
+            EXPECT_EQ(q.State(), db::TDataSetState::dsEdit);
+            EXPECT_EQ(value.Value(), e.assigned.isNull() ? QVariant() : e.assigned);
+        } else {
+            EXPECT_NO_THROW(validator.Validate(q));
+        }
+        q.Cancel();
+    }
+
+    // Through the data module's post: a blank section over a stored one is refused
+    // and stores nothing; a stored blank left as it was is refused too.
+    auto& settings = *dm->SettingsZQ;
+    settings.Open();
+    settings.Edit();
+    settings.FieldByName("section").SetAsString(nbsp);
+    EXPECT_THROW(settings.Post(), db::ValidationError);
+    EXPECT_EQ(settings.State(), db::TDataSetState::dsEdit);
+    EXPECT_EQ(settings.FieldByName("section").AsString(), nbsp);
+    EXPECT_EQ(Count("section = 'S'"), 3);
+    settings.FieldByName("section").SetAsString(QString::fromUtf8("Čačak"));
+    settings.Post();
+    EXPECT_EQ(Count("section = 'S'"), 2);
+
+    conn->ExecSQL("UPDATE hostsettings SET section = '   ' WHERE value = 'B-2'");
+    settings.Close();
+    settings.Open();
+    ASSERT_TRUE(settings.Locate("value", QString("B-2")));
+    settings.Edit();
+    settings.FieldByName("ident").SetAsString("kB-2 again");
+    EXPECT_THROW(settings.Post(), db::ValidationError);
+    settings.FieldByName("section").SetAsString("S");
+    settings.Post();
+    EXPECT_EQ(Count("section = 'S' AND ident = 'kB-2 again'"), 1);
 }
 
 OVINTRA_INSTANTIATE_ENGINES(DataModuleTest);
