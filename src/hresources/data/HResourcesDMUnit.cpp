@@ -498,7 +498,11 @@ void THResourcesDM::GetPublisher(int& userId, QString& name, bool currentUser) {
     }
 }
 
-int THResourcesDM::CalculateWorkingYears(int) {
+int THResourcesDM::CalculateWorkingYears(int employeeId) {
+    return CalculateWorkingYears(employeeId, rtl::DateTimeFromQDateTime(host::Now()));
+}
+
+int THResourcesDM::CalculateWorkingYears(int, rtl::TDateTime now) {
     if (EmployeeZQworkingfromdate->IsNull()) return 0;
     const auto day = [](const db::TField& field) {
         return field.IsNull() ? rtl::TDateTime(0) : rtl::DateTimeFromQDate(field.AsDate());
@@ -506,8 +510,7 @@ int THResourcesDM::CalculateWorkingYears(int) {
     return WholeWorkingYears(day(*EmployeeZQworkingfromdate), day(*EmployeeZQworkingtodate),
                              IntegerOrZero(*EmployeeZQpreviousworkingyears),
                              IntegerOrZero(*EmployeeZQpreviousworkingmonths),
-                             IntegerOrZero(*EmployeeZQpreviousworkingdays), FForceCalculationWithPreviousWork,
-                             rtl::DateTimeFromQDateTime(host::Now()));
+                             IntegerOrZero(*EmployeeZQpreviousworkingdays), FForceCalculationWithPreviousWork, now);
 }
 
 // --- settings --------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "platform/db/TDataSource.h"
 #include "platform/db/TField.h"
 #include "platform/db/TZQuery.h"
+#include "platform/rtl/DateUtils.h"
 
 #include <QImage>
 #include <QString>
@@ -54,8 +55,11 @@ public:
     // Reads CalculateWorkingYears and ForceCalculationWithPreviousWork; without a
     // connection it does nothing.
     void LoadOptions();
-    // Whole years of service of the current row of EmployeeZQ; the id selects nothing.
+    // Whole years of service of the current row of EmployeeZQ up to the host's
+    // clock; the id selects nothing.
     int CalculateWorkingYears(int employeeId);
+    // The same up to `now`, for a pass over many rows that reads the clock once.
+    int CalculateWorkingYears(int employeeId, rtl::TDateTime now);
     // With currentUser the logged-in user's id and name, else the name of the
     // user whose id is given; -1 and an empty name for no such user. Without a
     // security module both are left as they are.

@@ -1,10 +1,12 @@
 #include "hresources/views/ListWorkingYears.h"
 
+#include "host/Clock.h"
 #include "host/FieldTests.h"
 #include "host/TValidator.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TZConnection.h"
+#include "platform/rtl/DateUtils.h"
 
 #include <QSet>
 
@@ -79,11 +81,14 @@ void CalculateListWorkingYears(THResourcesDM& dm) {
     const QSet<qint64> sharedPids = SharedValueOwners(connection, QStringLiteral("personalidentificator"));
     const TPassValidator validator(dm, sharedCodes, sharedPids);
 
+    // One moment for the whole pass: reading the clock is a local-time conversion,
+    // a large part of the pass when done for every row.
+    const rtl::TDateTime now = rtl::DateTimeFromQDateTime(host::Now());
     employees.First();
     while (!employees.Eof()) {
         employees.Edit();
         dm.EmployeeZQWorkingYears->SetAsLargeInt(
-            dm.CalculateWorkingYears(static_cast<int>(dm.EmployeeZQemployeeid->AsLargeInt())));
+            dm.CalculateWorkingYears(static_cast<int>(dm.EmployeeZQemployeeid->AsLargeInt()), now));
         try {
             employees.Post();
         } catch (...) {

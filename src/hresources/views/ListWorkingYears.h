@@ -10,9 +10,10 @@ namespace ovintra::hresources {
 
 class THResourcesDM;
 
-// From the first row to the last, then back to the first. A row the checks
-// refuse stops the pass with their message; it and the rows after it keep the
-// value the query computed, and the dataset is left browsing.
+// From the first row to the last, then back to the first, counting service up
+// to the moment the pass starts. A row the checks refuse stops the pass with
+// their message; it and the rows after it keep the value the query computed,
+// and the dataset is left browsing.
 //
 // The rows have just been read and only WorkingYears changes, so the two
 // uniqueness rules (code, personal identity number) are answered for the
