@@ -8,6 +8,8 @@
 #include "host/HostTexts.h"
 #include "host/MessageBoxes.h"
 
+#include "ModalAnswer.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -23,20 +25,7 @@ using namespace ovintra::host;
 
 namespace {
 
-// Runs `answer` on the modal dialog once it is up.
-template <class Fn>
-void WhenModal(Fn answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer]() mutable {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-        }
-    });
-    timer->start();
-}
+using ovintra::test::WhenModal;
 
 TEST(MessageBoxTest, EveryKindGoesThroughTheHook) {
     std::vector<TMessageBoxRequest> seen;

@@ -13,6 +13,8 @@
 #include "platform/db/TZQuery.h"
 #include "platform/widgets/TDBGrid.h"
 
+#include "ModalAnswer.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -33,19 +35,7 @@ using namespace ovintra::host;
 
 namespace {
 
-template <class Fn>
-void WhenModal(Fn answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer]() mutable {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-        }
-    });
-    timer->start();
-}
+using ovintra::test::WhenModal;
 
 class FormsTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // The views' tests: the module's data module on this test's database, demo-free
 // employees of the test's own, and a stand-in console as GlobalConsole.
 
+#include "ModalAnswer.h"
 #include "ModuleTestSupport.h"
 
 #include <QDate>
@@ -30,10 +31,7 @@ protected:
     host::TIntfPtr<hrtest::TStandinConsole> console;
 };
 
-// Runs `act` on the next modal window as soon as it shows (the test's own modal
-// loop keeps running meanwhile); a window that never shows fails the test after
-// `timeoutMs`.
-void WhenModal(std::function<void(QWidget* modal)> act, int timeoutMs = 5000);
+using test::WhenModal;
 // Closes every modal window that shows while the returned object lives, and
 // counts them by class name.
 class TModalCloser {
