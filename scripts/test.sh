@@ -29,7 +29,7 @@ else
 fi
 [ "${CI:-}" = "true" ] && export OVINTRA_REQUIRE_MYSQL=1 OVINTRA_REQUIRE_PCSC=1
 
-if [ -x "$root/scripts/pcsc.sh" ]; then
+if [ -x "$root/scripts/pcsc.sh" ] && [ -z "${OVINTRA_NO_PCSC:-}" ]; then
   if "$root/scripts/pcsc.sh" start "$run/pcsc"; then
     export OVINTRA_TEST_PCSC=1 OVINTRA_PCSC_DIR="$run/pcsc"
   elif [ "${CI:-}" = "true" ]; then
@@ -38,4 +38,4 @@ if [ -x "$root/scripts/pcsc.sh" ]; then
   fi
 fi
 
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+ctest --test-dir "$build" --output-on-failure -j "${OVINTRA_JOBS:-$(nproc)}" "$@"
