@@ -2,7 +2,9 @@
 
 #include "host/HostTexts.h"
 #include "host/MessageBoxes.h"
+#include "host/UpdateConflicts.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/UpdateConflict.h"
 #include "platform/widgets/ControlErrors.h"
 
 namespace ovintra::host {
@@ -27,6 +29,16 @@ void HandleException(std::exception_ptr error) noexcept {
         if (error) std::rethrow_exception(error);
     } catch (const EAbort&) {
         return;
+    } catch (const db::UpdateConflictError& conflict) {
+        // Another user changed the row: a choice, not an error box.
+        try {
+            ResolveUpdateConflict(conflict);
+            return;
+        } catch (const EAbort&) {
+            return;
+        } catch (...) {
+            error = std::current_exception();
+        }
     } catch (...) {
     }
     try {
@@ -53,6 +65,10 @@ namespace {
 [[maybe_unused]] const bool controlErrorsShown = [] {
     widgets::SetControlErrorDisplay([](QWidget*, const std::exception& error) {
         if (dynamic_cast<const EAbort*>(&error)) return;
+        if (const auto* conflict = dynamic_cast<const db::UpdateConflictError*>(&error)) {
+            HandleException(std::make_exception_ptr(*conflict));
+            return;
+        }
         const QString text = widgets::ErrorText(error).trimmed();
         try {
             ShowError(text.isEmpty() ? HostText(CMN_UNKNOWN_ERR) : text);

@@ -35,8 +35,10 @@ TModalResult ShowRealBox(const TMessageBoxRequest& request) {
             break;
     }
     if (auto* ok = box.button(QMessageBox::Ok)) ok->setText(HostText(CMN_OK_CAP));
-    if (auto* yes = box.button(QMessageBox::Yes)) yes->setText(HostText(YES_CAP));
-    if (auto* no = box.button(QMessageBox::No)) no->setText(HostText(NO_CAP));
+    if (auto* yes = box.button(QMessageBox::Yes))
+        yes->setText(request.yesCaption.isEmpty() ? HostText(YES_CAP) : request.yesCaption);
+    if (auto* no = box.button(QMessageBox::No))
+        no->setText(request.noCaption.isEmpty() ? HostText(NO_CAP) : request.noCaption);
     if (auto* cancel = box.button(QMessageBox::Cancel)) cancel->setText(HostText(CMN_CANCEL_CAP));
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
@@ -65,7 +67,10 @@ TMessageBoxHook& CurrentHook() {
 TMessageBoxHook SetMessageBoxHook(TMessageBoxHook hook) { return std::exchange(CurrentHook(), std::move(hook)); }
 
 TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
-    const TMessageBoxRequest request{type, text, buttons};
+    return MessageDlg(TMessageBoxRequest{type, text, buttons, {}, {}});
+}
+
+TModalResult MessageDlg(const TMessageBoxRequest& request) {
     if (const auto& hook = CurrentHook()) return hook(request);
     return ShowRealBox(request);
 }

@@ -19,6 +19,9 @@ struct TMessageBoxRequest {
     TMsgDlgType type = TMsgDlgType::Information;
     QString text;
     TMsgDlgButtons buttons = TMsgDlgButtons::OK;
+    // Captions in place of "Da" and "Ne" where the answer is a choice between two actions.
+    QString yesCaption;
+    QString noCaption;
 };
 
 using TMessageBoxHook = std::function<TModalResult(const TMessageBoxRequest&)>;
@@ -27,6 +30,7 @@ OV_EXPORT TMessageBoxHook SetMessageBoxHook(TMessageBoxHook hook);
 // Shows the box and returns the button chosen. Closing a box without choosing
 // answers No for Yes/No and Cancel for Yes/No/Cancel.
 OV_EXPORT TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons);
+OV_EXPORT TModalResult MessageDlg(const TMessageBoxRequest& request);
 OV_EXPORT void ShowWarning(const QString& text);
 OV_EXPORT void ShowError(const QString& text);
 OV_EXPORT void ShowInformation(const QString& text);

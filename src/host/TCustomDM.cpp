@@ -4,6 +4,7 @@
 #include "host/HostTexts.h"
 #include "host/MessageBoxes.h"
 #include "host/SqlName.h"
+#include "host/UpdateConflicts.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/TZQuery.h"
 
@@ -102,7 +103,7 @@ void TCustomDM::CommonBeforePost(db::TDataSet& dataSet) {
 }
 
 void TCustomDM::CommonBeforeDelete(db::TDataSet& dataSet) {
-    if (!dataSet.Active() || dataSet.IsEmpty()) return;
+    if (!dataSet.Active() || dataSet.IsEmpty() || DeleteConfirmedByConflict(dataSet)) return;
     if (!Confirm(HostText(CMN_DELETE_CONFIRM))) throw EAbort();
 }
 

@@ -2,6 +2,8 @@
 
 #include "host/ErrorDisplay.h"
 #include "host/HostTexts.h"
+#include "host/UpdateConflicts.h"
+#include "platform/db/UpdateConflict.h"
 
 #include <QAbstractSpinBox>
 #include <QHBoxLayout>
@@ -46,7 +48,7 @@ TCustomDetailForm::TCustomDetailForm(QWidget* parent) : QDialog(parent) {
     CustomOK = ActionList->AddAction(QStringLiteral("CustomOK"), HostText(CMN_OK_CAP), [this] { CustomOKExecute(); },
                                      [this] { CustomOKUpdate(); });
     CustomApply = ActionList->AddAction(QStringLiteral("CustomApply"), HostText(CMN_APPLY_CAP),
-                                        [this] { CustomApplyExecute(); }, [this] { CustomApplyUpdate(); });
+                                        [this] { ApplyResolvingConflicts(); }, [this] { CustomApplyUpdate(); });
     CustomCancel = ActionList->AddAction(QStringLiteral("CustomCancel"), HostText(CMN_CANCEL_CAP),
                                          [this] { CustomCancelExecute(); }, [this] { CustomCancelUpdate(); });
 
@@ -84,6 +86,17 @@ void TCustomDetailForm::CustomOKExecute() {
 }
 
 void TCustomDetailForm::CustomCancelExecute() { done(QDialog::Rejected); }
+
+void TCustomDetailForm::ApplyResolvingConflicts() {
+    try {
+        CustomApplyExecute();
+    } catch (const db::UpdateConflictError& conflict) {
+        // Writing over repeats the whole Apply, so OK goes on to close; otherwise the
+        // dialog stays open on the edit, showing the other user's values where taken.
+        if (AskUpdateConflict(conflict) != TConflictAnswer::WriteOver) throw EAbort();
+        CustomApplyExecute();
+    }
+}
 
 void TCustomDetailForm::showEvent(QShowEvent* event) {
     ActionList->UpdateActions();

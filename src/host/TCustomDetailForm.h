@@ -50,6 +50,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // CustomApply's execution: another user's change found by the post becomes the user's choice.
+    void ApplyResolvingConflicts();
     void PutButtonsLastInTabOrder();
     void FocusFirstEntry();
 

@@ -3,6 +3,7 @@
 #include "platform/db/RowStore.h"
 #include "platform/db/SortKey.h"
 #include "platform/db/TDataSource.h"
+#include "platform/db/UpdateConflict.h"
 
 #include <QStringList>
 
@@ -574,6 +575,26 @@ void TDataSet::Delete() {
     Notify(TDataEvent::RecordChange, current_);
     if (AfterDelete) AfterDelete(*this);
     if (AfterScroll) AfterScroll(*this);
+}
+
+void TDataSet::ResolveConflict(const UpdateConflictError& conflict, TConflictChoice choice) {
+    if (&conflict.DataSet() != this || current_ < 0 || state_ == TDataSetState::dsInsert) return;
+    const int phys = static_cast<int>(order_[static_cast<std::size_t>(current_)]);
+    for (const TFieldConflict& c : conflict.Conflicts()) {
+        TField* field = FindField(c.fieldName);
+        if (!field) continue;
+        StoreAt(*field, phys, c.theirs);
+        const auto i = static_cast<std::size_t>(field->Index());
+        if (choice == TConflictChoice::TakeTheirs && Editing() && assigned_[i]) {
+            assigned_[i] = false;
+            editValues_[i] = QVariant();
+            assignedList_.erase(std::remove(assignedList_.begin(), assignedList_.end(), static_cast<int>(i)),
+                                assignedList_.end());
+            if (assignedList_.empty()) modified_ = false;
+        }
+        Notify(TDataEvent::FieldChange, current_, field);
+    }
+    Notify(TDataEvent::RowChanged, current_);
 }
 
 void TDataSet::CheckBrowseMode() {

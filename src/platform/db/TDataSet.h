@@ -21,9 +21,16 @@ namespace ovintra::db {
 
 class TDataSource;
 class RowStore;
+class UpdateConflictError;
 struct SortSpec;
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// What to do about another user's change found by a post or delete.
+enum class TConflictChoice {
+    TakeTheirs,  // show the values now stored; this user's entries for those fields are dropped
+    KeepMine     // keep this user's entries; the next post or delete goes over the values now stored
+};
 
 // What a data source hears from its dataset.
 enum class TDataEvent {
@@ -113,6 +120,10 @@ public:
     void CheckBrowseMode();
     // Lets the attached controls write the text they hold; runs before every post.
     void UpdateRecord();
+    // After an UpdateConflictError of this dataset, while its row is still the
+    // current one: the row takes the values the other user stored, as read, so
+    // the next post or delete checks against them. The state stays as it is.
+    void ResolveConflict(const UpdateConflictError& conflict, TConflictChoice choice);
 
     // --- sorting --------------------------------------------------------
     // "lastname, firstname, code", each optionally followed by ASC or DESC.

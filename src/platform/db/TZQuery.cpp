@@ -1,8 +1,10 @@
 #include "platform/db/TZQuery.h"
 
 #include "platform/db/RowStore.h"
+#include "platform/db/UpdateConflict.h"
 
 #include <QHash>
+#include <QStringList>
 
 namespace ovintra::db {
 
@@ -42,6 +44,21 @@ QVariant readCell(const Cursor& cursor, int column, const TField& field) {
     case TFieldType::ftBoolean: return yes(cursor.text(column));
     case TFieldType::ftBlob: return cursor.blob(column);
     default: return QVariant::fromValue<qlonglong>(cursor.int64(column));
+    }
+}
+
+bool sameCanonical(const QVariant& a, const QVariant& b) {
+    const bool nullA = !a.isValid() || a.isNull(), nullB = !b.isValid() || b.isNull();
+    if (nullA || nullB) return nullA == nullB;
+    return a == b;
+}
+
+QString valueText(const TField& field, const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return {};
+    try {
+        return field.FormatValue(value, true);
+    } catch (...) {
+        return value.toString();
     }
 }
 
@@ -213,20 +230,21 @@ void TZQuery::InternalPost(bool inserting, std::vector<QVariant>& values, const 
         }
         if (table.isEmpty())
             throw DataSetError(QStringLiteral("Skup podataka '%1' nema tabelu za upis").arg(Name()));
-        db::Params params;
+        db::Params setParams;
         QStringList sets;
         for (std::size_t n = 0; n < written.size(); ++n) {
             const QString param = QStringLiteral("v%1").arg(n);
             sets << quoted(written[n]->FieldName()) + QStringLiteral(" = :") + param;
-            params.emplace_back(param, bindable(*written[n], values[static_cast<std::size_t>(written[n]->Index())]));
+            setParams.emplace_back(param, bindable(*written[n], values[static_cast<std::size_t>(written[n]->Index())]));
         }
+        const QString assignments = sets.join(QStringLiteral(", "));
+        db::Params params = setParams;
         const QString where = WhereKey(params, nullptr);
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(table), sets.join(QStringLiteral(", ")), where);
-        rowsAffected_ = Conn().ExecSQL(sql, params);
-        if (rowsAffected_ == 0)
-            throw DataSetError(QStringLiteral("Zapis više ne postoji u tabeli '%1': obrisao ga je drugi korisnik. "
-                                              "Izmene nisu upisane.")
-                                   .arg(table));
+        // Only while the columns still hold what this user read; the others merge.
+        const QString guard = WhereUnchanged(params, written);
+        rowsAffected_ = Conn().ExecSQL(
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4").arg(quoted(table), assignments, where, guard), params);
+        if (rowsAffected_ == 0) WriteIfUnchanged(TConflictAction::Post, written, &values, assignments, setParams);
         return;
     }
 
@@ -273,9 +291,89 @@ void TZQuery::InternalDelete() {
     if (table.isEmpty()) throw DataSetError(QStringLiteral("Skup podataka '%1' nema tabelu za upis").arg(Name()));
     db::Params params;
     const QString where = WhereKey(params, nullptr);
-    rowsAffected_ = Conn().ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(table), where), params);
-    if (rowsAffected_ == 0)
-        throw DataSetError(QStringLiteral("Zapis više ne postoji u tabeli '%1': obrisao ga je drugi korisnik.").arg(table));
+    // A row another user changed since it was read is not deleted unseen.
+    std::vector<TField*> compared;
+    for (TField* field : Fields())
+        if (Writable(*field) && field->DataType() != TFieldType::ftBlob) compared.push_back(field);
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(table), where);
+    if (!compared.empty()) sql += QStringLiteral(" AND ") + WhereUnchanged(params, compared);
+    rowsAffected_ = Conn().ExecSQL(sql, params);
+    if (rowsAffected_ == 0) WriteIfUnchanged(TConflictAction::Delete, compared, nullptr, QString(), {});
+}
+
+QString TZQuery::WhereUnchanged(db::Params& params, const std::vector<TField*>& fields) const {
+    // Null-safe equality on both engines, in the column's own type and collation.
+    const QString op = Conn().engine() == Engine::MySQL ? QStringLiteral(" <=> :") : QStringLiteral(" IS :");
+    QStringList parts;
+    for (std::size_t n = 0; n < fields.size(); ++n) {
+        const QString param = QStringLiteral("o%1").arg(n);
+        parts << quoted(fields[n]->FieldName()) + op + param;
+        params.emplace_back(param, bindable(*fields[n], StoredValue(*fields[n])));
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+// The guarded statement found no row: the row went, another user changed one of
+// the columns, or a column holds what this program reads as the same value in
+// another form (a row written by hand or by an older program). The row is read
+// again under a lock and compared as this program reads it; only a real
+// difference refuses, so such rows never block an edit.
+void TZQuery::WriteIfUnchanged(TConflictAction action, const std::vector<TField*>& fields,
+                               const std::vector<QVariant>* values, const QString& sets, const db::Params& setParams) {
+    const QString table = UpdateTable();
+    TZConnection& conn = Conn();
+    const bool own = !conn.InTransaction();
+    if (own) conn.StartTransaction();
+    try {
+        db::Params keyParams;
+        const QString where = WhereKey(keyParams, nullptr);
+        QStringList columns;
+        for (TField* field : fields) columns << quoted(field->FieldName());
+        if (columns.isEmpty()) columns << QStringLiteral("1");
+        QString select = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns.join(QStringLiteral(", ")), quoted(table), where);
+        if (conn.engine() == Engine::MySQL) select += QStringLiteral(" FOR UPDATE");
+        std::unique_ptr<Cursor> cursor = conn.OpenCursor(select, keyParams);
+        if (!cursor->next()) {
+            if (action == TConflictAction::Post)
+                throw DataSetError(QStringLiteral("Zapis više ne postoji u tabeli '%1': obrisao ga je drugi korisnik. "
+                                                  "Izmene nisu upisane.")
+                                       .arg(table));
+            throw DataSetError(QStringLiteral("Zapis više ne postoji u tabeli '%1': obrisao ga je drugi korisnik.").arg(table));
+        }
+        std::vector<TFieldConflict> conflicts;
+        for (std::size_t n = 0; n < fields.size(); ++n) {
+            const TField& field = *fields[n];
+            const QVariant theirs = readCell(*cursor, static_cast<int>(n), field);
+            const QVariant read = StoredValue(field);
+            if (sameCanonical(theirs, read)) continue;
+            QVariant mine;
+            if (values) {
+                mine = (*values)[static_cast<std::size_t>(field.Index())];
+                if (sameCanonical(theirs, mine)) continue;  // both stored the same
+            }
+            conflicts.push_back({field.FieldName(), field.DisplayLabel(), read, theirs, mine, valueText(field, theirs),
+                                 valueText(field, mine)});
+        }
+        cursor.reset();
+        if (!conflicts.empty()) throw UpdateConflictError(*this, action, std::move(conflicts));
+        db::Params params = setParams;
+        db::Params keys;
+        const QString whereAgain = WhereKey(keys, nullptr);
+        params.insert(params.end(), keys.begin(), keys.end());
+        rowsAffected_ = action == TConflictAction::Post
+                            ? conn.ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(table), sets, whereAgain), params)
+                            : conn.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(table), whereAgain), params);
+        if (own) conn.Commit();
+    } catch (...) {
+        if (own && conn.InTransaction()) {
+            try {
+                conn.Rollback();
+            } catch (...) {
+                // The connection is gone; the server rolled back with it.
+            }
+        }
+        throw;
+    }
 }
 
 }  // namespace ovintra::db

@@ -7,6 +7,7 @@
 #include "platform/db/TDataSet.h"
 #include "platform/db/TParams.h"
 #include "platform/db/TZConnection.h"
+#include "platform/db/UpdateConflict.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,9 @@ private:
     TZConnection& Conn() const;
     bool Writable(const TField& field) const;
     QString WhereKey(db::Params& params, const std::vector<QVariant>* values) const;
+    QString WhereUnchanged(db::Params& params, const std::vector<TField*>& fields) const;
+    void WriteIfUnchanged(TConflictAction action, const std::vector<TField*>& fields, const std::vector<QVariant>* values,
+                          const QString& sets, const db::Params& setParams);
 
     TZConnection* connection_;
     QString sql_;

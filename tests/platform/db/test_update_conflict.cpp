@@ -1,0 +1,231 @@
+// Two users on one table, each with its own connection and dataset: a post or
+// delete goes through only while the columns it writes (or, for a delete, the
+// row) still hold what that user read; other columns merge; rows stored in a
+// form this program reads differently never block an edit.
+
+#include "TestDatabase.h"
+
+#include "platform/db/TZQuery.h"
+#include "platform/db/UpdateConflict.h"
+
+#include <gmock/gmock.h>
+
+using namespace ovintra::db;
+using ::testing::HasSubstr;
+
+namespace {
+
+class UpdateConflictTest : public ovintra::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        connA = NewConnection();
+        connB = NewConnection();
+        const bool my = engine() == Engine::MySQL;
+        const QString tail = my ? " ENGINE=InnoDB DEFAULT CHARSET cp1250" : "";
+        const QString yesno = my ? "ENUM('Y','N')" : "YESNO COLLATE NOCASE";
+        const QString key = my ? "BIGINT AUTO_INCREMENT PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
+        connA->ExecSQL("CREATE TABLE person (personid " + key +
+                       ", lastname VARCHAR(30), firstname VARCHAR(20), active " + yesno +
+                       " NOT NULL DEFAULT 'Y', salary DOUBLE, birthdate DATE, kids SMALLINT)" + tail);
+        connA->ExecSQL("INSERT INTO person (lastname, firstname, active, salary, birthdate, kids) "
+                       "VALUES ('Petrović', 'Marko', 'Y', 1234.56, '1990-05-17', 2)");
+        a = MakeQuery(*connA);
+        b = MakeQuery(*connB);
+    }
+
+    static std::unique_ptr<TZQuery> MakeQuery(TZConnection& conn) {
+        auto q = std::make_unique<TZQuery>(&conn);
+        q->SetName("PersonZQ");
+        q->AddField<TLargeintField>("personid");
+        q->AddField<TStringField>("lastname", 30).SetDisplayLabel("Prezime");
+        q->AddField<TStringField>("firstname", 20).SetDisplayLabel("Ime");
+        q->AddField<TBooleanField>("active").SetDisplayLabel("Aktivan");
+        auto& salary = q->AddField<TFloatField>("salary");
+        salary.SetDisplayLabel("Plata");
+        salary.SetDisplayFormat("0.00");
+        q->AddField<TDateField>("birthdate").SetDisplayLabel("Datum rođenja");
+        q->AddField<TSmallintField>("kids").SetDisplayLabel("Dece");
+        q->SetSQL("SELECT * FROM person");
+        q->Open();
+        return q;
+    }
+
+    QVariant Stored(const QString& column) {
+        auto c = connA->OpenCursor("SELECT " + column + " FROM person");
+        if (!c->next()) return QStringLiteral("<no row>");
+        if (c->isNull(0)) return QVariant();
+        const auto t = c->text(0);
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
+
+    static void Write(TZQuery& q, const QString& field, const QVariant& value) {
+        q.Edit();
+        q.FieldByName(field).SetValue(value);
+        q.Post();
+    }
+
+    std::unique_ptr<TZConnection> connA, connB;
+    std::unique_ptr<TZQuery> a, b;
+};
+
+TEST_P(UpdateConflictTest, SameFieldIsRefusedWithBothValuesAndTheEditKept) {
+    Write(*b, "lastname", "Jovanović");
+    a->Edit();
+    a->FieldByName("lastname").SetValue("Janković");
+    a->FieldByName("firstname").SetValue("Petar");
+    try {
+        a->Post();
+        FAIL() << "the other user's last name was overwritten";
+    } catch (const UpdateConflictError& e) {
+        EXPECT_EQ(&e.DataSet(), a.get());
+        EXPECT_EQ(e.Action(), TConflictAction::Post);
+        ASSERT_EQ(e.Conflicts().size(), 1u);  // the first name was not changed by the other user
+        EXPECT_EQ(e.Conflicts()[0].fieldName, "lastname");
+        EXPECT_EQ(e.Conflicts()[0].theirs.toString(), "Jovanović");
+        EXPECT_EQ(e.Conflicts()[0].mine.toString(), "Janković");
+        EXPECT_THAT(e.message().toStdString(), HasSubstr("Prezime: drugi korisnik je upisao „Jovanović“"));
+        EXPECT_THAT(e.message().toStdString(), HasSubstr("vi ste uneli „Janković“"));
+    }
+    EXPECT_EQ(a->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(a->FieldByName("lastname").AsString(), "Janković");
+    EXPECT_EQ(Stored("lastname").toString(), "Jovanović");
+    EXPECT_EQ(Stored("firstname").toString(), "Marko");  // nothing of A's post was written
+}
+
+TEST_P(UpdateConflictTest, BothChoicesAfterAConflict) {
+    for (const TConflictChoice choice : {TConflictChoice::TakeTheirs, TConflictChoice::KeepMine}) {
+        SCOPED_TRACE(choice == TConflictChoice::TakeTheirs ? "take theirs" : "keep mine");
+        Write(*b, "lastname", "Jovanović");
+        a->Edit();
+        a->FieldByName("lastname").SetValue("Janković");
+        a->FieldByName("kids").SetValue(3);
+        try {
+            a->Post();
+            FAIL() << "no conflict";
+        } catch (const UpdateConflictError& e) {
+            a->ResolveConflict(e, choice);
+        }
+        ASSERT_EQ(a->State(), TDataSetState::dsEdit);
+        if (choice == TConflictChoice::TakeTheirs) {
+            EXPECT_EQ(a->FieldByName("lastname").AsString(), "Jovanović");
+            EXPECT_TRUE(a->Modified());  // the number of children is still to be stored
+        } else {
+            EXPECT_EQ(a->FieldByName("lastname").AsString(), "Janković");
+        }
+        a->Post();
+        EXPECT_EQ(Stored("lastname").toString(), choice == TConflictChoice::TakeTheirs ? "Jovanović" : "Janković");
+        EXPECT_EQ(Stored("kids").toString(), "3");
+        // Back to a common start for the next choice.
+        connA->ExecSQL("UPDATE person SET lastname = 'Petrović', kids = 2");
+        b->Close();
+        b->Open();
+        a->Close();
+        a->Open();
+    }
+}
+
+TEST_P(UpdateConflictTest, DifferentFieldsMerge) {
+    Write(*b, "firstname", "Petar");
+    Write(*a, "lastname", "Janković");
+    EXPECT_EQ(Stored("lastname").toString(), "Janković");
+    EXPECT_EQ(Stored("firstname").toString(), "Petar");
+    // Both wrote the same value: nothing to choose.
+    Write(*b, "kids", 5);
+    Write(*a, "kids", 5);
+    EXPECT_EQ(Stored("kids").toString(), "5");
+}
+
+TEST_P(UpdateConflictTest, EveryKindOfColumnIsCompared) {
+    struct Case {
+        const char* field;
+        QVariant theirs;
+        QVariant mine;
+    };
+    const Case cases[] = {
+        {"salary", 1234.57, 2000.0},
+        {"birthdate", QDate(1990, 5, 18), QDate(1991, 1, 1)},
+        {"firstname", QVariant(), "Petar"},  // B cleared it
+        {"kids", 7, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        b->Close();
+        b->Open();
+        a->Close();
+        a->Open();
+        Write(*b, c.field, c.theirs);
+        a->Edit();
+        a->FieldByName(c.field).SetValue(c.mine);
+        EXPECT_THROW(a->Post(), UpdateConflictError);
+        a->Cancel();
+    }
+    // From null: A read none, B stored one.
+    Write(*b, "firstname", QVariant());
+    a->Close();
+    a->Open();
+    b->Close();
+    b->Open();
+    Write(*b, "firstname", "Ana");
+    a->Edit();
+    a->FieldByName("firstname").SetValue("Petar");
+    EXPECT_THROW(a->Post(), UpdateConflictError);
+}
+
+TEST_P(UpdateConflictTest, RowsStoredInAnotherFormDoNotBlockAnEdit) {
+    // What this program reads as the value it compares, stored as the engine
+    // would not give it back: a date with a time, a text stored as bytes, a
+    // zero date on MySQL.
+    if (engine() == Engine::SQLite) {
+        connA->ExecSQL("UPDATE person SET birthdate = '1990-05-17 00:00:00', lastname = CAST('Petrović' AS BLOB)");
+    } else {
+        connA->ExecSQL("SET SESSION sql_mode = ''");
+        connA->ExecSQL("UPDATE person SET birthdate = '0000-00-00'");
+    }
+    a->Close();
+    a->Open();
+    a->Edit();
+    a->FieldByName("birthdate").SetValue(QDate(1990, 5, 20));
+    a->FieldByName("lastname").SetValue("Janković");
+    a->Post();
+    EXPECT_EQ(Stored("birthdate").toString(), "1990-05-20");
+    EXPECT_EQ(Stored("lastname").toString(), "Janković");
+    // The same row again: delete goes through as well.
+    a->Delete();
+    EXPECT_EQ(Stored("personid").toString(), "<no row>");
+}
+
+TEST_P(UpdateConflictTest, DeleteOfAChangedRowAsksAgain) {
+    Write(*b, "salary", 99.5);
+    try {
+        a->Delete();
+        FAIL() << "a row changed meanwhile was deleted unseen";
+    } catch (const UpdateConflictError& e) {
+        EXPECT_EQ(e.Action(), TConflictAction::Delete);
+        ASSERT_EQ(e.Conflicts().size(), 1u);
+        EXPECT_EQ(e.Conflicts()[0].theirsText, "99.50");
+        EXPECT_THAT(e.message().toStdString(), HasSubstr("Zapis nije obrisan"));
+        EXPECT_EQ(Stored("salary").toString(), "99.5");
+        a->ResolveConflict(e, TConflictChoice::TakeTheirs);
+        EXPECT_DOUBLE_EQ(a->FieldByName("salary").AsFloat(), 99.5);
+    }
+    EXPECT_EQ(a->RecordCount(), 1);
+    a->Delete();  // now it has seen the values
+    EXPECT_EQ(Stored("personid").toString(), "<no row>");
+    // A row the other user deleted: the clear error of before.
+    b->Edit();
+    b->FieldByName("lastname").SetValue("X");
+    try {
+        b->Post();
+        FAIL();
+    } catch (const UpdateConflictError&) {
+        FAIL() << "a deleted row is not a conflict";
+    } catch (const DataSetError& e) {
+        EXPECT_THAT(e.message().toStdString(), HasSubstr("obrisao ga je drugi korisnik"));
+    }
+}
+
+OVINTRA_INSTANTIATE_ENGINES(UpdateConflictTest);
+
+}  // namespace
