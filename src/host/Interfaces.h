@@ -175,6 +175,8 @@ protected:
 // GetSnapinFactory returns a factory pointer carrying one reference for the caller.
 inline constexpr char SNAPIN_FACTORY_EXPORT[] = "GetSnapinFactory";
 inline constexpr char FRAMEWORK_VERSION_EXPORT[] = "GetFrameworkVersion";
+// A module library's description of itself: a NUL-terminated text.
+inline constexpr char MODULE_DESCRIPTION_EXPORT[] = "ModuleDescription";
 using TGetSnapinFactoryFunc = ISnapinFactory* (*)();
 using TGetFrameworkVersionFunc = int (*)();
 
@@ -183,3 +185,7 @@ using TGetFrameworkVersionFunc = int (*)();
 // Placed once in a module library: states the framework version it was built with.
 #define OCOMMON_DECLARE_MODULE_VERSION() \
     extern "C" OV_EXPORT int GetFrameworkVersion() { return OCOMMON_FRAMEWORK_VERSION; }
+
+// Placed once in a module library: its description as plain data, read from the
+// library's exports without running any of its code.
+#define OCOMMON_DECLARE_MODULE_DESCRIPTION(text) extern "C" OV_EXPORT const char ModuleDescription[] = text;

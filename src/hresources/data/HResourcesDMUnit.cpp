@@ -31,12 +31,6 @@ int SC_MEM_SIZE = 0;
 
 namespace {
 
-const QString kEmployeeSQL[] = {
-    QStringLiteral("SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears"),
-    QStringLiteral("FROM employee AS e LEFT JOIN workingstate AS ws ON e.workingstateid = ws.workingstateid"),
-    QStringLiteral("WHERE e.employeeid = -1"),
-};
-
 // The greatest code length up to 4 and, in the same pass, the greatest code of
 // that length in the database's text order: one scan of the code index instead
 // of one for the width and one for the code.
@@ -127,7 +121,9 @@ void THResourcesDM::CreateDataSets() {
         return query;
     };
     EmployeeZQ = &CreateQuery(QStringLiteral("EmployeeZQ"));
-    EmployeeZQ->SetSQL(QStringList(std::begin(kEmployeeSQL), std::end(kEmployeeSQL)));
+    QStringList design;
+    for (const char* line : EmployeeDesignSQL) design << Latin(line);
+    EmployeeZQ->SetSQL(design);
     EmployeeZQ->SetUpdateTable(QStringLiteral("employee"));
     EmployeeZQ->SetKeyFields(QStringLiteral("employeeid"));
     WorkingStateZQ = editable("WorkingStateZQ", "workingstate", QStringLiteral("SELECT * FROM workingstate"));

@@ -20,6 +20,15 @@
 
 namespace ovintra::hresources {
 
+// EmployeeZQ's design query, a line an element; a search or OpenEmployee
+// replaces it. Compile-time text: the data module is built while the library
+// loads, when another unit's run-time constants may not have been made yet.
+inline constexpr const char* EmployeeDesignSQL[] = {
+    "SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears",
+    "FROM employee AS e LEFT JOIN workingstate AS ws ON e.workingstateid = ws.workingstateid",
+    "WHERE e.employeeid = -1",
+};
+
 class OV_EXPORT THResourcesDM : public host::TCustomDM {
     Q_OBJECT
 

@@ -8,6 +8,9 @@
 
 #include "ui_HResourcesOptionsTabUnit.h"
 
+#include <QFileInfo>
+#include <QLineEdit>
+
 namespace ovintra::hresources {
 
 QPointer<THResourcesOptionsTabFrame> OptionTab;
@@ -23,6 +26,22 @@ const QString kMemSize = QString::fromLatin1(settings::MEM_SIZE);
 
 db::TZConnection* Connection() { return HResourcesDM ? HResourcesDM->ZConnection() : nullptr; }
 
+// A relative name would be looked up from the working directory or the
+// loader's search path; the module loads the library only by an absolute one.
+bool UsablePath(const QString& path) { return path.isEmpty() || QFileInfo(path).isAbsolute(); }
+
+QString PathText(const QString& path) {
+    return QStringLiteral("SC Dll datoteka „%1“ nije zadata punom putanjom (od korena, npr. /usr/lib/...): "
+                          "takva biblioteka se ne učitava.")
+        .arg(path);
+}
+
+QString SizeLimitText() {
+    return QStringLiteral("Najviše %1 bajtova: ID kartice ima dva znaka po bajtu, a čuva se najviše %2 znakova.")
+        .arg(settings::MEM_SIZE_MAX)
+        .arg(IdStringWidth);
+}
+
 }  // namespace
 
 THResourcesOptionsTabFrame::THResourcesOptionsTabFrame(QWidget* parent)
@@ -31,16 +50,25 @@ THResourcesOptionsTabFrame::THResourcesOptionsTabFrame(QWidget* parent)
     GeneralGB = ui->GeneralGB;
     CalculateWorkingYearsCB = ui->CalculateWorkingYearsCB;
     SCDLLLE = ui->SCDLLLE;
+    SCDLLNoteL = ui->SCDLLNoteL;
     Label1 = ui->Label1;
     SCMEMADDRSE = ui->SCMEMADDRSE;
     Label2 = ui->Label2;
     SCMEMSIZESE = ui->SCMEMSIZESE;
+    SCMEMSIZENoteL = ui->SCMEMSIZENoteL;
     SCMEMADDRSE->SetMinValue(0);
-    SCMEMADDRSE->SetMaxValue(1024);
+    SCMEMADDRSE->SetMaxValue(settings::MEM_ADDR_MAX);
     SCMEMADDRSE->SetValue(0);
-    SCMEMSIZESE->SetMinValue(1);
-    SCMEMSIZESE->SetMaxValue(100);
-    SCMEMSIZESE->SetValue(1);
+    SCMEMSIZESE->SetMinValue(settings::MEM_SIZE_MIN);
+    SCMEMSIZESE->SetMaxValue(settings::MEM_SIZE_MAX);
+    SCMEMSIZESE->SetValue(settings::MEM_SIZE_MIN);
+    SCMEMSIZESE->setToolTip(SizeLimitText());
+    connect(SCDLLLE, &QLineEdit::textChanged, this, [this] { ShowPathNote(); });
+    connect(SCMEMSIZESE->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        bool number = false;
+        const qlonglong wanted = text.trimmed().toLongLong(&number);
+        ShowSizeNote(number ? wanted : 0);
+    });
 }
 
 THResourcesOptionsTabFrame::~THResourcesOptionsTabFrame() = default;
@@ -61,9 +89,31 @@ void THResourcesOptionsTabFrame::OptionsToControls() {
     SCDLLLE->setText(dll);
     SCMEMADDRSE->SetValue(address);
     SCMEMSIZESE->SetValue(size);
+    ShowSizeNote(size);
+}
+
+void THResourcesOptionsTabFrame::ShowPathNote() {
+    const QString path = SCDLLLE->text();
+    SCDLLNoteL->setText(UsablePath(path) ? QString() : PathText(path));
+    SCDLLNoteL->setVisible(!UsablePath(path));
+}
+
+void THResourcesOptionsTabFrame::ShowSizeNote(qlonglong wanted) {
+    const bool over = wanted > settings::MEM_SIZE_MAX;
+    SCMEMSIZENoteL->setText(over ? QStringLiteral("Veličina %1 je prevelika. %2").arg(wanted).arg(SizeLimitText())
+                                 : QString());
+    SCMEMSIZENoteL->setVisible(over);
+}
+
+void THResourcesOptionsTabFrame::CheckValues() {
+    const QString path = SCDLLLE->text();
+    if (UsablePath(path)) return;
+    SCDLLLE->setFocus();
+    throw db::ValidationError(PathText(path));
 }
 
 void THResourcesOptionsTabFrame::ControlsToOptions() {
+    CheckValues();
     db::TZConnection* connection = Connection();
     if (!connection) throw db::DatabaseError(QStringLiteral("Podešavanja nisu upisana: nema veze sa bazom podataka."));
     // All four or none: a refused value must not leave the others half written.

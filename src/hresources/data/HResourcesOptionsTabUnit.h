@@ -35,18 +35,29 @@ public:
     // Shows the stored settings, or their defaults for absent keys and while the
     // data module has no connection.
     void OptionsToControls();
-    // Writes all four settings; without a connection it refuses and writes nothing.
+    // Refuses, with a message naming the entry, what the page must not store:
+    // a card library path that is not absolute (the library is loaded only by
+    // an absolute path, so another file cannot be found in its place).
+    void CheckValues();
+    // Checks, then writes all four settings; without a connection it refuses and writes nothing.
     void ControlsToOptions();
 
     QGroupBox* GeneralGB;
     QCheckBox* CalculateWorkingYearsCB;
     QLineEdit* SCDLLLE;
+    // Shown while the library path is not absolute.
+    QLabel* SCDLLNoteL;
     QLabel* Label1;
     widgets::TSpinEdit* SCMEMADDRSE;
     QLabel* Label2;
     widgets::TSpinEdit* SCMEMSIZESE;
+    // Shown while a stored or typed memory size was more than the card identifier's column holds.
+    QLabel* SCMEMSIZENoteL;
 
 private:
+    void ShowPathNote();
+    void ShowSizeNote(qlonglong wanted);
+
     std::unique_ptr<Ui::THResourcesOptionsTabFrame> ui;
 };
 

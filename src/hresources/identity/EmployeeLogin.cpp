@@ -1,5 +1,7 @@
 #include "hresources/identity/EmployeeLogin.h"
 
+#include "hresources/resources/HResourcesResourceString.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TZConnection.h"
 
@@ -34,6 +36,9 @@ void SaveEmployeePassword(db::TZConnection& connection, int employeeId, const QS
 }
 
 bool SaveEmployeeCardId(db::TZConnection& connection, int employeeId, const QString& idstring) {
+    if (idstring.size() > IdStringWidth)
+        throw db::ValidationError(ResText(ID_LEN_ERR, {QString::number(idstring.size()), QString::number(IdStringWidth),
+                                                       QString::number(IdStringWidth / 2)}));
     return connection.ExecSQL(QStringLiteral("UPDATE employeelogin SET idstring = :idstring WHERE employeeid = :employeeid"),
                               {{kEmployeeId, employeeId}, {QStringLiteral("idstring"), idstring}}) > 0;
 }

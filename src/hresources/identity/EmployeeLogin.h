@@ -15,6 +15,9 @@ class TZConnection;
 
 namespace ovintra::hresources {
 
+// The width of employeelogin.idstring, the longest card identifier that can be bound.
+inline constexpr int IdStringWidth = 100;
+
 // The key of the employee on the current row (EmployeeZQ); 0 for a new row not
 // stored yet, a NULL key, or no row at all.
 OV_EXPORT int CurrentEmployeeId(const db::TDataSet& employee);
@@ -26,8 +29,10 @@ OV_EXPORT bool EmployeeHasLogin(db::TZConnection& connection, int employeeId);
 OV_EXPORT void SaveEmployeePassword(db::TZConnection& connection, int employeeId, const QString& passwordHash);
 
 // Binds the card: true when the employee's row took the identifier, false when
-// the employee has no row. The database refuses an identifier bound to
-// another employee (its unique index).
+// the employee has no row. An identifier longer than IdStringWidth is refused
+// with db::ValidationError before the database sees it (one engine would cut
+// it, the other refuse it); the database refuses one bound to another
+// employee (its unique index).
 OV_EXPORT bool SaveEmployeeCardId(db::TZConnection& connection, int employeeId, const QString& idstring);
 
 // Releases the card; an employee without a row is left as it is.

@@ -84,6 +84,10 @@ void TIDCardBinding::SaveCardID() {
     bool stored = false;
     try {
         stored = SaveEmployeeCardId(Connection(), CurrentEmployeeId(FEmployee), idstring);
+    } catch (const db::ValidationError& refused) {
+        // Refused before the database: the identifier does not fit, which the user can mend in the options.
+        host::ShowError(refused.message());
+        return;
     } catch (const std::exception&) {
         // Mostly the unique index: the card is bound to another employee.
         host::ShowError(ResText(ID_ERR));

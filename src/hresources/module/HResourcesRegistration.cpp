@@ -4,6 +4,7 @@
 #include "hresources/module/HResourcesSnapin.h"
 
 OCOMMON_DECLARE_MODULE_VERSION()
+OCOMMON_DECLARE_MODULE_DESCRIPTION("Ovintra Human Recources Module")
 
 namespace ovintra::hresources {
 

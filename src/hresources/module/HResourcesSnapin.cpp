@@ -148,7 +148,10 @@ void THResourcesSnapin::DestroyFrame() {
     OptionTab = nullptr;
 }
 
-bool THResourcesSnapin::CheckValues() { return true; }
+bool THResourcesSnapin::CheckValues() {
+    if (OptionTab) OptionTab->CheckValues();
+    return true;
+}
 
 void THResourcesSnapin::Update() {
     if (OptionTab) OptionTab->ControlsToOptions();

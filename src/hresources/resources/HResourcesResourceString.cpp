@@ -32,6 +32,9 @@ const host::TMessageTable& ResourceStrings() {
         {ID_SUCC_INF, "ID kartica je uspešno postavljena."},
         {ID_ERR, "Greška pri postavljanju ID kartice. Kartica je možda već u upotrebi."},
         {ID_READ_ERR, "Greška pri čitanju ID kartice."},
+        {ID_LEN_ERR,
+         "ID kartice ima %d znakova, a može da se sačuva najviše %d. Smanjite veličinu memorije u opcijama "
+         "modula (najviše %d bajtova)."},
         {CANCID_CONF, "Da li ste sigurni da želite da otkažete ID karticu?"},
         {CANCID_SUCC, "ID kartica je otkazana."},
     };

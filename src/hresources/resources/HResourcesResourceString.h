@@ -38,6 +38,8 @@ inline constexpr char FIRST_PASS_WRN[] = "_FIRST_PASS_WRN";
 inline constexpr char ID_SUCC_INF[] = "_ID_SUCC_INF";
 inline constexpr char ID_ERR[] = "_ID_ERR";
 inline constexpr char ID_READ_ERR[] = "_ID_READ_ERR";
+// The identifier's length, the column's width, the largest memory size that fits.
+inline constexpr char ID_LEN_ERR[] = "_ID_LEN_ERR";
 inline constexpr char CANCID_CONF[] = "_CANCID_CONF";
 inline constexpr char CANCID_SUCC[] = "_CANCID_SUCC";
 

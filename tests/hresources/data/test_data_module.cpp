@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 using namespace ovintra;
 using namespace ovintra::hresources;
@@ -42,9 +44,15 @@ protected:
     std::unique_ptr<THResourcesDM> dm;
 };
 
+// The design query is made by the compiler, not by a unit's start-up that may run after the data module's.
+static_assert(std::size(EmployeeDesignSQL) == 3);
+static_assert(std::string_view(EmployeeDesignSQL[2]) == "WHERE e.employeeid = -1");
+
 TEST_P(DataModuleTest, DesignTimeQueriesOpenEmptyWithEveryNamedField) {
     db::TZQuery& employees = *dm->EmployeeZQ;
-    EXPECT_EQ(employees.SQL().split('\n').size(), 3);
+    EXPECT_EQ(employees.SQL(), QString("SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears\n"
+                                       "FROM employee AS e LEFT JOIN workingstate AS ws ON "
+                                       "e.workingstateid = ws.workingstateid\nWHERE e.employeeid = -1"));
     employees.Open();
     EXPECT_TRUE(employees.IsEmpty());
     EXPECT_EQ(employees.FieldCount(), 68);  // the 67 columns and WorkingYears

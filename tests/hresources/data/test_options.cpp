@@ -9,6 +9,7 @@
 #include "platform/widgets/TSpinEdit.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -52,6 +53,10 @@ TEST_P(OptionsTest, FreshDatabaseShowsTheDefaults) {
     EXPECT_EQ(frame.SCMEMADDRSE->Value(), 0);
     EXPECT_EQ(frame.SCMEMSIZESE->Value(), 50);
     EXPECT_EQ(frame.CalculateWorkingYearsCB->text(), "Računaj godine staža");
+    EXPECT_EQ(frame.Label1->text(), "Memorijska adresa:");
+    EXPECT_EQ(frame.Label2->text(), "Veličina memorije(bajtova):");
+    EXPECT_FALSE(frame.SCDLLNoteL->isVisibleTo(&frame));
+    EXPECT_FALSE(frame.SCMEMSIZENoteL->isVisibleTo(&frame));
     EXPECT_TRUE(Stored().isEmpty());
 }
 
@@ -60,7 +65,8 @@ TEST_P(OptionsTest, StoredValuesOutsideTheRangesShowAtTheBoundsAndAreWrittenSo) 
         int address, size;
         int shownAddress, shownSize;
     };
-    for (const Case& c : {Case{2000, 0, 1024, 1}, Case{-3, 500, 0, 100}, Case{512, 64, 512, 64}}) {
+    // A card identifier is two characters a byte and must fit employeelogin.idstring (100): at most 50 bytes.
+    for (const Case& c : {Case{2000, 0, 1024, 1}, Case{-3, 500, 0, 50}, Case{512, 51, 512, 50}, Case{7, 50, 7, 50}}) {
         SCOPED_TRACE(QString("%1 %2").arg(c.address).arg(c.size).toStdString());
         host::TDBIniFile ini(&Conn());
         ini.WriteInteger("SC", "MEM_ADDR", c.address);
@@ -69,6 +75,11 @@ TEST_P(OptionsTest, StoredValuesOutsideTheRangesShowAtTheBoundsAndAreWrittenSo) 
         frame.OptionsToControls();
         EXPECT_EQ(frame.SCMEMADDRSE->Value(), c.shownAddress);
         EXPECT_EQ(frame.SCMEMSIZESE->Value(), c.shownSize);
+        // A size cut to what fits says why.
+        EXPECT_EQ(frame.SCMEMSIZENoteL->isVisibleTo(&frame), c.size > 50);
+        if (c.size > 50) {
+            EXPECT_TRUE(frame.SCMEMSIZENoteL->text().contains("Najviše 50 bajtova"));
+        }
         frame.ControlsToOptions();
         EXPECT_EQ(Setting("SC", "MEM_ADDR").toInt(), c.shownAddress);
         EXPECT_EQ(Setting("SC", "MEM_SIZE").toInt(), c.shownSize);
@@ -97,6 +108,66 @@ TEST_P(OptionsTest, OKWritesAllFourAndCancelNothing) {
     // Unchanged values are written too; GetWindow and ForceCalculationWithPreviousWork never.
     EXPECT_EQ(Stored(), (QStringList{"HResources/CalculateWorkingYears=0", "SC/DLL=/opt/card/libcard.so",
                                      "SC/MEM_ADDR=0", "SC/MEM_SIZE=1"}));
+}
+
+TEST_P(OptionsTest, ATypedSizeBeyondWhatACardIdentifierCanHoldIsCutAndTheNoteSaysWhy) {
+    THResourcesOptionsTabFrame frame;
+    frame.OptionsToControls();
+    EXPECT_EQ(frame.SCMEMSIZESE->MaxValue(), 50);
+    EXPECT_TRUE(frame.SCMEMSIZESE->toolTip().contains("100 znakova"));
+    QLineEdit* typed = frame.SCMEMSIZESE->findChild<QLineEdit*>();
+    typed->selectAll();
+    QTest::keyClicks(typed, "80");
+    EXPECT_TRUE(frame.SCMEMSIZENoteL->isVisibleTo(&frame));
+    EXPECT_TRUE(frame.SCMEMSIZENoteL->text().contains("80")) << frame.SCMEMSIZENoteL->text().toStdString();
+    frame.ControlsToOptions();
+    EXPECT_EQ(Setting("SC", "MEM_SIZE").toInt(), 50);
+    typed->selectAll();
+    QTest::keyClicks(typed, "12");
+    EXPECT_FALSE(frame.SCMEMSIZENoteL->isVisibleTo(&frame));
+}
+
+TEST_P(OptionsTest, ALibraryPathThatIsNotAbsoluteIsFlaggedWhileTypedAndRefusedOnConfirmation) {
+    for (const char* path : {"libcard.so", "./libcard.so", "lib/libcard.so", "~/libcard.so", "../card.so"}) {
+        SCOPED_TRACE(path);
+        THResourcesOptionsTabFrame frame;
+        frame.OptionsToControls();
+        QTest::keyClicks(frame.SCDLLLE, path);
+        EXPECT_TRUE(frame.SCDLLNoteL->isVisibleTo(&frame));
+        EXPECT_TRUE(frame.SCDLLNoteL->text().contains(path));
+        try {
+            frame.ControlsToOptions();
+            ADD_FAILURE() << "a relative path was stored";
+        } catch (const db::ValidationError& error) {
+            EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains("punom putanjom")) << error.message().toStdString();
+        }
+        EXPECT_TRUE(Stored().isEmpty()) << "nothing is written, not even the other three";
+    }
+    for (const char* path : {"/opt/card/libcard.so", ""}) {
+        SCOPED_TRACE(path);
+        THResourcesOptionsTabFrame frame;
+        frame.OptionsToControls();
+        frame.SCDLLLE->setText(path);
+        EXPECT_FALSE(frame.SCDLLNoteL->isVisibleTo(&frame));
+        frame.ControlsToOptions();
+        EXPECT_EQ(Setting("SC", "DLL").toString(), path);
+    }
+}
+
+TEST_P(OptionsTest, OKWithARelativeLibraryPathKeepsTheDialogOpenWithTheErrorShown) {
+    QPointer<TOptionsForm> form = new TOptionsForm();
+    form->FOptionsTab->SCDLLLE->setText("libcard.so");
+    form->show();
+    form->OKButton->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(form.isNull()) << "the dialog closed";
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].type, host::TMsgDlgType::Error);
+    EXPECT_TRUE(Boxes[0].text.contains("libcard.so"));
+    EXPECT_TRUE(Stored().isEmpty());
+    delete form.data();
 }
 
 TEST_P(OptionsTest, AValueTheStoreRefusesWritesNone) {

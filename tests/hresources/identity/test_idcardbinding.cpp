@@ -7,7 +7,9 @@
 #include "host/ErrorDisplay.h"
 #include "host/LoginCheck.h"
 #include "hresources/data/HResourcesDMUnit.h"
+#include "hresources/identity/EmployeeLogin.h"
 #include "hresources/identity/TIDCardBinding.h"
+#include "hostdb/HostSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,11 @@ const QString ReadError = "Greška pri čitanju ID kartice.";
 const QString BindError = "Greška pri postavljanju ID kartice. Kartica je možda već u upotrebi.";
 const QString FirstPassword = "Morate prvo zadati lozinku a onda ponovo ubaciti karticu.";
 const QString Bound = "ID kartica je uspešno postavljena.";
+QString TooLong(int length) {
+    return QString("ID kartice ima %1 znakova, a može da se sačuva najviše 100. Smanjite veličinu memorije u "
+                   "opcijama modula (najviše 50 bajtova).")
+        .arg(length);
+}
 
 }  // namespace
 
@@ -158,6 +165,9 @@ TEST_P(IDCardBinding, StoresWhatTheLibraryReturnsOrRefusesWithTheRightMessage) {
         {"bound to another employee", true, "TAKEN", -1, BindError, "0A'B\"C\\"},
         {"a second card replaces the first", true, "00112233", -1, Bound, "00112233"},
         {"the column's full width", true, std::string(100, 'E'), -1, Bound, QString(100, 'E')},
+        // 51 bytes read: refused before the database, on both engines, saying what to change.
+        {"one character beyond the column", true, std::string(101, 'F'), -1, TooLong(101), QString(100, 'E')},
+        {"a hundred bytes read", true, std::string(200, 'F'), -1, TooLong(200), QString(100, 'E')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +185,13 @@ TEST_P(IDCardBinding, StoresWhatTheLibraryReturnsOrRefusesWithTheRightMessage) {
             EXPECT_EQ(answer.lastCapacity, TIDCardBinding::IdentifierCapacity);
         }
     }
+}
+
+TEST(IDCardWidth, TheModulesLimitIsTheSchemasColumn) {
+    // If the column is widened, the limit on the options page and at the write follow only through this constant.
+    const hostdb::Column* idstring = hostdb::HostTable("employeelogin").column("idstring");
+    ASSERT_NE(idstring, nullptr);
+    EXPECT_EQ(hresources::IdStringWidth, idstring->width);
 }
 
 TEST_P(IDCardBinding, ADatabaseFailureInTheLoginCheckReachesTheErrorDisplay) {

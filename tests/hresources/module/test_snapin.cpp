@@ -16,7 +16,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QTimer>
+
+#include <dlfcn.h>
 
 using namespace ovintra;
 using namespace ovintra::hresources;
@@ -82,6 +85,16 @@ TEST_P(SnapinTest, SnapinReportsTheModule) {
     EXPECT_EQ(snapin->GetImage().size(), QSize(16, 16));
     EXPECT_EQ(hr->GetTabCaption(), "Kadrovi");
     EXPECT_EQ(Viewer().ViewerType(), 1015);
+
+    // The library's own description, an export that tools read without running the module.
+    Dl_info self{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&GetSnapinFactory), &self), 0);
+    void* library = dlopen(self.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr) << self.dli_fname;
+    const auto* description = static_cast<const char*>(dlsym(library, host::MODULE_DESCRIPTION_EXPORT));
+    dlclose(library);
+    ASSERT_NE(description, nullptr) << "no export " << host::MODULE_DESCRIPTION_EXPORT;
+    EXPECT_STREQ(description, "Ovintra Human Recources Module");
 }
 
 TEST_P(SnapinTest, InterfacesAreAnsweredByTheirOwners) {
@@ -174,6 +187,10 @@ TEST_P(SnapinTest, OptionsTabShowsAndStoresTheSettings) {
     ASSERT_EQ(widget, OptionTab.data());
     EXPECT_EQ(OptionTab->SCMEMADDRSE->Value(), 1024);
     EXPECT_TRUE(tab->CheckValues());
+    // The console's dialog asks CheckValues before any Update: a relative library path stops it there.
+    OptionTab->SCDLLLE->setText("libcard.so");
+    EXPECT_THROW(tab->CheckValues(), db::ValidationError);
+    OptionTab->SCDLLLE->setText("");
     OptionTab->CalculateWorkingYearsCB->setChecked(true);
     tab->Update();
     EXPECT_EQ(Setting("HResources", "CalculateWorkingYears").toString(), "1");
