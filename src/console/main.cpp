@@ -8,9 +8,11 @@
 #include "console/FormCapture.h"
 #include "console/MainWindow.h"
 #include "host/ErrorDisplay.h"
+#include "host/Localization.h"
 #include "host/MessageBoxes.h"
 #include "host/TGuardedApplication.h"
 
+#include <QGuiApplication>
 #include <QTimer>
 
 #include <cstdio>
@@ -74,6 +76,9 @@ int main(int argc, char** argv) {
     // exit, and those need the application object still alive.
     auto& app = *new host::TGuardedApplication(argc, argv);
     QCoreApplication::setApplicationName("ovintra");
+    // Message boxes without a title of their own, and window decorations, name the program.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Ovintra"));
+    if (!host::InstallSerbianLocale()) PrintError(QStringLiteral("prevod Qt dijaloga nije učitan; dijalozi su na engleskom"));
     if (offScreen) {
         host::SetMessageBoxHook(BoxToStderr);
         SetPasswordPrompt([](const QString&) { return std::optional<QString>(); });

@@ -5,6 +5,7 @@
 #include "platform/rtl/NumberFormat.h"
 
 #include <QDateTime>
+#include <QLocale>
 
 #include <cmath>
 #include <limits>
@@ -22,8 +23,11 @@ bool isNullValue(const QVariant& v) {
     return !v.isValid() || v.isNull() || v.typeId() == QMetaType::Nullptr;
 }
 
-// "12,5" and "12.5" both mean twelve and a half; thousands separators are not accepted.
-bool parseDouble(const QString& text, double& out) { return rtl::TryStrToFloat(text, out) && std::isfinite(out); }
+// Text a user typed, read with the separators the user interface shows ("12,5" and
+// "12.5" both mean twelve and a half; see TryStrToDisplayFloat for grouping).
+bool parseDouble(const QString& text, double& out) {
+    return rtl::TryStrToDisplayFloat(text, out) && std::isfinite(out);
+}
 
 bool parseInt(const QString& text, qlonglong& out) {
     std::int64_t n = 0;
@@ -93,7 +97,9 @@ double TField::AsFloat() const {
     if (isNullValue(v)) return 0.0;
     if (type_ == TFieldType::ftString) {
         double d = 0;
-        if (!parseDouble(v.toString(), d)) Refuse(QStringLiteral("'%1' nije broj").arg(v.toString()));
+        // Stored text, not typed text: the neutral notation, whatever the display uses.
+        if (!rtl::TryStrToFloat(v.toString(), d) || !std::isfinite(d))
+            Refuse(QStringLiteral("'%1' nije broj").arg(v.toString()));
         return d;
     }
     if (type_ == TFieldType::ftDate || type_ == TFieldType::ftBlob) Refuse(QStringLiteral("vrednost nije broj"));
@@ -257,12 +263,22 @@ QVariant TFloatField::Normalize(const QVariant& value) const {
 QString TFloatField::FormatValue(const QVariant& value, bool displayText) const {
     if (displayText && !DisplayFormat().isEmpty()) {
         try {
-            return rtl::FormatFloat(DisplayFormat(), value.toDouble());
+            return rtl::FormatFloat(DisplayFormat(), value.toDouble(), rtl::DisplaySeparators());
         } catch (const std::invalid_argument&) {
             // A malformed pattern shows the plain number rather than nothing.
         }
     }
-    return rtl::FloatToStr(value.toDouble());
+    const double d = value.toDouble();
+    const rtl::TFormatSeparators& separators = rtl::DisplaySeparators();
+    QString text = rtl::FloatToStr(d, separators);
+    double back = 0;
+    if (!rtl::TryStrToDisplayFloat(text, back, separators) || back != d) {
+        // Fifteen digits do not hold this value: an editor gets the shortest exact text,
+        // so that storing the text unchanged stores the value unchanged.
+        text = QString::number(d, 'f', QLocale::FloatingPointShortest);
+        text.replace(u'.', separators.decimal);
+    }
+    return text;
 }
 
 QVariant TFloatField::ParseText(const QString& text) const {

@@ -1,5 +1,7 @@
 #include "platform/rtl/NumberFormat.h"
 
+#include <QStringList>
+
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -274,6 +276,70 @@ bool TryStrToInt(const QString& text, int& value) {
 
 bool TryStrToInt64(const QString& text, std::int64_t& value) {
     return TryParse(text, value, false);
+}
+
+namespace {
+
+TFormatSeparators& DisplaySeparatorsStore() {
+    static TFormatSeparators separators;
+    return separators;
+}
+
+// Integer digits grouped by thousands: "1.234.567" with '.'; the first group one to
+// three digits and not starting with 0, every other group exactly three.
+bool IsGrouped(const QString& digits, QChar thousands) {
+    const QStringList groups = digits.split(thousands);
+    if (groups.size() < 2)
+        return false;
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const QString& group = groups[g];
+        const bool first = g == 0;
+        if (first ? (group.isEmpty() || group.size() > 3 || group[0] == u'0') : group.size() != 3)
+            return false;
+        for (const QChar c : group)
+            if (c < u'0' || c > u'9')
+                return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const TFormatSeparators& DisplaySeparators() {
+    return DisplaySeparatorsStore();
+}
+
+void SetDisplaySeparators(const TFormatSeparators& separators) {
+    DisplaySeparatorsStore() = separators;
+}
+
+bool TryStrToDisplayFloat(const QString& text, double& value, const TFormatSeparators& separators) {
+    const QChar decimal = separators.decimal;
+    const QChar thousands = separators.thousands;
+    if (decimal == u'.')
+        return TryStrToFloat(text, value);
+    QString t = text.trimmed();
+    QString sign;
+    if (!t.isEmpty() && (t[0] == u'+' || t[0] == u'-')) {
+        sign = t[0];
+        t.remove(0, 1);
+    }
+    const qsizetype at = t.indexOf(decimal);
+    if (at >= 0 && t.indexOf(decimal, at + 1) >= 0)
+        return false;
+    QString integer = at >= 0 ? t.left(at) : t;
+    const QString fraction = at >= 0 ? t.mid(at + 1) : QString();
+    if (fraction.contains(thousands))
+        return false;
+    if (integer.contains(thousands)) {
+        if (IsGrouped(integer, thousands))
+            integer.remove(thousands);
+        else if (at < 0 && thousands == u'.' && integer.count(thousands) == 1)
+            return TryStrToFloat(sign + integer, value);
+        else
+            return false;
+    }
+    return TryStrToFloat(at >= 0 ? sign + integer + u'.' + fraction : sign + integer, value);
 }
 
 }  // namespace ovintra::rtl

@@ -44,6 +44,22 @@ OV_EXPORT QString FloatToStr(double value, const TFormatSeparators& separators =
 // False, leaving value unchanged, for anything else or a number out of range.
 OV_EXPORT bool TryStrToFloat(const QString& text, double& value);
 OV_EXPORT bool TryStrToInt(const QString& text, int& value);
+
+// The separators numbers are shown and typed with in the user interface. Tools and
+// tests keep the neutral default ('.' decimal, ',' grouping); the console sets the
+// Serbian ones (',' decimal, '.' grouping) once at start.
+OV_EXPORT const TFormatSeparators& DisplaySeparators();
+OV_EXPORT void SetDisplaySeparators(const TFormatSeparators& separators);
+
+// A number typed by a user with the given separators. With the neutral default it
+// is TryStrToFloat. With ',' as the decimal separator and '.' for grouping,
+// "150.000,50", "150000,5" and "1.234.567" read as written; '.' groups only where
+// every group after the first has exactly three digits and the first does not start
+// with 0 ("1.500" is 1500); elsewhere a single '.' is read as the decimal point, as
+// users type it ("150000.5", "12.34", "0.500"). Grouping after the decimal
+// separator, two decimal separators or a misplaced group give false.
+OV_EXPORT bool TryStrToDisplayFloat(const QString& text, double& value,
+                                    const TFormatSeparators& separators = DisplaySeparators());
 OV_EXPORT bool TryStrToInt64(const QString& text, std::int64_t& value);
 
 }  // namespace ovintra::rtl

@@ -118,6 +118,52 @@ TEST(NumberFormat, TryStrToFloatReadsDecimalNotationOnly) {
     EXPECT_EQ(v, -99);
 }
 
+TEST(NumberFormat, TryStrToDisplayFloatReadsSerbianEntry) {
+    const TFormatSeparators serbian{u',', u'.'};
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        // ',' is the decimal separator, '.' groups thousands.
+        {"150.000,50", true, 150000.5}, {"150000,5", true, 150000.5},   {"1.234.567", true, 1234567},
+        {"-1.234,25", true, -1234.25},  {",5", true, 0.5},              {" 12 ", true, 12},
+        {"1.500", true, 1500},          {"999.999.999,99", true, 999999999.99},
+        // A '.' that cannot be grouping is the decimal point users type today.
+        {"150000.5", true, 150000.5},   {"12.34", true, 12.34},         {"0.500", true, 0.5},
+        {"1.2345", true, 1.2345},       {"+3.25", true, 3.25},
+        // Neither grouping nor one decimal point.
+        {"1.2.3", false, 0},            {"1.234,5,6", false, 0},        {"1,234.5", false, 0},
+        {"12.34,5", false, 0},          {"1.234.56", false, 0},         {".123,4", false, 0},
+        {"1e5", false, 0},              {"", false, 0},                 {"abc", false, 0},
+    };
+    for (const Case& c : cases) {
+        double v = -99;
+        EXPECT_EQ(TryStrToDisplayFloat(QString::fromUtf8(c.text), v, serbian), c.ok) << c.text;
+        EXPECT_EQ(v, c.ok ? c.value : -99) << c.text;
+    }
+    // The neutral separators keep the plain rule.
+    double v = -99;
+    EXPECT_TRUE(TryStrToDisplayFloat("1,5", v, TFormatSeparators{}));
+    EXPECT_EQ(v, 1.5);
+    EXPECT_FALSE(TryStrToDisplayFloat("1.234,5", v, TFormatSeparators{}));
+}
+
+TEST(NumberFormat, SerbianDisplayRoundTripsThroughEntry) {
+    const TFormatSeparators serbian{u',', u'.'};
+    for (const double value : {150000.5, 0.01, 1234567.89, -42.0, 999999999.99, 0.0}) {
+        double back = -1;
+        const QString shown = FormatFloat("#,##0.00", value, serbian);
+        ASSERT_TRUE(TryStrToDisplayFloat(shown, back, serbian)) << shown.toStdString();
+        EXPECT_EQ(back, value) << shown.toStdString();
+        const QString edited = FloatToStr(value, serbian);
+        ASSERT_TRUE(TryStrToDisplayFloat(edited, back, serbian)) << edited.toStdString();
+        EXPECT_EQ(back, value) << edited.toStdString();
+    }
+    EXPECT_EQ(FormatFloat("#,##0.00", 150000.5, serbian), "150.000,50");
+}
+
 TEST(NumberFormat, TryStrToIntChecksRange) {
     struct Case {
         const char* text;
