@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds, starts a private MariaDB
-# server (and the PC/SC stack when its script is there), runs every test with
-# ctest and stops the services on every exit path.
+# server, a private 3-node Galera cluster (and the PC/SC stack when its script
+# is there), runs every test with ctest and stops the services on every exit path.
+#   OVINTRA_TEST_MYSQL_PORT     the private server's port (33071)
+#   OVINTRA_TEST_GALERA_PORT    the cluster's base port (34400; it uses base to base+23)
+#   OVINTRA_NO_GALERA=1         leaves the cluster out of a local run (not under CI)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${OVINTRA_BUILD_DIR:-$root/build}
-"$root/scripts/build.sh"
+"$root/scripts/install-deps.sh"
 
 run=$(mktemp -d /tmp/ovintra-test.XXXXXX)
+galera_pid=
 cleanup() {
+  [ -n "$galera_pid" ] && wait "$galera_pid" 2>/dev/null || true
   [ -x "$root/scripts/pcsc.sh" ] && "$root/scripts/pcsc.sh" stop "$run/pcsc" || true
+  "$root/scripts/galera.sh" stop "$run/galera" 2>/dev/null || true
   "$root/scripts/mariadb.sh" stop "$run/mariadb" || true
   rm -rf "$run"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
+
+# The cluster takes 10 to 20 s to form: it starts while the build runs.
+want_galera=
+if [ -z "${OVINTRA_NO_GALERA:-}" ] || [ "${CI:-}" = "true" ]; then
+  want_galera=1
+  chmod 711 "$run"  # the nodes run as user mysql
+  "$root/scripts/galera.sh" start "$run/galera" "${OVINTRA_TEST_GALERA_PORT:-34400}" >"$run/galera.url" 2>"$run/galera.err" &
+  galera_pid=$!
+fi
+"$root/scripts/build.sh"
 
 export XDG_RUNTIME_DIR="$run/xdg"; mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=offscreen
@@ -27,7 +43,21 @@ elif [ "${CI:-}" = "true" ]; then
 else
   echo "MariaDB could not start: its tests are skipped" >&2
 fi
-[ "${CI:-}" = "true" ] && export OVINTRA_REQUIRE_MYSQL=1 OVINTRA_REQUIRE_PCSC=1
+[ "${CI:-}" = "true" ] && export OVINTRA_REQUIRE_MYSQL=1 OVINTRA_REQUIRE_PCSC=1 OVINTRA_REQUIRE_GALERA=1
+
+if [ -n "$want_galera" ]; then
+  if wait "$galera_pid"; then
+    export OVINTRA_TEST_GALERA="$(cat "$run/galera.url")" OVINTRA_TEST_GALERA_DIR="$run/galera"
+  elif [ "${CI:-}" = "true" ]; then
+    cat "$run/galera.err" >&2
+    echo "The Galera cluster could not start; the cluster tests are required under CI" >&2
+    exit 1
+  else
+    cat "$run/galera.err" >&2
+    echo "The Galera cluster could not start: its tests are skipped" >&2
+  fi
+  galera_pid=
+fi
 
 if [ -x "$root/scripts/pcsc.sh" ] && [ -z "${OVINTRA_NO_PCSC:-}" ]; then
   if "$root/scripts/pcsc.sh" start "$run/pcsc"; then
