@@ -123,10 +123,13 @@ start)
   b=${3:-$(base)}
   for n in "${nodes[@]}"; do alive "$n" && fail "node $n is already running in $dir"; done
   echo "$b" >"$dir/baseport"
+  # Asked of the kernel, not by connecting: a probe of a free port in the
+  # ephemeral range can connect to itself and leave the port in TIME-WAIT.
+  listening=$(ss -Htln 2>/dev/null | awk '{print $4}' | sed 's/.*://')
   for n in "${nodes[@]}"; do
     for k in 0 1 2 3; do
       p=$(port "$n" "$k")
-      if (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then fail "port $p is taken; choose another BASEPORT"; fi
+      if grep -qx "$p" <<<"$listening"; then fail "port $p is taken; choose another BASEPORT"; fi
     done
   done
   command -v rsync >/dev/null || fail "rsync is missing (scripts/install-deps.sh installs it)"
@@ -139,7 +142,7 @@ start)
     [ "$(id -u)" -eq 0 ] && user=(--user=mysql)
     mariadb-install-db --no-defaults "${user[@]}" --datadir="$d1/data" \
       --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1 ||
-      fail "mariadb-install-db failed; see $dir/install.log"
+      { tail -n 20 "$dir/install.log" >&2; fail "mariadb-install-db failed"; }
   fi
   # Node 1 founds the cluster again from its own data, whichever node stopped last.
   [ -f "$d1/data/grastate.dat" ] && sed -i 's/^safe_to_bootstrap: 0/safe_to_bootstrap: 1/' "$d1/data/grastate.dat"
