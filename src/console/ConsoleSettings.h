@@ -12,13 +12,17 @@ namespace ovintra::console {
 
 class ConsoleSettings {
 public:
-    // An empty path means the default file in the user's config folder.
+    // An empty path means the default file in the user's config folder. The file
+    // is read here, once. Only the default file may be absent (every value then
+    // stays empty); a file named on the command line that is missing, or any
+    // file that cannot be read or is not an INI file, throws db::OvintraError
+    // naming the file: the console must not quietly open another database.
     explicit ConsoleSettings(QString iniPath = {});
 
     const QString& FilePath() const { return path_; }
     // Empty when the file names no database.
-    QString DatabaseUrl() const;
-    QString DatabasePassword() const;
+    const QString& DatabaseUrl() const { return url_; }
+    const QString& DatabasePassword() const { return password_; }
 
     static QString DefaultFilePath();
     // The embedded database file in the user's data folder.
@@ -28,6 +32,8 @@ public:
 
 private:
     QString path_;
+    QString url_;
+    QString password_;
 };
 
 }  // namespace ovintra::console

@@ -84,9 +84,9 @@ int main(int argc, char** argv) {
         SetPasswordPrompt([](const QString&) { return std::optional<QString>(); });
     }
 
-    const ConsoleSettings settings(options.settingsFile);
     std::unique_ptr<db::TZConnection> connection;
     try {
+        const ConsoleSettings settings(options.settingsFile);
         connection = OpenConsoleDatabase(
             {options.databaseUrl.isEmpty() ? settings.DatabaseUrl() : options.databaseUrl, settings.DatabasePassword()});
     } catch (...) {

@@ -15,6 +15,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 using namespace ovintra;
 using namespace ovintra::console::test;
 
@@ -110,6 +112,57 @@ TEST_F(ConsoleBinary, TheSettingsFileNamesTheDatabaseAndTheOptionOverridesIt) {
     const QString option = home.filePath("from-option.db");
     ASSERT_EQ(Start({"--database", "sqlite:" + option, "--module-dir", home.path(), "--screenshot", shot}).exitCode, 0);
     EXPECT_TRUE(QFileInfo::exists(option));
+
+    QFile named(home.filePath("named.ini"));
+    ASSERT_TRUE(named.open(QIODevice::WriteOnly));
+    named.write(QString("[database]\nurl=sqlite:%1\n").arg(home.filePath("from-named.db")).toUtf8());
+    named.close();
+    ASSERT_EQ(Start({"--settings", named.fileName(), "--module-dir", home.path(), "--screenshot", shot}).exitCode, 0);
+    EXPECT_TRUE(QFileInfo::exists(home.filePath("from-named.db")));
+}
+
+TEST_F(ConsoleBinary, ASettingsFileThatCannotBeReadStopsTheConsoleBeforeAnyDatabaseIsMade) {
+    QDir().mkpath(home.filePath("config/ovintra"));
+    QDir().mkpath(home.filePath("a-folder.ini"));
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(home.filePath("unclosed.ini"), "[database\nurl=sqlite:/tmp/elsewhere.db\n");
+    write(home.filePath("binary.ini"), QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe\n", 14));
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QString file;  // named in the message
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"named and missing", {"--settings", home.filePath("nonexistent.ini")}, "nonexistent.ini", "ne postoji"},
+        {"named, a folder", {"--settings", home.filePath("a-folder.ini")}, "a-folder.ini", "ne može da se pročita"},
+        {"named, not INI", {"--settings", home.filePath("unclosed.ini")}, "unclosed.ini", "nije ispravna INI"},
+        {"named, binary", {"--settings", home.filePath("binary.ini")}, "binary.ini", "nije ispravna INI"},
+        {"the default file, not INI", {}, "config/ovintra/console.ini", "nije ispravna INI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.arguments.isEmpty()) write(home.filePath("config/ovintra/console.ini"), "[database\n");
+        const ProcessResult run =
+            Start(c.arguments + QStringList{"--module-dir", CONSOLE_TEST_GOOD_DIR, "--screenshot", home.filePath("x.png")});
+        EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(c.file)) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(c.reason)) << run.errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(home.filePath("data/ovintra/ovintra.db"))) << "an embedded database was made";
+        EXPECT_FALSE(QFileInfo::exists(home.filePath("x.png")));
+    }
+    // A file the user may not read (only meaningful when the test does not run as root).
+    if (geteuid() != 0) {
+        write(home.filePath("locked.ini"), "[database]\n");
+        QFile::setPermissions(home.filePath("locked.ini"), QFileDevice::WriteOwner);
+        const ProcessResult run = Start({"--settings", home.filePath("locked.ini"), "--screenshot", home.filePath("x.png")});
+        EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains("ne može da se pročita")) << run.errors.toStdString();
+    }
 }
 
 TEST_F(ConsoleBinary, OpenEmployeeSavesEveryPageOfTheForm) {
