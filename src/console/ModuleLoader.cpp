@@ -1,5 +1,7 @@
 #include "console/ModuleLoader.h"
 
+#include "host/LibraryFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +27,7 @@ bool TModuleLoader::Load(const QString& path, host::IConsole* console) {
     const QString canonical = file.canonicalFilePath();
     for (const auto& module : modules_)
         if (QFileInfo(module->path).canonicalFilePath() == canonical) return false;
+    if (const QString problem = host::LibraryFileProblem(path); !problem.isEmpty()) return Refuse(path, problem);
 
     auto module = std::make_unique<LoadedModule>();
     module->path = file.absoluteFilePath();

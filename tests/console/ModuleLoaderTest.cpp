@@ -8,6 +8,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
+#include <elf.h>
+#include <link.h>
+
 using namespace ovintra;
 using namespace ovintra::console;
 using namespace ovintra::console::test;
@@ -85,6 +90,66 @@ TEST(ModuleLoader, RefusesEachBrokenLibraryWithOneClearMessageAndGoesOn) {
     MessageRecorder boxes;
     EXPECT_TRUE(console.Loader().Load(CONSOLE_TEST_STANDIN, &console));
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// Copies of the stand-in module cut short or made for another machine. The
+// system loader maps a cut copy's segments past the end of the file and the
+// process dies of SIGBUS at the first touch; each must be refused with one
+// message before it is mapped, and loading goes on.
+TEST(ModuleLoader, RefusesACutOrForeignLibraryBeforeTheSystemLoaderMapsIt) {
+    QFile original(CONSOLE_TEST_STANDIN);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    ElfW(Ehdr) header{};
+    ASSERT_EQ(original.read(reinterpret_cast<char*>(&header), sizeof header), static_cast<qint64>(sizeof header));
+    quint64 segmentsEnd = 0;
+    ASSERT_TRUE(original.seek(static_cast<qint64>(header.e_phoff)));
+    for (int i = 0; i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment{};
+        ASSERT_EQ(original.read(reinterpret_cast<char*>(&segment), sizeof segment), static_cast<qint64>(sizeof segment));
+        if (segment.p_type == PT_LOAD) segmentsEnd = std::max<quint64>(segmentsEnd, segment.p_offset + segment.p_filesz);
+    }
+    ASSERT_TRUE(original.seek(0));
+    const QByteArray bytes = original.readAll();
+    ASSERT_GT(header.e_shoff, segmentsEnd) << "the stand-in's section table is expected after its segments";
+    const auto altered = [&](auto change) {
+        ElfW(Ehdr) h = header;
+        change(h);
+        return QByteArray(reinterpret_cast<const char*>(&h), sizeof h) + bytes.mid(sizeof h);
+    };
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"libcut_header.so", bytes.left(10), "nije ELF"},
+        {"libcut_segment_table.so", bytes.left(sizeof header), "tabela segmenata"},
+        {"libcut_in_a_segment.so", bytes.left(static_cast<qsizetype>(segmentsEnd / 2)), "segment"},
+        {"libcut_section_table.so", bytes.left(static_cast<qsizetype>(segmentsEnd)), "tabela sekcija"},
+        {"libother_class.so", altered([](ElfW(Ehdr)& h) { h.e_ident[EI_CLASS] ^= ELFCLASS32 ^ ELFCLASS64; }), "-bitni"},
+        {"libother_machine.so", altered([](ElfW(Ehdr)& h) { h.e_machine = h.e_machine == EM_S390 ? EM_PPC : EM_S390; }),
+         "arhitekturu"},
+        {"libexecutable.so", altered([](ElfW(Ehdr)& h) { h.e_type = ET_EXEC; }), "nije deljena biblioteka"},
+    };
+    QTemporaryDir folder;
+    ConsoleGuard guard;
+    TConsole& console = *guard.console;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile copy(folder.filePath(c.file));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(c.bytes);
+        copy.close();
+        MessageRecorder boxes;
+        EXPECT_FALSE(console.Loader().Load(copy.fileName(), &console));
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << boxes.Texts().toStdString();
+        EXPECT_EQ(boxes.Boxes().front().type, host::TMsgDlgType::Error);
+        EXPECT_TRUE(boxes.Texts().contains(c.file)) << boxes.Texts().toStdString();
+        EXPECT_TRUE(boxes.Texts().contains(c.reason)) << boxes.Texts().toStdString();
+    }
+    EXPECT_TRUE(console.Loader().Modules().empty());
+    MessageRecorder boxes;
+    EXPECT_TRUE(console.Loader().Load(CONSOLE_TEST_STANDIN, &console)) << boxes.Texts().toStdString();
 }
 
 TEST(ModuleLoader, LoadsTheGoodLibrariesOfAFolderAndReportsTheOthers) {

@@ -4,6 +4,7 @@
 #include "host/FieldTests.h"
 #include "host/HostTexts.h"
 #include "host/Interfaces.h"
+#include "host/LibraryFile.h"
 #include "host/TDBIniFile.h"
 #include "hresources/data/HResourcesSettings.h"
 #include "hresources/module/HResourcesRegistration.h"
@@ -530,6 +531,8 @@ void THResourcesDM::LoadSC() {
     // loader's search path, so another file could be loaded in its place.
     const QFileInfo file(path);
     if (path.isEmpty() || !file.isAbsolute() || !file.isFile()) return;
+    // A cut copy would be mapped all the same and end the process at its first use.
+    if (!host::LibraryFileProblem(file.absoluteFilePath()).isEmpty()) return;
     void* library = dlopen(QFile::encodeName(file.absoluteFilePath()).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library) return;
     auto entry = reinterpret_cast<ReadSCMemoryFunction>(dlsym(library, OVINTRA_CARDMEM_ENTRY));

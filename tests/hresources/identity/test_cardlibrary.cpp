@@ -43,6 +43,15 @@ TEST(CardLibrary, OnlyAnAbsolutePathToALibraryWithTheEntryPointLoadsAndOnlyOnce)
         f.write("ReadSCMemory\n");
     }
     const QFileInfo cardmem(QStringLiteral(OVINTRA_CARDMEM_PATH));
+    // A copy cut short: mapped as it is, it would end the process at its first use.
+    const QString cut = dir.filePath("libcut.so");
+    {
+        QFile whole(cardmem.absoluteFilePath());
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        QFile f(cut);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(whole.read(whole.size() / 8));
+    }
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(cardmem.absolutePath()));
     const struct {
@@ -53,6 +62,7 @@ TEST(CardLibrary, OnlyAnAbsolutePathToALibraryWithTheEntryPointLoadsAndOnlyOnce)
         {"relative, though found from the working directory", cardmem.fileName()},
         {"a folder", dir.path()},
         {"not a library", text},
+        {"a library cut short", cut},
         {"a library without the entry point", QStringLiteral(OVINTRA_OTHER_LIBRARY_PATH)},
     };
     for (const auto& c : refused) {
