@@ -57,7 +57,10 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), options_(kDefaultOptions
     ApplyOptions();
 }
 
-TDBGrid::~TDBGrid() = default;
+TDBGrid::~TDBGrid() {
+    if (source_)
+        source_->RemoveUpdateRecordHandlers(this);
+}
 
 db::TDataSet* TDBGrid::DataSet() const {
     return source_ ? source_->DataSet() : nullptr;
@@ -66,7 +69,11 @@ db::TDataSet* TDBGrid::DataSet() const {
 void TDBGrid::SetDataSource(db::TDataSource* source) {
     if (source_ == source)
         return;
+    if (source_)
+        source_->RemoveUpdateRecordHandlers(this);
     source_ = source;
+    if (source_)
+        source_->AddUpdateRecordHandler(this, [this] { WriteOpenEditor(); });
     Rebind();
 }
 
@@ -342,7 +349,7 @@ void TDBGrid::MoveDataSetTo(int row) {
 }
 
 void TDBGrid::MoveCurrentBy(int rows) {
-    if (!gridModel_ || gridModel_->rowCount() == 0)
+    if (!gridModel_ || gridModel_->rowCount() == 0 || !CommitOpenEditor())
         return;
     const QModelIndex current = currentIndex();
     const int from = current.isValid() ? current.row() : std::max(gridModel_->CurrentRow(), 0);
@@ -355,7 +362,102 @@ void TDBGrid::MoveCurrentBy(int rows) {
     setCurrentIndex(gridModel_->index(to, column));
 }
 
+// --- cell editors -------------------------------------------------------------
+
+TDBGridDelegate* TDBGrid::Delegate() const {
+    return static_cast<TDBGridDelegate*>(itemDelegate());
+}
+
+bool TDBGrid::CommitOpenEditor() {
+    QWidget* editor = Delegate()->OpenEditor();
+    if (!editor || !gridModel_)
+        return true;
+    gridModel_->ForgetRefusal();
+    commitData(editor);
+    return !gridModel_->Refused();
+}
+
+void TDBGrid::WriteOpenEditor() {
+    if (!Delegate()->OpenEditor() || !gridModel_)
+        return;
+    const QModelIndex index = Delegate()->OpenIndex();
+    db::TField* field = gridModel_->FieldAt(index.column());
+    if (!field || index.row() != gridModel_->CurrentRow() || !(gridModel_->flags(index) & Qt::ItemIsEditable))
+        return;
+    const QString text = Delegate()->OpenText();
+    if (text != field->Text())
+        field->SetText(text);
+}
+
+void TDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const bool keep = hint != QAbstractItemDelegate::RevertModelCache && gridModel_ && gridModel_->Refused() &&
+                      editor == Delegate()->OpenEditor() && Delegate()->OpenIndex() == currentIndex();
+    if (keep)
+        return;
+    QTableView::closeEditor(editor, hint);
+}
+
+void TDBGrid::ReportErrorLater(std::exception_ptr error) {
+    if (reportPending_)
+        return;
+    reportPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, error] {
+            // The message returns the focus to the cell it is about.
+            Delegate()->FocusEditor();
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& refusal) {
+                ReportError(refusal);
+            }
+            reportPending_ = false;
+        },
+        Qt::QueuedConnection);
+}
+
+// In an empty list there is no cell to open: a click opens the one under it on
+// a new row, so that a "..." button (a date picker) can start the first row. Left
+// unchanged, the row goes as any new row does.
+bool TDBGrid::StartFirstRow(int logical) {
+    db::TDataSet* dataSet = DataSet();
+    if (!gridModel_ || !dataSet || !dataSet->Active() || !options_.testFlag(TDBGridOption::dgEditing) ||
+        dataSet->ReadOnly() || gridModel_->rowCount() > 0 || dataSet->State() != TDataSetState::dsBrowse)
+        return false;
+    if (logical < 0 || isColumnHidden(logical))
+        logical = FirstVisibleColumn();
+    if (logical < 0)
+        return false;
+    try {
+        dataSet->Append();
+    } catch (const std::exception& error) {
+        ReportError(error);
+        return true;
+    }
+    const int row = gridModel_->CurrentRow();
+    if (row < 0 || row >= gridModel_->rowCount())
+        return true;
+    setCurrentIndex(gridModel_->index(row, logical));
+    if (gridModel_->flags(currentIndex()) & Qt::ItemIsEditable)
+        edit(currentIndex());
+    return true;
+}
+
 // --- input ------------------------------------------------------------------
+
+void TDBGrid::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex at = indexAt(event->position().toPoint());
+    // A click elsewhere first writes the open cell; refused, the cell keeps the focus.
+    if (Delegate()->OpenEditor() && at != Delegate()->OpenIndex() && !CommitOpenEditor()) {
+        event->accept();
+        return;
+    }
+    if (!at.isValid() && event->button() == Qt::LeftButton && StartFirstRow(columnAt(event->position().toPoint().x()))) {
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
 
 void TDBGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
@@ -378,6 +480,26 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
     db::TDataSet* dataSet = DataSet();
     const bool editable = options_.testFlag(TDBGridOption::dgEditing) && dataSet && dataSet->Active() &&
                           !dataSet->ReadOnly() && event->modifiers() == Qt::NoModifier;
+    // Keys the open cell editor leaves to the grid move the current cell: its text is written first.
+    if (state() == QAbstractItemView::EditingState) {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if (!CommitOpenEditor()) {
+                event->accept();
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    }
     if (editable && state() != QAbstractItemView::EditingState) {
         try {
             switch (event->key()) {

@@ -14,12 +14,14 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <exception>
 #include <functional>
 #include <vector>
 
 namespace ovintra::widgets {
 
 class TDataSetModel;
+class TDBGridDelegate;
 class TDBGridModel;
 
 enum class TColumnButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
@@ -103,17 +105,31 @@ public:
     TControlErrorHandler OnError;
 
     // Used by the cell editors.
+    bool CellEditing() const { return state() == QAbstractItemView::EditingState; }
     const TColumn* ColumnForField(const db::TField* field) const;
     void EditButtonClicked();
     void ReportError(const std::exception& error);
+    // Reports a cell's refused text once control is back in the event loop; the
+    // refusal repeated before then (the same text committed again) adds nothing.
+    void ReportErrorLater(std::exception_ptr error);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // A cell whose text was refused stays open, with that text, until it is
+    // corrected or taken back with Esc.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    TDBGridDelegate* Delegate() const;
+    // Writes the open cell editor's text; false when the field refused it.
+    bool CommitOpenEditor();
+    // Before a post: the text still in an open cell is written, or the post is refused with its error.
+    void WriteOpenEditor();
+    bool StartFirstRow(int logical);
     void Rebind();
     void FollowDataSet();
     void MoveDataSetTo(int row);
@@ -133,6 +149,7 @@ private:
     bool following_ = false;
     bool applyingColumns_ = false;
     int changingRows_ = 0;
+    bool reportPending_ = false;
 };
 
 }  // namespace ovintra::widgets

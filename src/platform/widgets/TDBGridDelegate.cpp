@@ -4,6 +4,7 @@
 #include "platform/widgets/TDBGridModel.h"
 #include "platform/widgets/TFieldDataLink.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -79,6 +80,7 @@ QWidget* TDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     }
     editor->setObjectName(QStringLiteral("CellEditor"));
     editor_ = editor;
+    editorIndex_ = index;
     return editor;
 }
 
@@ -106,12 +108,33 @@ void TDBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, c
     model->setData(index, EditorText(editor), Qt::EditRole);
 }
 
+void TDBGridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+    if (editor_ == editor) {
+        editor_ = nullptr;
+        editorIndex_ = QPersistentModelIndex();
+    }
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
 void TDBGridDelegate::RefreshEditor(const QModelIndex& index) const {
     if (editor_)
         setEditorData(editor_, index);
 }
 
+void TDBGridDelegate::FocusEditor() const {
+    if (editor_ && editor_->isVisible())
+        editor_->setFocus(Qt::OtherFocusReason);
+}
+
 bool TDBGridDelegate::eventFilter(QObject* object, QEvent* event) {
+    // Focus that goes to another window (a message box, the "..." picker, another
+    // program) leaves the editor open as it is: committing there would show a
+    // refusal over that window, and closing would lose the text.
+    if (event->type() == QEvent::FocusOut && object->isWidgetType()) {
+        const QWidget* window = static_cast<QWidget*>(object)->window();
+        if (QApplication::activeWindow() != window)
+            return false;
+    }
     // The entry inside an ellipsis editor holds the focus; the view knows only the
     // editor around it. Enter and Esc reach that editor by themselves (the entry
     // ignores them), Tab and the loss of focus do not.
@@ -122,8 +145,8 @@ bool TDBGridDelegate::eventFilter(QObject* object, QEvent* event) {
                 const int key = static_cast<QKeyEvent*>(event)->key();
                 forward = key == Qt::Key_Tab || key == Qt::Key_Backtab;
             } else if (event->type() == QEvent::FocusOut) {
-                // A closed editor is hidden before its entry loses the focus.
-                forward = ellipsis->isVisible();
+                // The view gives up an editor it closes before the entry loses the focus.
+                forward = grid_->CellEditing() && ellipsis == editor_;
             }
             return forward && QStyledItemDelegate::eventFilter(ellipsis, event);
         }

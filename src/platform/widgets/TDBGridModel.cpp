@@ -33,6 +33,7 @@ QVariant TDBGridModel::data(const QModelIndex& index, int role) const {
 }
 
 bool TDBGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    refused_ = false;
     if (role != Qt::EditRole || !index.isValid())
         return false;
     db::TField* field = FieldAt(index.column());
@@ -47,8 +48,9 @@ bool TDBGridModel::setData(const QModelIndex& index, const QVariant& value, int 
         if (dataSet->State() == TDataSetState::dsBrowse)
             dataSet->Edit();
         field->SetText(text);
-    } catch (const std::exception& error) {
-        grid_->ReportError(error);
+    } catch (const std::exception&) {
+        refused_ = true;
+        grid_->ReportErrorLater(std::current_exception());
         return false;
     }
     return true;

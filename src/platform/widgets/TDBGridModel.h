@@ -23,9 +23,13 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // Writes the current row's field through its set-text conversion; a refusal is
-    // reported through the grid and false returned.
+    // Writes the current row's field through its set-text conversion. A refusal
+    // returns false and is reported through the grid once the commit is over:
+    // Qt's commit of a cell editor must not run a message box's event loop.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // The last write was refused by the field.
+    bool Refused() const { return refused_; }
+    void ForgetRefusal() { refused_ = false; }
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // The indicator column shows the current row and the dataset's state.
@@ -35,6 +39,7 @@ private:
     TDBGrid* grid_;
     TDataSetModel* source_;
     int indicatorRow_ = -1;
+    bool refused_ = false;
 };
 
 }  // namespace ovintra::widgets

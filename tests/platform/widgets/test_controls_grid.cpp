@@ -3,6 +3,7 @@
 // height, an unchanged new row goes when the grid loses the focus, the wheel
 // moves by one row, cells write through the fields, and the navigator's buttons
 // follow the dataset.
+#include "ModalAnswer.h"
 #include "TestDatabase.h"
 
 #include "platform/db/TDataSource.h"
@@ -14,6 +15,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,7 +71,7 @@ protected:
         navigator->SetDataSource(source.get());
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(BackFromTheBox());
     }
 
     QPoint CellCentre(int row, const QString& fieldName) {
@@ -107,6 +110,48 @@ protected:
         QApplication::processEvents();
     }
     bool Enabled(TNavigateBtn b) { return navigator->Button(b)->isEnabled(); }
+    // Failures go to a real modal box, as the host's error display shows them; the
+    // box is answered with OK.
+    void ErrorsInAModalBox() {
+        grid->OnError = [this](QWidget* control, const std::exception& e) {
+            errors << ErrorText(e);
+            ovintra::test::WhenModal([](QWidget* modal) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal))
+                    box->button(QMessageBox::Ok)->click();
+            });
+            QMessageBox::critical(control, "Greška", ErrorText(e));
+        };
+    }
+    // The offscreen platform has no window manager to activate the window again
+    // once a box over it closes.
+    bool BackFromTheBox() {
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+    // The cell editor that is open (closed ones wait hidden for their deletion).
+    QWidget* OpenEditor() {
+        for (QWidget* editor : grid->findChildren<QWidget*>("CellEditor"))
+            if (editor->isVisible())
+                return editor;
+        return nullptr;
+    }
+    // The entry of the open date cell editor, null when none is open.
+    QLineEdit* OpenEntry() {
+        QWidget* editor = OpenEditor();
+        return editor && editor->findChild<QToolButton*>("EllipsisButton") ? editor->findChild<QLineEdit*>() : nullptr;
+    }
+    // Opens the date cell's editor in `row`; its entry, with the text typed in.
+    QLineEdit* TypeIntoDateCell(int row, const QString& text) {
+        Focus(grid);
+        ClickCell(row, "startdate");
+        grid->edit(grid->currentIndex());
+        QLineEdit* entry = OpenEntry();
+        if (!entry)
+            return nullptr;
+        entry->setFocus();
+        entry->setText(text);
+        return entry;
+    }
 
     std::unique_ptr<TZConnection> conn;
     std::unique_ptr<TZQuery> query;
@@ -267,20 +312,141 @@ TEST_F(GridTest, CellEditorsWriteThroughTheFields) {
 
     // A refused cell text is reported and leaves the field as it was.
     QApplication::processEvents();
-    auto* edit = grid->findChild<QLineEdit*>("CellEditor");
+    auto* edit = qobject_cast<QLineEdit*>(OpenEditor());
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->maxLength(), 30);
     edit->setText(QString::fromUtf8("Ђура"));
     QTest::keyClick(edit, Qt::Key_Return);
-    QApplication::processEvents();
+    QApplication::processEvents();  // the commit
+    QApplication::processEvents();  // its refusal, reported once the commit is over
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains("Poslodavac")) << errors[0].toStdString();
     EXPECT_EQ(query->FieldByName("employer").AsString(), "Firma 2");
+    // The refused text stays in its cell until corrected or taken back with Esc.
+    ASSERT_EQ(OpenEditor(), edit);
+    EXPECT_EQ(edit->text(), QString::fromUtf8("Ђура"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(OpenEditor(), nullptr);
     navigator->BtnClick(TNavigateBtn::nbPost);
     auto c = conn->OpenCursor("SELECT related, startdate FROM work WHERE workid = 2");
     ASSERT_TRUE(c->next());
     EXPECT_EQ(std::string(c->text(0)), "Y");
     EXPECT_EQ(c->date(1), QDate(2001, 2, 3));
+}
+
+// A refused cell used to show its error from inside Qt's commit of the editor;
+// the box's focus change closed and destroyed that editor under the commit.
+TEST_F(GridTest, ARefusedCellTextIsReportedAfterTheCommitAndStaysInItsCell) {
+    ErrorsInAModalBox();
+    const struct {
+        const char* how;
+        std::function<void(QLineEdit*)> leave;
+    } ways[] = {
+        {"Tab", [](QLineEdit* entry) { QTest::keyClick(entry, Qt::Key_Tab); }},
+        {"Backtab", [](QLineEdit* entry) { QTest::keyClick(entry, Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"Enter", [](QLineEdit* entry) { QTest::keyClick(entry, Qt::Key_Return); }},
+        {"Down", [](QLineEdit* entry) { QTest::keyClick(entry, Qt::Key_Down); }},
+        {"focus to another control", [this](QLineEdit*) { QTest::mouseClick(other, Qt::LeftButton); }},
+        {"click on another row", [this](QLineEdit*) { ClickCell(3, "employer"); }},
+        {"wheel", [this](QLineEdit*) { Wheel(-120); }},
+    };
+    for (const QString bad : {"31.02.2020", "99.99.9999"}) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.how);
+            SCOPED_TRACE(bad.toStdString());
+            errors.clear();
+            QLineEdit* entry = TypeIntoDateCell(1, bad);
+            ASSERT_NE(entry, nullptr);
+            way.leave(entry);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            ASSERT_TRUE(BackFromTheBox());
+            ASSERT_EQ(errors.size(), 1) << errors.join(" | ").toStdString();
+            EXPECT_TRUE(errors[0].contains(bad)) << errors[0].toStdString();
+            // The cell keeps the text, on the row it was typed in, with the focus.
+            ASSERT_EQ(OpenEntry(), entry);
+            EXPECT_EQ(entry->text(), bad);
+            EXPECT_TRUE(entry->hasFocus());
+            EXPECT_EQ(grid->SelectedField()->FieldName(), "startdate");
+            EXPECT_EQ(grid->currentIndex().row(), 1);
+            EXPECT_EQ(query->RecNo(), 2);
+            EXPECT_EQ(query->FieldByName("startdate").AsDate(), QDate(2020, 1, 2));
+            // A post does not pass over the text still in the cell.
+            navigator->BtnClick(TNavigateBtn::nbPost);
+            ASSERT_TRUE(BackFromTheBox());
+            ASSERT_EQ(errors.size(), 2);
+            EXPECT_EQ(OpenEntry(), entry);
+            EXPECT_NE(query->State(), TDataSetState::dsBrowse);
+            // Corrected, it is written and Tab goes on.
+            entry->setText("01.03.2020");
+            QTest::keyClick(entry, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_EQ(errors.size(), 2);
+            EXPECT_EQ(query->FieldByName("startdate").AsDate(), QDate(2020, 3, 1));
+            EXPECT_EQ(grid->SelectedField()->FieldName(), "employer");
+            EXPECT_EQ(OpenEntry(), nullptr);
+            query->Cancel();
+        }
+    }
+    // Esc takes the refused text back.
+    errors.clear();
+    QLineEdit* entry = TypeIntoDateCell(2, "31.02.2020");
+    QTest::keyClick(entry, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_TRUE(BackFromTheBox());
+    ASSERT_EQ(errors.size(), 1);
+    QTest::keyClick(entry, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(OpenEntry(), nullptr);
+    EXPECT_EQ(query->FieldByName("startdate").AsDate(), QDate(2020, 1, 3));
+    auto c = conn->OpenCursor("SELECT COUNT(*) FROM work WHERE startdate <> '2020-01-0' || workid");
+    ASSERT_TRUE(c->next());
+    EXPECT_EQ(c->int64(0), 0);
+}
+
+// In an empty list a click in the grid opens the cell under it on a new row, so
+// a date cell's picker can start the first row.
+TEST_F(GridTest, TheDatePickerIsReachableInAnEmptyList) {
+    conn->ExecSQL("DELETE FROM work");
+    query->Close();
+    query->Open();
+    ASSERT_EQ(grid->model()->rowCount(), 0);
+    grid->OnEditButtonClick = [](TDBGrid& g) {
+        ASSERT_EQ(g.SelectedField()->FieldName(), "startdate");
+        g.SelectedField()->SetAsDate(QDate(2019, 5, 6));
+    };
+    Focus(grid);
+    const int logical = LogicalColumn("startdate");
+    const QPoint inDateColumn(grid->columnViewportPosition(logical) + 5, 5);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, inDateColumn);
+    QApplication::processEvents();
+    EXPECT_EQ(query->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    ASSERT_NE(OpenEntry(), nullptr);
+    auto* button = OpenEditor()->findChild<QToolButton*>("EllipsisButton");
+    button->click();
+    EXPECT_EQ(OpenEntry()->text(), query->FieldByName("startdate").Text());
+    QTest::keyClick(OpenEntry(), Qt::Key_Tab);
+    query->FieldByName("employer").SetAsString("Prva firma");
+    navigator->BtnClick(TNavigateBtn::nbPost);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(" | ").toStdString();
+    auto c = conn->OpenCursor("SELECT employer, startdate FROM work");
+    ASSERT_TRUE(c->next());
+    EXPECT_EQ(std::string(c->text(0)), "Prva firma");
+    EXPECT_EQ(c->date(1), QDate(2019, 5, 6));
+
+    // A new row left untouched goes when the grid is left, as a typed-in one would.
+    conn->ExecSQL("DELETE FROM work");
+    query->Close();
+    query->Open();
+    Focus(grid);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, inDateColumn);
+    EXPECT_EQ(query->State(), TDataSetState::dsInsert);
+    QTest::mouseClick(other, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(query->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(query->RecordCount(), 0);
 }
 
 TEST_F(GridTest, NavigatorButtonsFollowTheDataSet) {
