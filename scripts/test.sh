@@ -3,7 +3,9 @@
 # server, a private 3-node Galera cluster (and the PC/SC stack when its script
 # is there), runs every test with ctest and stops the services on every exit path.
 #   OVINTRA_TEST_MYSQL_PORT     the private server's port (33071)
-#   OVINTRA_TEST_GALERA_PORT    the cluster's base port (34400; it uses base to base+23)
+#   OVINTRA_TEST_GALERA_PORT    the cluster's base port; it uses base to base+23. Default 34400, or
+#                               with OVINTRA_TEST_MYSQL_PORT set 34000 + 100 * (that port mod 100),
+#                               so parallel runs with their own MariaDB ports get their own clusters
 #   OVINTRA_NO_GALERA=1         leaves the cluster out of a local run (not under CI)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,7 +29,9 @@ want_galera=
 if [ -z "${OVINTRA_NO_GALERA:-}" ] || [ "${CI:-}" = "true" ]; then
   want_galera=1
   chmod 711 "$run"  # the nodes run as user mysql
-  "$root/scripts/galera.sh" start "$run/galera" "${OVINTRA_TEST_GALERA_PORT:-34400}" >"$run/galera.url" 2>"$run/galera.err" &
+  galera_port=34400
+  [ -n "${OVINTRA_TEST_MYSQL_PORT:-}" ] && galera_port=$((34000 + 100 * (OVINTRA_TEST_MYSQL_PORT % 100)))
+  "$root/scripts/galera.sh" start "$run/galera" "${OVINTRA_TEST_GALERA_PORT:-$galera_port}" >"$run/galera.url" 2>"$run/galera.err" &
   galera_pid=$!
 fi
 "$root/scripts/build.sh"
