@@ -185,7 +185,7 @@ void TServiceReportForm::ExportButtonClick() {
     const QString fileName = host::ExecuteSaveDialog(request);
     if (fileName.isEmpty()) return;
     QSaveFile file(fileName);
-    const QByteArray csv = ServiceReportCsv(model_->Rows(), true);
+    const QByteArray csv = ServiceReportCsv(model_->Rows(), host::TCsvReader::Spreadsheet);
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
         throw db::OvintraError(QStringLiteral("Izveštaj nije upisan u %1: %2").arg(fileName, file.errorString()));
 }

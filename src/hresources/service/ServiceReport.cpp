@@ -83,12 +83,6 @@ TServiceReportRow ReportRow(const TServiceEmployee& employee, const std::vector<
     return row;
 }
 
-QByteArray CsvField(const QString& value) {
-    QByteArray bytes = value.toUtf8();
-    if (!bytes.contains(',') && !bytes.contains('"') && !bytes.contains('\n') && !bytes.contains('\r')) return bytes;
-    bytes.replace("\"", "\"\"");
-    return '"' + bytes + '"';
-}
 
 // Every employee in key order: the periods, in the same order, are walked once
 // beside them and each employee's line is made as soon as its periods are read.
@@ -180,14 +174,15 @@ std::vector<TServiceReportRow> ServiceReport(db::TZConnection& conn, const std::
     return rows;
 }
 
-QByteArray ServiceReportCsv(const std::vector<TServiceReportRow>& rows, bool byteOrderMark) {
+QByteArray ServiceReportCsv(const std::vector<TServiceReportRow>& rows, host::TCsvReader reader) {
+    const auto field = [reader](const QString& value) { return host::CsvField(value, u',', reader).toUtf8(); };
     QByteArray csv;
     csv.reserve(static_cast<qsizetype>(64 + rows.size() * 48));
-    if (byteOrderMark) csv += "\xEF\xBB\xBF";
+    if (reader == host::TCsvReader::Spreadsheet) csv += "\xEF\xBB\xBF";
     csv += "code,lastname,firstname,employer_years,employer_months,employer_days,total_years,total_months,"
            "total_days\n";
     for (const TServiceReportRow& r : rows) {
-        csv += CsvField(r.code) + ',' + CsvField(r.lastname) + ',' + CsvField(r.firstname);
+        csv += field(r.code) + ',' + field(r.lastname) + ',' + field(r.firstname);
         for (int value : {r.atEmployer.Years, r.atEmployer.Months, r.atEmployer.Days, r.total.Years, r.total.Months,
                           r.total.Days})
             csv += ',' + QByteArray::number(value);

@@ -1,5 +1,6 @@
 #include "hresources/views/GridCsvExport.h"
 
+#include "host/CsvField.h"
 #include "host/FileDialogs.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/TDataSet.h"
@@ -14,12 +15,7 @@ namespace ovintra::hresources {
 
 namespace {
 
-QString CsvValue(const QString& text) {
-    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r')) return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
+QString CsvValue(const QString& text) { return host::CsvField(text, u';', host::TCsvReader::Spreadsheet); }
 
 struct CsvColumn {
     const db::TField* field;

@@ -3,7 +3,8 @@
 // A grid's visible columns and all its rows as a CSV file that spreadsheets
 // open with Serbian letters intact: UTF-8 with a byte-order mark, ";" between
 // values (the list separator where the decimal separator is a comma), CRLF
-// between rows, every value as the grid shows it.
+// between rows, every value as the grid shows it, except that text a
+// spreadsheet would run as a formula is neutralised (host/CsvField.h).
 
 #include "platform/Export.h"
 

@@ -115,6 +115,38 @@ TEST_P(ServiceReportTest, ExportsCsvWithByteOrderMark) {
     delete form;
 }
 
+TEST_P(ServiceReportTest, TheWindowsCsvNeutralisesFormulasAndTheProgramsKeepsThemExactButQuoted) {
+    std::vector<TServiceReportRow> rows(2);
+    rows[0].code = "-1";
+    rows[0].lastname = "=1+2";
+    rows[0].firstname = "@Ana";
+    rows[1].code = "002";
+    rows[1].lastname = "+381 11";
+    rows[1].firstname = "\tMarko";
+    const QByteArray header =
+        "code,lastname,firstname,employer_years,employer_months,employer_days,total_years,total_months,total_days\n";
+    EXPECT_EQ(ServiceReportCsv(rows, host::TCsvReader::Spreadsheet).toStdString(),
+              ("\xEF\xBB\xBF" + header + "-1,\"'=1+2\",\"'@Ana\",0,0,0,0,0,0\n002,\"'+381 11\",\"'\tMarko\",0,0,0,0,0,0\n")
+                  .toStdString());
+    EXPECT_EQ(ServiceReportCsv(rows).toStdString(),
+              (header + "-1,\"=1+2\",\"@Ana\",0,0,0,0,0,0\n002,\"+381 11\",\"\tMarko\",0,0,0,0,0,0\n").toStdString());
+
+    // The window's export is the spreadsheet's.
+    QTemporaryDir dir;
+    host::TScopedHook<host::TSaveDialogHook> save(host::SetSaveDialogHook, [&](const host::TSaveDialogRequest&) {
+        return dir.filePath(QStringLiteral("staz.csv"));
+    });
+    Conn().ExecSQL(QStringLiteral("UPDATE employee SET lastname = '=SUM(A1)' WHERE employeeid = %1").arg(ana));
+    HResourcesDM->EmployeeZQ->Close();
+    HResourcesDM->EmployeeZQ->Open();
+    auto* form = new TServiceReportForm();
+    form->findChild<QPushButton*>(QStringLiteral("ExportButton"))->click();
+    QFile file(dir.filePath(QStringLiteral("staz.csv")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\n001,\"'=SUM(A1)\",Ana,")) << "the list's lastname was not neutralised";
+    delete form;
+}
+
 TEST_P(ServiceReportTest, PrintsThroughTheConsoleAndGivesItsGridBack) {
     QTableView before;
     Console->ActiveGrid = &before;

@@ -223,6 +223,28 @@ TEST_P(ViewerTest, ExportWritesTheVisibleColumnsAndRowsAsUtf8WithBom) {
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/folder/x.csv")));
 }
 
+TEST_P(ViewerTest, ExportNeutralisesWhatASpreadsheetWouldRunAsAFormula) {
+    Employee("=HYPERLINK(\"http://x\";\"klik\")", "@Ana", "-12", {{"address", "\t=1"}, {"city", "-2+3"}});
+    Employee("Marić", "-", "7", {{"address", "\r=cmd|' /C calc'!A0"}, {"city", "+381"}});
+    Search();
+    for (int i = 0; i < frame->DBG->ColumnCount(); ++i)
+        frame->DBG->SetColumnVisible(i, QStringList({"code", "lastname", "firstname", "address", "city"})
+                                            .contains(frame->DBG->Column(i).FieldName));
+    QTemporaryDir dir;
+    host::TScopedHook<host::TSaveDialogHook> dialog(host::SetSaveDialogHook,
+                                                    [&](const host::TSaveDialogRequest&) { return dir.filePath("f.csv"); });
+    frame->ExportCSV->trigger();
+    QFile file(dir.filePath("f.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split("\r\n");
+    ASSERT_EQ(lines.size(), 4) << lines.join("|").toStdString();
+    // Plain numbers stay numbers; the rest gets the apostrophe a spreadsheet shows as text.
+    EXPECT_EQ(lines[0].toStdString(), "Prezime;Ime;Kod;Adresa;Grad");
+    EXPECT_EQ(lines[1].toStdString(), "\"'=HYPERLINK(\"\"http://x\"\";\"\"klik\"\")\";\"'@Ana\";-12;\"'\t=1\";\"'-2+3\"");
+    EXPECT_EQ(lines[2].toStdString(), "Marić;\"'-\";7;\"'\r=cmd|' /C calc'!A0\";+381");
+    EXPECT_TRUE(Boxes.empty());
+}
+
 TEST_P(ViewerTest, PrintGoesThroughTheConsolesWizardOnTheList) {
     Employee("Petrović", "Ana", "001");
     Search();
