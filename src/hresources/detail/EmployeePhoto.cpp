@@ -8,6 +8,13 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace ovintra::hresources {
 
 namespace {
@@ -32,6 +39,37 @@ bool WholeJpeg(const QByteArray& bytes) {
     return end > scan && scan > 0;
 }
 
+bool WithinPhotoSize(const QSize& size) {
+    return size.isValid() && size.width() <= kPhotoMaxWidth && size.height() <= kPhotoMaxHeight;
+}
+
+// What decoding a picture within the limits may allocate (up to 8 bytes a pixel),
+// in whole megabytes: a header that understates the size still cannot take more.
+constexpr int kDecodeAllocationLimitMb = (kPhotoMaxWidth * kPhotoMaxHeight * 8) / (1024 * 1024) + 1;
+
+void ReadFromContent(QImageReader& reader) {
+    reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(kDecodeAllocationLimitMb);
+}
+
+// Opens the file for reading only if it is a regular file. Opened without
+// blocking, so a pipe under the name cannot hang the form, and checked on the
+// opened descriptor, so the name cannot be switched between check and read.
+void OpenRegularFile(const QString& path, QFile& file, qint64& size) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) Refuse(path, QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        Refuse(path, QStringLiteral("nije obična datoteka"));
+    }
+    size = status.st_size;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        Refuse(path, file.errorString());
+    }
+}
+
 void ExecPicture(db::TZConnection& connection, const QString& sql, const QByteArray& jpeg) {
     db::TZQuery query(&connection);
     query.SetSQL(sql);
@@ -46,21 +84,23 @@ TPhotoFile LoadPhotoFile(const QString& path) {
     const QString extension = QLatin1Char('.') + QFileInfo(path).suffix().toLower();
     const bool jpegName = extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg");
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) Refuse(path, file.errorString());
-    if (file.size() > kPhotoMaxFileSize)
-        Refuse(path, QStringLiteral("datoteka je veća od %1 MB").arg(kPhotoMaxFileSize / (1024 * 1024)));
+    QFile file;
+    qint64 size = 0;
+    OpenRegularFile(path, file, size);
     TPhotoFile result;
-    result.jpeg = file.readAll();
+    if (size > kPhotoMaxFileSize) return result;
+    // A file that grew since it was opened is still read no further than the limit.
+    result.jpeg = file.read(kPhotoMaxFileSize + 1);
     if (file.error() != QFileDevice::NoError) Refuse(path, file.errorString());
+    if (result.jpeg.size() > kPhotoMaxFileSize) return TPhotoFile{};
 
     QBuffer buffer(&result.jpeg);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    if (!reader.canRead() || !size.isValid()) Refuse(path, QStringLiteral("nije slika"));
-    if (size.width() > kPhotoMaxWidth || size.height() > kPhotoMaxHeight || !jpegName) return result;
+    ReadFromContent(reader);
+    const QSize dimensions = reader.size();
+    if (!reader.canRead() || !dimensions.isValid()) Refuse(path, QStringLiteral("nije slika"));
+    if (!WithinPhotoSize(dimensions) || !jpegName) return result;
 
     if (reader.format() != "jpeg" || !WholeJpeg(result.jpeg)) Refuse(path, QStringLiteral("nije cela JPEG slika"));
     if (!reader.read(&result.image)) Refuse(path, reader.errorString());
@@ -69,11 +109,13 @@ TPhotoFile LoadPhotoFile(const QString& path) {
 }
 
 QImage DecodePhoto(const QByteArray& bytes) {
+    if (bytes.size() > kPhotoMaxFileSize) return {};
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
+    ReadFromContent(reader);
+    if (!WithinPhotoSize(reader.size())) return {};
     QImage image;
     if (!reader.read(&image)) return {};
     return image;

@@ -22,20 +22,24 @@ inline constexpr int kPhotoMaxHeight = 300;
 inline constexpr qint64 kPhotoMaxFileSize = 5 * 1024 * 1024;
 
 struct TPhotoFile {
-    // False: the picture is readable but too large or not in a .jpg/.jpeg file;
-    // the caller refuses it with _BAD_IMG_WRN. Nothing was decoded then.
+    // False: the picture is too large (in bytes or in pixels) or not in a
+    // .jpg/.jpeg file; the caller refuses it with _BAD_IMG_WRN. Nothing was
+    // decoded then, and a file over the byte limit was not read at all.
     bool acceptable = false;
     QImage image;
     // The file's bytes, stored as they are.
     QByteArray jpeg;
 };
 
-// Reads a picture file the user chose. The dimensions come from the header
-// before any pixel is decoded. A file that cannot be read, is over the size
-// limit, or is named .jpg/.jpeg without being a whole JPEG raises
-// db::ValidationError naming the file.
+// Reads a picture file the user chose. Only a regular file is read (a device or
+// a pipe under a picture's name is refused before anything is read from it); the
+// dimensions come from the header before any pixel is decoded. A file that cannot
+// be read, is no regular file, or is named .jpg/.jpeg without being a whole JPEG
+// raises db::ValidationError naming the file.
 OV_EXPORT TPhotoFile LoadPhotoFile(const QString& path);
-// Decodes stored bytes for display; a null image when they are no picture.
+// Decodes stored bytes for display, held to the same limits as a loaded file
+// (checked on the header before decoding); a null image when they are no
+// picture or exceed them.
 OV_EXPORT QImage DecodePhoto(const QByteArray& bytes);
 
 struct TStoredPhoto {

@@ -11,13 +11,18 @@
 #include <gmock/gmock.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace ovintra;
 using namespace ovintra::hresources;
@@ -51,6 +56,34 @@ QByteArray ClaimSize(QByteArray jpeg, int width, int height) {
     jpeg[sof + 8] = static_cast<char>(width & 0xFF);
     return jpeg;
 }
+
+// Caps the process's address space near what it uses now, for a case that would
+// read without end if the code under test regressed: the read then fails fast
+// instead of taking the machine's memory. Not under the address sanitizer, whose
+// shadow memory is reserved address space.
+class AddressSpaceCap {
+public:
+    AddressSpaceCap() {
+#if !defined(__SANITIZE_ADDRESS__)
+        QFile status("/proc/self/status");
+        if (!status.open(QIODevice::ReadOnly) || getrlimit(RLIMIT_AS, &saved_) != 0) return;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:")) {
+                const rlim_t used = line.mid(7).trimmed().split(' ').value(0).toULongLong() * 1024;
+                rlimit capped = saved_;
+                capped.rlim_cur = std::min<rlim_t>(saved_.rlim_max, used + (1ull << 30));
+                capped_ = setrlimit(RLIMIT_AS, &capped) == 0;
+            }
+#endif
+    }
+    ~AddressSpaceCap() {
+        if (capped_) setrlimit(RLIMIT_AS, &saved_);
+    }
+
+private:
+    rlimit saved_{};
+    bool capped_ = false;
+};
 
 class DetailPhoto : public hrtest::DetailFormTest {
 protected:
@@ -94,6 +127,7 @@ TEST_P(DetailPhoto, TheSizeLimitAndTheExtensionDecideWhetherAPictureIsStored) {
         {"small.jpeg", Encode(80, 90), true},
         {"bitmap.bmp", Encode(80, 90, "BMP"), false},
         {"claims-enormous.jpg", ClaimSize(Encode(40, 40), 65000, 65000), false},
+        {"over-5-MB.jpg", Encode(100, 120) + QByteArray(5 * 1024 * 1024, '\0'), false},
     };
     const QString warning = ResText(BAD_IMG_WRN);
     for (const Case& c : cases) {
@@ -134,7 +168,6 @@ TEST_P(DetailPhoto, AFileThatIsNoWholeJpegGivesAClearErrorAndStoresNothing) {
         {"png-inside.jpg", Encode(50, 50, "PNG"), "JPEG"},
         {"text.jpg", QByteArray("not a picture at all\n"), "nije slika"},
         {"empty.jpeg", QByteArray(), "nije slika"},
-        {"huge.jpg", good + QByteArray(5 * 1024 * 1024, '\0'), "5 MB"},
     };
     const int id = AddEmployee("001");
     OpenEmployee(id);
@@ -239,6 +272,100 @@ TEST_P(DetailPhoto, StoredBytesThatDoNotDecodeShowNothingAndSayNothing) {
     OpenEmployee(id);
     ShowForm();
     EXPECT_TRUE(Shown());
+}
+
+// Only a regular file is read: a link to a device, a pipe or a folder under a
+// picture's name is refused with a clear error before anything of it is read.
+TEST_P(DetailPhoto, ANameThatIsNoRegularFileIsRefusedUnread) {
+    const QByteArray good = Encode(120, 140, "JPG", 5);
+    const int id = AddEmployee("001");
+    OpenEmployee(id);
+    ShowForm();
+    Load(Write("first.jpg", good));
+    ASSERT_EQ(PhotoRows(), 1);
+    const QString device = dir.filePath("zero.jpg");
+    ASSERT_TRUE(QFile::link("/dev/zero", device));
+    const QString pipe = dir.filePath("pipe.jpg");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = dir.filePath("folder.jpeg");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    AddressSpaceCap cap;
+    for (const QString& path : {device, pipe, folder}) {
+        SCOPED_TRACE(path.toStdString());
+        Boxes.clear();
+        Load(path);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].type, host::TMsgDlgType::Error);
+        EXPECT_THAT(Boxes[0].text.toStdString(), HasSubstr(QFileInfo(path).fileName().toStdString()));
+        EXPECT_THAT(Boxes[0].text.toStdString(), HasSubstr("nije obična datoteka"));
+        EXPECT_EQ(StoredPhoto(id), good);
+        EXPECT_TRUE(Shown());
+    }
+}
+
+// A file over the byte limit gets the warning every too-large picture gets and
+// empties the image area; it is not read (a sparse file of gigabytes costs
+// nothing to refuse). The stored photo stays, and shows again on reopening.
+TEST_P(DetailPhoto, AFileOverTheByteLimitGetsTheTooLargeWarningUnread) {
+    const QByteArray good = Encode(120, 140, "JPG", 6);
+    const QString justOver = Write("just-over.jpg", Encode(100, 120) + QByteArray(5 * 1024 * 1024, '\0'));
+    const QString sparse = Write("sparse.jpg", Encode(100, 120));
+    ASSERT_TRUE(QFile::resize(sparse, 8ll << 30));
+    const int id = AddEmployee("001");
+    OpenEmployee(id);
+    ShowForm();
+    AddressSpaceCap cap;
+    for (const QString& path : {justOver, sparse}) {
+        SCOPED_TRACE(path.toStdString());
+        Load(Write("first.jpg", good));
+        ASSERT_TRUE(Shown());
+        const int key = form->ImageID();
+        Boxes.clear();
+        Load(path);
+        ASSERT_EQ(Boxes.size(), 1u) << BoxTexts().toStdString();
+        EXPECT_EQ(Boxes[0].type, host::TMsgDlgType::Warning);
+        EXPECT_EQ(Boxes[0].text, ResText(BAD_IMG_WRN));
+        EXPECT_FALSE(Shown());
+        EXPECT_EQ(form->ImageID(), key);
+        EXPECT_EQ(StoredPhoto(id), good);
+    }
+    CloseForm();
+    OpenEmployee(id);
+    ShowForm();
+    EXPECT_TRUE(Shown());
+}
+
+// Showing a stored photo is held to the limits that guard loading one, read from
+// its header before anything is decoded: a stored picture claiming 5600 x 5600
+// would take 125 MB to show.
+TEST_P(DetailPhoto, AStoredPhotoBeyondTheLimitsIsNotDecoded) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool shown;
+    } cases[] = {
+        {"at the limit", Encode(250, 300), true},
+        {"wider", Encode(251, 300), false},
+        {"taller", Encode(250, 301), false},
+        {"claims 5600 x 5600", ClaimSize(Encode(40, 40), 5600, 5600), false},
+        {"over 5 MB", Encode(100, 120) + QByteArray(5 * 1024 * 1024, '\0'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Conn().ExecSQL("DELETE FROM binarydata");
+        const int id = AddEmployee(QString("S") + QString::number(&c - cases), "Petrović");
+        Conn().ExecSQL("INSERT INTO binarydata (externalid, externaltable, datatype, data) VALUES (:e, 'employee', 'im', :d)",
+                       {{"e", id}, {"d", c.bytes}});
+        Boxes.clear();
+        OpenEmployee(id);
+        ShowForm();
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_GT(form->ImageID(), 0);
+        EXPECT_TRUE(Boxes.empty()) << BoxTexts().toStdString();
+        CloseForm();
+    }
+    EXPECT_TRUE(DecodePhoto(ClaimSize(Encode(40, 40), 5600, 5600)).isNull());
+    EXPECT_EQ(DecodePhoto(Encode(250, 300)).size(), QSize(250, 300));
 }
 
 OVINTRA_INSTANTIATE_ENGINES(DetailPhoto);
