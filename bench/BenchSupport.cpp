@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -23,70 +24,6 @@ namespace {
 
 // The same demo data in every benchmark, so their figures compare.
 constexpr std::uint64_t kDemoSeed = 20261218;
-
-std::uint64_t FloorSqlite(const QString& url, const QString& sql) {
-    const auto settings = db::ConnectionSettings::parse(url);
-    sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(settings.path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(handle);
-        throw std::runtime_error("sqlite open failed");
-    }
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(handle, text.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        const std::string error = sqlite3_errmsg(handle);
-        sqlite3_close(handle);
-        throw std::runtime_error(error);
-    }
-    std::uint64_t touched = 0;
-    const int columns = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER: touched += static_cast<std::uint64_t>(sqlite3_column_int64(stmt, c)); break;
-            case SQLITE_FLOAT: touched += static_cast<std::uint64_t>(sqlite3_column_double(stmt, c)); break;
-            case SQLITE_NULL: ++touched; break;
-            default: {
-                const unsigned char* value = sqlite3_column_text(stmt, c);
-                touched += static_cast<std::uint64_t>(sqlite3_column_bytes(stmt, c)) + (value ? value[0] : 0);
-            }
-            }
-        }
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(handle);
-    return touched;
-}
-
-std::uint64_t FloorMysql(const QString& url, const QString& sql) {
-    const auto s = db::ConnectionSettings::parse(url);
-    MYSQL* m = mysql_init(nullptr);
-    mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    const QByteArray host = s.host.toUtf8(), user = s.user.toUtf8(), password = s.password.toUtf8(),
-                     database = s.database.toUtf8(), socket = s.socket.toUtf8();
-    auto fail = [m] {
-        const std::string error = mysql_error(m);
-        mysql_close(m);
-        throw std::runtime_error(error);
-    };
-    if (!mysql_real_connect(m, s.socket.isEmpty() ? host.constData() : nullptr, user.constData(),
-                            s.password.isEmpty() ? nullptr : password.constData(), database.constData(),
-                            static_cast<unsigned>(s.port), s.socket.isEmpty() ? nullptr : socket.constData(), 0))
-        fail();
-    const QByteArray text = sql.toUtf8();
-    if (mysql_real_query(m, text.constData(), static_cast<unsigned long>(text.size())) != 0) fail();
-    MYSQL_RES* result = mysql_store_result(m);
-    if (!result) fail();
-    const unsigned columns = mysql_num_fields(result);
-    std::uint64_t touched = 0;
-    while (MYSQL_ROW row = mysql_fetch_row(result)) {
-        const unsigned long* lengths = mysql_fetch_lengths(result);
-        for (unsigned c = 0; c < columns; ++c) touched += lengths[c] + (row[c] ? 1 : 0);
-    }
-    mysql_free_result(result);
-    mysql_close(m);
-    return touched;
-}
 
 long RssKb() {
     long pages = 0, resident = 0;
@@ -158,9 +95,117 @@ bool PrepareDemoDatabases(const std::vector<TBenchDatabase>& databases, const ch
     }
 }
 
-std::uint64_t FloorSelect(const QString& url, const QString& sql) {
-    return db::ConnectionSettings::parse(url).engine == db::Engine::SQLite ? FloorSqlite(url, sql)
-                                                                           : FloorMysql(url, sql);
+// --- the floor ----------------------------------------------------------------
+
+struct TFloorQuery::Impl {
+    sqlite3* sqlite = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    MYSQL* mysql = nullptr;
+    QByteArray text;
+
+    ~Impl() {
+        if (stmt) sqlite3_finalize(stmt);
+        if (sqlite) sqlite3_close(sqlite);
+        if (mysql) mysql_close(mysql);
+    }
+
+    [[noreturn]] void FailSqlite() { throw std::runtime_error(sqlite3_errmsg(sqlite)); }
+    [[noreturn]] void FailMysql() { throw std::runtime_error(mysql_error(mysql)); }
+
+    void OpenSqlite(const db::ConnectionSettings& s) {
+        // As the system opens it: no mutex on the column calls.
+        if (sqlite3_open_v2(s.path.toUtf8().constData(), &sqlite, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK)
+            FailSqlite();
+        if (sqlite3_prepare_v3(sqlite, text.constData(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK)
+            FailSqlite();
+    }
+
+    void OpenMysql(const db::ConnectionSettings& s) {
+        mysql = mysql_init(nullptr);
+        mysql_options(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        const QByteArray host = s.host.toUtf8(), user = s.user.toUtf8(), password = s.password.toUtf8(),
+                         database = s.database.toUtf8(), socket = s.socket.toUtf8();
+        if (!mysql_real_connect(mysql, s.socket.isEmpty() ? host.constData() : nullptr, user.constData(),
+                                s.password.isEmpty() ? nullptr : password.constData(), database.constData(),
+                                static_cast<unsigned>(s.port), s.socket.isEmpty() ? nullptr : socket.constData(), 0))
+            FailMysql();
+    }
+
+    std::uint64_t RunSqlite() {
+        std::uint64_t touched = 0;
+        const int columns = sqlite3_column_count(stmt);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER: touched += static_cast<std::uint64_t>(sqlite3_column_int64(stmt, c)); break;
+                case SQLITE_FLOAT: touched += static_cast<std::uint64_t>(sqlite3_column_double(stmt, c)); break;
+                case SQLITE_NULL: ++touched; break;
+                default: {
+                    const unsigned char* value = sqlite3_column_text(stmt, c);
+                    touched += static_cast<std::uint64_t>(sqlite3_column_bytes(stmt, c)) + (value ? value[0] : 0);
+                }
+                }
+            }
+        }
+        if (rc != SQLITE_DONE) FailSqlite();
+        sqlite3_reset(stmt);
+        return touched;
+    }
+
+    // The text protocol streaming the rows: no conversion into bound buffers and
+    // no copy of the whole result on the client.
+    std::uint64_t RunMysql() {
+        if (mysql_real_query(mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0) FailMysql();
+        MYSQL_RES* result = mysql_use_result(mysql);
+        if (!result) FailMysql();
+        const unsigned columns = mysql_num_fields(result);
+        std::uint64_t touched = 0;
+        while (MYSQL_ROW row = mysql_fetch_row(result)) {
+            const unsigned long* lengths = mysql_fetch_lengths(result);
+            for (unsigned c = 0; c < columns; ++c) touched += lengths[c] + (row[c] ? 1 : 0);
+        }
+        const bool failed = mysql_errno(mysql) != 0;
+        mysql_free_result(result);
+        if (failed) FailMysql();
+        return touched;
+    }
+};
+
+TFloorQuery::TFloorQuery(const QString& url, const QString& sql) : d(std::make_unique<Impl>()) {
+    const auto settings = db::ConnectionSettings::parse(url);
+    d->text = sql.toUtf8();
+    if (settings.engine == db::Engine::SQLite)
+        d->OpenSqlite(settings);
+    else
+        d->OpenMysql(settings);
+}
+
+TFloorQuery::~TFloorQuery() = default;
+
+std::uint64_t TFloorQuery::Run() { return d->stmt ? d->RunSqlite() : d->RunMysql(); }
+
+// --- databases of another size ---------------------------------------------------
+
+TBenchDatabase BaselineDatabase(const TBenchDatabase& database, const QTemporaryDir& scratch, int rows) {
+    if (database.rows == rows) return database;
+    TBenchDatabase baseline{database.engine, database.url, rows};
+    const auto settings = db::ConnectionSettings::parse(database.url);
+    if (database.engine == db::Engine::SQLite) {
+        baseline.url = QStringLiteral("sqlite:") + scratch.filePath(QStringLiteral("baseline-%1.db").arg(rows));
+        return baseline;
+    }
+    const QString name = QStringLiteral("%1_%2").arg(settings.database).arg(rows);
+    {
+        auto conn = db::TZConnection::fromUrl(database.url);
+        conn->Connect();
+        conn->ExecSQL(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1`").arg(name));
+    }
+    QUrl url(database.url);
+    url.setPath(QLatin1Char('/') + name);
+    baseline.url = url.toString();
+    return baseline;
 }
 
 void TPeakProbe::Start() {

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,32 @@ void PrepareDemoDatabase(const TBenchDatabase& database);
 // Prepares every database; on failure tells why under the program's name and returns false.
 bool PrepareDemoDatabases(const std::vector<TBenchDatabase>& databases, const char* program);
 
-// Runs `sql` (no parameters) through the engine's C API on a connection of its
-// own and reads every column of every row; returns a sum of what it touched.
-std::uint64_t FloorSelect(const QString& url, const QString& sql);
+// The floor of a SELECT: the fastest way each engine's own C API reads its rows,
+// every column of every row. SQLite opened read-only without mutexes (as the
+// system opens it), the statement prepared once; MySQL through the text
+// protocol, the rows streamed (mysql_use_result). Connecting and preparing
+// happen in the constructor, outside the timed part.
+class TFloorQuery {
+public:
+    TFloorQuery(const QString& url, const QString& sql);  // `sql` has no parameters
+    ~TFloorQuery();
+    TFloorQuery(const TFloorQuery&) = delete;
+    TFloorQuery& operator=(const TFloorQuery&) = delete;
+    // Reads every row; returns a sum of what it touched.
+    std::uint64_t Run();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The same engine with `rows` demo employees, for growth counters measured in
+// the same process: a scratch SQLite file, or on MariaDB the database named
+// after the benchmark's with the count appended (created when missing). The
+// database itself when it already holds that many. Call PrepareDemoDatabase on it.
+TBenchDatabase BaselineDatabase(const TBenchDatabase& database, const QTemporaryDir& scratch, int rows);
+// The size growth counters compare with.
+constexpr int kBaselineRows = 10000;
 
 // Peak resident growth over one run: Start() before it, GrowthKb() after.
 class TPeakProbe {

@@ -1,5 +1,6 @@
 // Opening and sorting the demo employees through the dataset layer, against the
-// engine's own C API reading every column (the floor) and a forward-only
+// engine's own C API reading every column the fastest way it can (the floor:
+// connected and prepared outside the timed part; see TFloorQuery) and a forward-only
 // QSqlQuery copied into plain structs and sorted with std::sort.
 //
 // Rows: OVINTRA_BENCH_ROWS (default 100000). SQLite always; MariaDB on the
@@ -47,10 +48,10 @@ struct EngineSetup {
 
 // --- (a) the floor: the engine's C API reading every column -------------------
 
-std::uint64_t Floor(const EngineSetup& setup) {
+QString FloorSql() {
     QString sql = Select;
     sql.replace(QStringLiteral(":minid"), QStringLiteral("0"));
-    return bench::FloorSelect(setup.url, sql);
+    return sql;
 }
 
 // --- (b) QSqlQuery into plain structs ----------------------------------------
@@ -173,11 +174,12 @@ std::unique_ptr<db::TZQuery> OpenDataset(db::TZConnection& conn) {
 double Seconds(benchmark::State& state, double total) { return total / static_cast<double>(state.iterations()); }
 
 void BM_Floor(benchmark::State& state, EngineSetup* setup) {
+    bench::TFloorQuery floor(setup->url, FloorSql());
     double total = 0;
     std::uint64_t touched = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        touched += Floor(*setup);
+        touched += floor.Run();
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     benchmark::DoNotOptimize(touched);

@@ -1,11 +1,15 @@
-// Opening the employee detail form on one stored employee among 100,000, as
-// the employee service does it: load the row by key, make the form (its pick
-// lists, stamps, photo and cards), show it. Counter `ratio`: the time over the
-// target of 200 ms. `row_ratio`: the time over loading the same row alone,
-// measured in the same run.
+// Opening the employee detail form on one stored employee, as the employee
+// service does it: load the row by key, make the form (its pick lists, stamps,
+// photo and cards), show it. Every opening reads its pick lists afresh, as the
+// first opening after the clerk's own post does; a kept list costs nothing.
+//
+// Counters: `ratio`, the time over the target of 100 ms; `growth`, the time over
+// the same opening with 10,000 employees, measured first in this process;
+// `row_ratio`, the time over loading the same row alone.
 //
 // SQLite always, in a scratch file; MariaDB when OVINTRA_BENCH_MYSQL names a
-// database (a URL). OVINTRA_BENCH_ROWS changes the number of employees.
+// database (a URL; the 10,000 employees go into a database named after it with
+// "_10000" appended). OVINTRA_BENCH_ROWS changes the number of employees.
 
 #include "BenchSupport.h"
 #include "hresources/data/HResourcesDMUnit.h"
@@ -26,13 +30,16 @@ using namespace ovintra;
 
 namespace {
 
-constexpr double kTargetSeconds = 0.2;
+constexpr double kTargetSeconds = 0.1;
 
 struct EngineSetup {
     bench::TBenchDatabase database;
     std::unique_ptr<db::TZConnection> conn;
     std::unique_ptr<hresources::THResourcesDM> dm;
+    EngineSetup* baseline = nullptr;  // the same engine with 10,000 employees
     double rowSeconds = 0;
+    double pickSeconds = 0;
+    double formSeconds = 0;
 };
 
 void Prepare(EngineSetup& setup) {
@@ -41,6 +48,11 @@ void Prepare(EngineSetup& setup) {
     setup.conn->Connect();
     setup.dm = std::make_unique<hresources::THResourcesDM>();
     setup.dm->SetZConnection(setup.conn.get());
+}
+
+std::string Name(const char* what, const EngineSetup& setup) {
+    return std::string(what) + "/" + bench::EngineName(setup.database.engine) + "/" +
+           std::to_string(setup.database.rows);
 }
 
 // An employee from the middle of the table, so no end of an index helps.
@@ -62,6 +74,10 @@ void LoadEmployee(hresources::THResourcesDM& dm, int id) {
     employees.First();
 }
 
+double Growth(double seconds, const EngineSetup* baseline, double EngineSetup::*field) {
+    return baseline && baseline->*field > 0 ? seconds / (baseline->*field) : 1.0;
+}
+
 void BM_LoadRow(benchmark::State& state, EngineSetup* setup) {
     hresources::HResourcesDM = setup->dm.get();
     double total = 0;
@@ -73,27 +89,35 @@ void BM_LoadRow(benchmark::State& state, EngineSetup* setup) {
     }
     setup->rowSeconds = total / static_cast<double>(state.iterations());
     state.counters["ratio"] = 1.0;
+    state.counters["growth"] = Growth(setup->rowSeconds, setup->baseline, &EngineSetup::rowSeconds);
 }
 
-// The share of the opening spent filling the 18 pick lists from the stored values.
+// The 18 pick lists read from the database, as an opening after a post reads them.
 void BM_PickLists(benchmark::State& state, EngineSetup* setup) {
     static const char* const kColumns[] = {"zip", "city", "birthplace", "contracttype", "vocation", "foreignvocation",
                                            "vocationcode", "education", "educationcode", "organizationunit",
                                            "suborganizationunit", "community", "communitypaymentcode",
                                            "communitycode", "officepaymentcode", "communityworkcode"};
     double total = 0;
+    qsizetype values = 0;
     for (auto _ : state) {
+        setup->dm->RefreshPickLists();
+        values = 0;
         const auto t0 = std::chrono::steady_clock::now();
         for (const char* column : kColumns) {
             QStringList items;
             setup->dm->GetFieldValues(QLatin1String(column), "employee", items, true, QString(), QString());
+            values += items.size();
         }
         QStringList states, zones;
         setup->dm->GetFieldValues("description", "workingstate", states, true, QString(), "workingstateid");
         setup->dm->GetFieldValues("name", "employeetransportzone", zones, true, QString(), "employeetransportzoneid");
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    state.counters["ratio"] = total / static_cast<double>(state.iterations()) / kTargetSeconds;
+    setup->pickSeconds = total / static_cast<double>(state.iterations());
+    state.counters["ratio"] = setup->pickSeconds / kTargetSeconds;
+    state.counters["growth"] = Growth(setup->pickSeconds, setup->baseline, &EngineSetup::pickSeconds);
+    state.counters["values"] = static_cast<double>(values);
 }
 
 void BM_OpenDetailForm(benchmark::State& state, EngineSetup* setup) {
@@ -101,6 +125,7 @@ void BM_OpenDetailForm(benchmark::State& state, EngineSetup* setup) {
     double total = 0;
     for (auto _ : state) {
         const int id = EmployeeId(*setup, state);
+        setup->dm->RefreshPickLists();
         const auto t0 = std::chrono::steady_clock::now();
         LoadEmployee(*setup->dm, id);
         auto* form = new hresources::THResourcesDetailForm();
@@ -110,9 +135,19 @@ void BM_OpenDetailForm(benchmark::State& state, EngineSetup* setup) {
         if (setup->dm->EmployeeZQ->IsEmpty()) state.SkipWithError("no employee loaded");
         delete form;
     }
-    const double seconds = total / static_cast<double>(state.iterations());
-    state.counters["ratio"] = seconds / kTargetSeconds;
-    state.counters["row_ratio"] = setup->rowSeconds > 0 ? seconds / setup->rowSeconds : 0;
+    setup->formSeconds = total / static_cast<double>(state.iterations());
+    state.counters["ratio"] = setup->formSeconds / kTargetSeconds;
+    state.counters["growth"] = Growth(setup->formSeconds, setup->baseline, &EngineSetup::formSeconds);
+    state.counters["row_ratio"] = setup->rowSeconds > 0 ? setup->formSeconds / setup->rowSeconds : 0;
+}
+
+void Register(EngineSetup& setup) {
+    benchmark::RegisterBenchmark(Name("load_employee_row", setup).c_str(), BM_LoadRow, &setup)
+        ->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+    benchmark::RegisterBenchmark(Name("pick_lists", setup).c_str(), BM_PickLists, &setup)
+        ->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+    benchmark::RegisterBenchmark(Name("open_detail_form", setup).c_str(), BM_OpenDetailForm, &setup)
+        ->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 }
 
 }  // namespace
@@ -124,24 +159,24 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir scratch;
+    // Each engine's 10,000-employee baseline, then its benchmark database; the
+    // baselines run first, so the growth counters have their times.
     static std::vector<EngineSetup> setups;
-    for (const bench::TBenchDatabase& database : bench::BenchDatabases(scratch, QStringLiteral("bench.db")))
-        setups.push_back({database, nullptr, nullptr});
+    const auto databases = bench::BenchDatabases(scratch, QStringLiteral("bench.db"));
+    setups.reserve(databases.size() * 2);
+    for (const bench::TBenchDatabase& database : databases) {
+        const bench::TBenchDatabase baseline = bench::BaselineDatabase(database, scratch, bench::kBaselineRows);
+        if (baseline.url != database.url) setups.push_back({baseline});
+        setups.push_back({database});
+        if (baseline.url != database.url) setups.back().baseline = &setups[setups.size() - 2];
+    }
     try {
         for (EngineSetup& setup : setups) Prepare(setup);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_detail: %s\n", e.what());
         return 1;
     }
-    for (EngineSetup& setup : setups) {
-        const std::string engine = bench::EngineName(setup.conn->engine());
-        benchmark::RegisterBenchmark(("load_employee_row/" + engine).c_str(), BM_LoadRow, &setup)
-            ->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-        benchmark::RegisterBenchmark(("pick_lists/" + engine).c_str(), BM_PickLists, &setup)
-            ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-        benchmark::RegisterBenchmark(("open_detail_form/" + engine).c_str(), BM_OpenDetailForm, &setup)
-            ->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-    }
+    for (EngineSetup& setup : setups) Register(setup);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (EngineSetup& setup : setups) setup.dm.reset();

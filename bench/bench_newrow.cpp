@@ -1,13 +1,15 @@
 // A new employee row: Append on the data module's EmployeeZQ runs the code
-// generator and fills the starting values, with 100,000 employees stored.
+// generator and fills the starting values.
 //
-// ratio = time per new row / 20 ms, the most a new row may take. For scale,
-// the two statements a generator with one query per step would run (through
-// the connection's cursor, nothing of the dataset) are measured in the same
-// run as two_queries_ms.
+// Counters: `ratio`, the time per new row over 5 ms, the most a new row may
+// take; `growth`, the time over the same with 10,000 employees, measured first
+// in this process. For scale, the two statements a generator with one query per
+// step would run (through the connection's cursor, nothing of the dataset) are
+// measured in the same run as two_queries_ms.
 //
 // Rows: OVINTRA_BENCH_ROWS (default 100000). SQLite always; MariaDB on the
-// database named by OVINTRA_BENCH_MYSQL (a database URL), left out when unset.
+// database named by OVINTRA_BENCH_MYSQL (a database URL; the 10,000 employees
+// go into a database named after it with "_10000" appended), left out when unset.
 
 #include "BenchSupport.h"
 #include "hresources/data/HResourcesDMUnit.h"
@@ -26,10 +28,16 @@ using namespace ovintra;
 
 namespace {
 
-constexpr double kTargetSeconds = 0.020;
+constexpr double kTargetSeconds = 0.005;
 
-void BM_NewRow(benchmark::State& state, const bench::TBenchDatabase* setup) {
-    auto conn = db::TZConnection::fromUrl(setup->url);
+struct EngineSetup {
+    bench::TBenchDatabase database;
+    EngineSetup* baseline = nullptr;  // the same engine with 10,000 employees
+    double rowSeconds = 0;
+};
+
+void BM_NewRow(benchmark::State& state, EngineSetup* setup) {
+    auto conn = db::TZConnection::fromUrl(setup->database.url);
     conn->Connect();
     hresources::THResourcesDM dm;
     dm.SetZConnection(conn.get());
@@ -55,11 +63,12 @@ void BM_NewRow(benchmark::State& state, const bench::TBenchDatabase* setup) {
         conn->OpenCursor(QStringLiteral("SELECT code FROM employee WHERE LENGTH(code) = 3 ORDER BY code DESC"))->next();
         queries += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    const double perRow = total / static_cast<double>(state.iterations());
-    state.counters["ratio"] = perRow / kTargetSeconds;
-    state.counters["row_ms"] = perRow * 1000.0;
+    setup->rowSeconds = total / static_cast<double>(state.iterations());
+    const EngineSetup* base = setup->baseline;
+    state.counters["ratio"] = setup->rowSeconds / kTargetSeconds;
+    state.counters["growth"] = base && base->rowSeconds > 0 ? setup->rowSeconds / base->rowSeconds : 1.0;
+    state.counters["row_ms"] = setup->rowSeconds * 1000.0;
     state.counters["two_queries_ms"] = queries / rounds * 1000.0;
-    state.counters["rows"] = setup->rows;
     state.SetLabel(code.toStdString());
 }
 
@@ -70,10 +79,25 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir scratch;
-    static const std::vector<bench::TBenchDatabase> setups = bench::BenchDatabases(scratch, QStringLiteral("bench.db"));
-    if (!bench::PrepareDemoDatabases(setups, "bench_newrow")) return 1;
-    for (const bench::TBenchDatabase& setup : setups) {
-        benchmark::RegisterBenchmark(("new_employee_row/" + bench::EngineName(setup.engine)).c_str(), BM_NewRow, &setup)
+    static std::vector<EngineSetup> setups;
+    const auto databases = bench::BenchDatabases(scratch, QStringLiteral("bench.db"));
+    setups.reserve(databases.size() * 2);
+    std::vector<bench::TBenchDatabase> prepared;
+    for (const bench::TBenchDatabase& database : databases) {
+        const bench::TBenchDatabase baseline = bench::BaselineDatabase(database, scratch, bench::kBaselineRows);
+        if (baseline.url != database.url) {
+            setups.push_back({baseline});
+            prepared.push_back(baseline);
+        }
+        setups.push_back({database});
+        prepared.push_back(database);
+        if (baseline.url != database.url) setups.back().baseline = &setups[setups.size() - 2];
+    }
+    if (!bench::PrepareDemoDatabases(prepared, "bench_newrow")) return 1;
+    for (EngineSetup& setup : setups) {
+        const std::string name = "new_employee_row/" + bench::EngineName(setup.database.engine) + "/" +
+                                 std::to_string(setup.database.rows);
+        benchmark::RegisterBenchmark(name.c_str(), BM_NewRow, &setup)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(50)
             ->UseRealTime();

@@ -109,11 +109,12 @@ struct ErrorWatch {
 double Seconds(benchmark::State& state, double total) { return total / static_cast<double>(state.iterations()); }
 
 void BM_Floor(benchmark::State& state, EngineSetup* setup) {
+    bench::TFloorQuery floor(setup->url, THResourcesNavigatorForm::EmployeeSelect);
     double total = 0;
     std::uint64_t touched = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        touched += bench::FloorSelect(setup->url, THResourcesNavigatorForm::EmployeeSelect);
+        touched += floor.Run();
         total += Since(t0);
     }
     benchmark::DoNotOptimize(touched);

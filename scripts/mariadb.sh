@@ -3,6 +3,8 @@
 # unix socket and loopback port. No systemd, nothing outside DIR.
 #   scripts/mariadb.sh start DIR [PORT]   prints the server URL on stdout
 #   scripts/mariadb.sh stop DIR
+# OVINTRA_MARIADB_BUFFER_POOL sizes the buffer pool (default 256M); a benchmark
+# over a million employees wants about 2G, so its tables stay in memory.
 set -euo pipefail
 cmd=${1:?start|stop}
 dir=${2:?data folder}
@@ -18,7 +20,7 @@ start)
   fi
   /usr/sbin/mariadbd --no-defaults --user=root --datadir="$dir/data" --socket="$dir/mysqld.sock" \
     --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/mysqld.pid" \
-    --log-error="$dir/error.log" --innodb-buffer-pool-size=256M \
+    --log-error="$dir/error.log" --innodb-buffer-pool-size="${OVINTRA_MARIADB_BUFFER_POOL:-256M}" \
     --innodb-flush-log-at-trx-commit=2 --character-set-server=utf8mb4 \
     --max-connections=500 </dev/null >/dev/null 2>&1 &
   echo $! >"$dir/mariadbd.pid"

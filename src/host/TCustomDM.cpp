@@ -8,11 +8,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/TZQuery.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <QSet>
-
-#include <algorithm>
 
 namespace ovintra::host {
 
@@ -37,21 +33,26 @@ void TCustomDM::GetFieldValues(const QString& column, const QString& table, QStr
                                const QString& emptyText, const QString& keyColumn) const {
     if (!FZConnection) throw db::DatabaseError(QStringLiteral("Nema veze sa bazom podataka."));
     const QString name = CheckedSqlName(column);
-    QString sql;
+    const QString from = CheckedSqlName(table);
+    QSet<QString> seen;
+    if (distinct) seen = QSet<QString>(list.cbegin(), list.cend());
+    auto add = [&](const QString& value) {
+        if (distinct) {
+            if (seen.contains(value)) return;
+            seen.insert(value);
+        }
+        list.append(value);
+    };
+
     if (distinct && keyColumn.isEmpty()) {
-        // Pick lists over a large table: the engine folds the duplicates, reading
-        // only the column's index. Both engines compare as MySQL's cp1250 columns
-        // do, without case ("Beograd" and "BEOGRAD" are one entry); SQLite is
-        // given the connection's collation with the same weights.
-        const bool sqlite = FZConnection->engine() == db::Engine::SQLite;
-        sql = QStringLiteral("SELECT DISTINCT %1%2 FROM %3")
-                  .arg(name, sqlite ? QStringLiteral(" COLLATE CP1250_CI") : QString(), CheckedSqlName(table));
-    } else {
-        sql = QStringLiteral("SELECT %1 FROM %2").arg(name, CheckedSqlName(table));
-        if (!keyColumn.isEmpty()) sql += QStringLiteral(" ORDER BY %1").arg(CheckedSqlName(keyColumn));
+        const TPickLists::TValues& values = FPickLists.Values(*FZConnection, from, name);
+        for (const QString& value : values.values) add(value);
+        if (values.hasBlank && !emptyText.isEmpty()) add(emptyText);
+        return;
     }
 
-    QStringList values;
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(name, from);
+    if (!keyColumn.isEmpty()) sql += QStringLiteral(" ORDER BY %1").arg(CheckedSqlName(keyColumn));
     auto cursor = FZConnection->OpenCursor(sql);
     while (cursor->next()) {
         QString value;
@@ -63,26 +64,11 @@ void TCustomDM::GetFieldValues(const QString& column, const QString& table, QStr
             if (emptyText.isEmpty()) continue;
             value = emptyText;
         }
-        values.append(value);
-    }
-    // Sorted here, not by the engine, so both engines give the same order.
-    if (keyColumn.isEmpty()) {
-        QCollator collator(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        collator.setNumericMode(true);
-        std::stable_sort(values.begin(), values.end(),
-                         [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    }
-    QSet<QString> seen;
-    if (distinct) seen = QSet<QString>(list.cbegin(), list.cend());
-    for (const QString& value : values) {
-        if (distinct) {
-            if (seen.contains(value)) continue;
-            seen.insert(value);
-        }
-        list.append(value);
+        add(value);
     }
 }
+
+void TCustomDM::RefreshPickLists(const QString& table) { FPickLists.Forget(table); }
 
 std::int64_t TCustomDM::GetLastInsertID() const {
     if (!FZConnection) throw db::DatabaseError(QStringLiteral("Nema veze sa bazom podataka."));

@@ -6,6 +6,7 @@
 // A subclass makes its datasets with CreateQuery in its constructor and then
 // calls DataModuleCreate, which runs the virtual CreateFieldValidations.
 
+#include "host/TPickLists.h"
 #include "host/TValidator.h"
 #include "platform/Export.h"
 
@@ -46,8 +47,14 @@ public:
     // in ascending order of the values. With `distinct` each value comes once
     // (values already in the list are not added again). A NULL or blank value
     // is added as `emptyText`, or left out when that is empty.
+    // Distinct lists without a key column are pick lists over a large table: they
+    // are read once and kept until RefreshPickLists (see TPickLists), folded as
+    // the cp1250 collation folds case ("Beograd" and "BEOGRAD" are one entry).
     void GetFieldValues(const QString& column, const QString& table, QStringList& list, bool distinct,
                         const QString& emptyText, const QString& keyColumn) const;
+    // Forgets the kept pick lists of `table` (all of them when empty): the next
+    // GetFieldValues reads them again, with what other clerks stored since.
+    void RefreshPickLists(const QString& table = QString());
     std::int64_t GetLastInsertID() const;
 
     // The data module's creation step: builds the rules and the validator.
@@ -73,6 +80,7 @@ private:
     std::vector<db::TZQuery*> FDataSetList;
     TFieldValidations FFieldValidations;
     std::unique_ptr<TValidator> FValidator;
+    mutable TPickLists FPickLists;
 };
 
 }  // namespace ovintra::host

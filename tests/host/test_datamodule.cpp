@@ -200,6 +200,45 @@ TEST_P(DataModuleTest, FieldValuesAreAppendedInKeyOrderOrSorted) {
     EXPECT_EQ(untouched, QStringList{"x"});
 }
 
+// Pick lists over an indexed column of a large table: read from the index, folded
+// as the cp1250 collation folds, and kept until refreshed, so another clerk's
+// new value appears only then.
+TEST_P(DataModuleTest, PickListsAreKeptUntilRefreshed) {
+    auto addEmployee = [&](db::TZConnection& c, const QVariant& city) {
+        static int code = 0;
+        c.ExecSQL("INSERT INTO employee (code, firstname, lastname, contracttype, workingfromdate, workingtodate, "
+                  "startworkingdate, city) VALUES (:code, 'Ime', 'Prezime', 'Neodređeno', '2020-01-01', '2020-01-01', "
+                  "'2020-01-01', :city)",
+                  {{"code", QString::number(++code)}, {"city", city}});
+    };
+    for (const char* city : {"Beograd", "BEOGRAD", "Beograd ", "Niš", "Čačak", "Cacak", "", "   "})
+        addEmployee(*conn, QString::fromUtf8(city));
+    addEmployee(*conn, QVariant());
+
+    QStringList cities{"Prvi"};
+    dm->GetFieldValues("city", "employee", cities, true, "(prazno)", "");
+    // One of the three spellings of Beograd stands for them (MySQL's grouping picks it).
+    ASSERT_EQ(cities.size(), 6) << cities.join(", ").toStdString();
+    EXPECT_EQ(cities[1].trimmed().compare("beograd", Qt::CaseInsensitive), 0) << cities[1].toStdString();
+    cities[1] = "Beograd";
+    EXPECT_EQ(cities, (QStringList{"Prvi", "Beograd", "Cacak", "Čačak", "Niš", "(prazno)"}));
+
+    // Another clerk's value: not there until the refresh; the kept list is not re-read.
+    auto other = NewConnection();
+    addEmployee(*other, QStringLiteral("Zrenjanin"));
+    QStringList kept;
+    dm->GetFieldValues("city", "employee", kept, true, "", "");
+    EXPECT_EQ(kept.mid(1), (QStringList{"Cacak", "Čačak", "Niš"}));
+    dm->RefreshPickLists("hostuser");
+    kept.clear();
+    dm->GetFieldValues("city", "employee", kept, true, "", "");
+    EXPECT_FALSE(kept.contains("Zrenjanin")) << "another table's refresh keeps this list";
+    dm->RefreshPickLists("employee");
+    QStringList fresh;
+    dm->GetFieldValues("city", "employee", fresh, true, "", "");
+    EXPECT_EQ(fresh.mid(1), (QStringList{"Cacak", "Čačak", "Niš", "Zrenjanin"}));
+}
+
 TEST_P(DataModuleTest, TheTestsJudgeTextDatesAndMoney) {
     db::TZQuery q(conn.get());
     q.SetSQL("SELECT employeeid, firstname, workingfromdate, coefficient FROM employee");

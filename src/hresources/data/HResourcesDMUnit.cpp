@@ -270,6 +270,9 @@ void THResourcesDM::WireEvents() {
         query->BeforeDelete = beforeDelete;
     }
     EmployeeZQ->OnNewRecord = [this](db::TDataSet& dataSet) { EmployeeZQNewRecord(dataSet); };
+    // The kept pick lists are read again with what this clerk stored or deleted.
+    EmployeeZQ->AfterPost = [this](db::TDataSet&) { RefreshPickLists(QStringLiteral("employee")); };
+    EmployeeZQ->AfterDelete = [this](db::TDataSet&) { RefreshPickLists(QStringLiteral("employee")); };
     EmployeePreviousWorkingZQ->OnNewRecord = [this](db::TDataSet& dataSet) {
         EmployeePreviousWorkingZQNewRecord(dataSet);
     };

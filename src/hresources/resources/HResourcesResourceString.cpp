@@ -37,6 +37,9 @@ const host::TMessageTable& ResourceStrings() {
          "modula (najviše %d bajtova)."},
         {CANCID_CONF, "Da li ste sigurni da želite da otkažete ID karticu?"},
         {CANCID_SUCC, "ID kartica je otkazana."},
+        {PICK_LISTS_HINT, "Liste izbora (mesto, zanimanje, organizaciona jedinica...) čitaju se jednom i čuvaju. "
+                          "Vrednosti koje su drugi službenici uneli u međuvremenu pojavljuju se posle sledeće "
+                          "pretrage ili pri sledećem otvaranju konzole."},
     };
     return table;
 }

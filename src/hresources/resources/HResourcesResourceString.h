@@ -42,6 +42,7 @@ inline constexpr char ID_READ_ERR[] = "_ID_READ_ERR";
 inline constexpr char ID_LEN_ERR[] = "_ID_LEN_ERR";
 inline constexpr char CANCID_CONF[] = "_CANCID_CONF";
 inline constexpr char CANCID_SUCC[] = "_CANCID_SUCC";
+inline constexpr char PICK_LISTS_HINT[] = "_PICK_LISTS_HINT";
 
 OV_EXPORT const host::TMessageTable& ResourceStrings();
 OV_EXPORT QString ResText(const char* key);

@@ -62,6 +62,8 @@ const QString THResourcesNavigatorForm::EmployeeSort = QStringLiteral("lastname,
 THResourcesNavigatorForm::THResourcesNavigatorForm(QWidget* parent) : TCustomNavigatorForm(parent) {
     setObjectName(QStringLiteral("THResourcesNavigatorForm"));
     for (const SearchKey& key : kKeys) SearchVLE->InsertRow(QLatin1String(key.key));
+    SearchVLE->setToolTip(ResText(PICK_LISTS_HINT));
+    FindButton->setToolTip(ResText(PICK_LISTS_HINT));
     const db::TZConnection* connection = HResourcesDM ? HResourcesDM->ZConnection() : nullptr;
     if (connection && connection->Connected()) {
         SetSearchProps();
@@ -112,6 +114,8 @@ host::TSearchQuery THResourcesNavigatorForm::ParseSQL() {
 void THResourcesNavigatorForm::FindButtonClick() {
     TCustomNavigatorForm::FindButtonClick();
     THResourcesDM& dm = *HResourcesDM;
+    // A search is the clerk's explicit refresh: the detail form's pick lists are read again.
+    dm.RefreshPickLists();
     db::TZQuery& employees = *dm.EmployeeZQ;
     employees.Close();
     const host::TSearchQuery query = ParseSQL();

@@ -523,6 +523,30 @@ std::unique_ptr<Cursor> MysqlConnection::openCursor(const QString& sql, const Pa
     return std::make_unique<MysqlCursor>(std::move(st), meta);
 }
 
+std::vector<std::optional<std::string>> MysqlConnection::textColumn(const QString& sql) {
+    open();
+    const QByteArray text = sql.toUtf8();
+    if (mysql_real_query(mysql_, text.constData(), static_cast<unsigned long>(text.size())))
+        fail(mysql_errno(mysql_), mysql_error(mysql_));
+    MYSQL_RES* result = mysql_use_result(mysql_);
+    if (!result) {
+        if (mysql_errno(mysql_)) fail(mysql_errno(mysql_), mysql_error(mysql_));
+        throw DatabaseError(QStringLiteral("Naredba ne vraća redove"));
+    }
+    std::vector<std::optional<std::string>> values;
+    while (MYSQL_ROW row = mysql_fetch_row(result)) {
+        if (!row[0])
+            values.emplace_back();
+        else
+            values.emplace_back(std::string(row[0], mysql_fetch_lengths(result)[0]));
+    }
+    const unsigned code = mysql_errno(mysql_);
+    const std::string message = code ? mysql_error(mysql_) : "";
+    mysql_free_result(result);
+    if (code) fail(code, message.c_str());
+    return values;
+}
+
 void MysqlConnection::begin() {
     open();
     if (inTransaction()) throw DatabaseError(QStringLiteral("Transakcija je već započeta"));

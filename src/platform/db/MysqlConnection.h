@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 struct st_mysql;
@@ -28,6 +30,8 @@ public:
 
     std::int64_t exec(const QString& sql, const Params& params);
     std::unique_ptr<Cursor> openCursor(const QString& sql, const Params& params);
+    // A constant query through the text protocol, its first column (see TZConnection::TextColumn).
+    std::vector<std::optional<std::string>> textColumn(const QString& sql);
     std::int64_t lastInsertId() const { return lastInsertId_; }
 
     void begin();

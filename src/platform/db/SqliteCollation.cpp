@@ -119,6 +119,10 @@ std::uint32_t cp1250Weight(char32_t c) {
     return 0x100 + c;
 }
 
+int cp1250Compare(std::string_view a, std::string_view b) {
+    return compareCp1250(nullptr, static_cast<int>(a.size()), a.data(), static_cast<int>(b.size()), b.data());
+}
+
 bool cp1250Like(std::string_view pattern, std::string_view text, char32_t escape) {
     // Greedy match with one backtracking point: the last % seen.
     std::size_t p = 0, t = 0;

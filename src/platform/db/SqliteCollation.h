@@ -17,6 +17,9 @@ namespace ovintra::db {
 // weigh above every letter of it and differ from each other.
 OV_EXPORT std::uint32_t cp1250Weight(char32_t c);
 
+// Compares two UTF-8 texts as the collation does: <0, 0 or >0.
+OV_EXPORT int cp1250Compare(std::string_view a, std::string_view b);
+
 // Prefix and pattern matching as LIKE does on MySQL: % and _ wildcards, a
 // backslash escape unless ESCAPE names another character.
 OV_EXPORT bool cp1250Like(std::string_view pattern, std::string_view text, char32_t escape = U'\\');

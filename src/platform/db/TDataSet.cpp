@@ -230,6 +230,20 @@ void TDataSet::SetFieldValue(TField& field, const QVariant& canonical) {
     Notify(TDataEvent::FieldChange, current_, &field);
 }
 
+void TDataSet::SetCalculatedValue(TField& field, const QVariant& value) {
+    CheckActive();
+    if (!field.Calculated())
+        throw DataSetError(QStringLiteral("Polje '%1' nije izračunato: menja se izmenom i upisom reda")
+                               .arg(field.DisplayLabel()));
+    if (state_ != TDataSetState::dsBrowse)
+        throw DataSetError(QStringLiteral("Skup podataka '%1' nije u pregledu: izračunato polje '%2' se ne može postaviti")
+                               .arg(name_, field.DisplayLabel()));
+    if (current_ < 0 || current_ >= RecordCount()) return;
+    const bool null = !value.isValid() || value.isNull();
+    StoreAt(field, static_cast<int>(order_[static_cast<std::size_t>(current_)]), null ? QVariant() : field.Normalize(value));
+    Notify(TDataEvent::RowChanged, current_);
+}
+
 // --- state ------------------------------------------------------------------
 
 void TDataSet::SetState(TDataSetState state) {

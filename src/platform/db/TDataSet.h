@@ -124,6 +124,11 @@ public:
     // current one: the row takes the values the other user stored, as read, so
     // the next post or delete checks against them. The state stays as it is.
     void ResolveConflict(const UpdateConflictError& conflict, TConflictChoice choice);
+    // Puts a calculated field's value into the current row while browsing: no
+    // edit, no post and no before-post checks, since nothing of the row is
+    // written (a calculated field never reaches the database). Views hear that
+    // the row changed. Raises for a stored field or outside browse.
+    void SetCalculatedValue(TField& field, const QVariant& value);
 
     // --- sorting --------------------------------------------------------
     // "lastname, firstname, code", each optionally followed by ASC or DESC.

@@ -215,6 +215,22 @@ std::unique_ptr<Cursor> TZConnection::OpenCursor(const QString& sql, const Param
     return d->use([&](auto& c) { return c.openCursor(sql, params); });
 }
 
+std::vector<std::optional<std::string>> TZConnection::TextColumn(const QString& sql) {
+    if (d->mysql) {
+        d->mysql->open();
+        return d->mysql->textColumn(sql);
+    }
+    std::vector<std::optional<std::string>> values;
+    auto cursor = OpenCursor(sql);
+    while (cursor->next()) {
+        if (cursor->isNull(0))
+            values.emplace_back();
+        else
+            values.emplace_back(std::string(cursor->text(0)));
+    }
+    return values;
+}
+
 std::int64_t TZConnection::GetLastInsertID() {
     return d->use([](auto& c) { return c.lastInsertId(); });
 }

@@ -101,6 +101,29 @@ TEST_P(DataModuleTest, EmployeeWithoutDependentRowsGivesEmptyDatasets) {
     }
 }
 
+// The kept pick lists follow what this clerk stores.
+TEST_P(DataModuleTest, OwnPostRefreshesThePickLists) {
+    auto cities = [&] {
+        QStringList list;
+        dm->GetFieldValues("city", "employee", list, true, "", "");
+        return list;
+    };
+    const QStringList before = cities();
+    ASSERT_FALSE(before.contains("Zaječar"));
+    OpenEmployee(AddEmployee("001", "Perić", "0101990710011"));
+    db::TZQuery& employees = *dm->EmployeeZQ;
+    ASSERT_FALSE(employees.IsEmpty());
+    const QString oldCity = dm->EmployeeZQcity->AsString();
+    employees.Edit();
+    dm->EmployeeZQcity->SetAsString("Zaječar");
+    employees.Post();
+    EXPECT_TRUE(cities().contains("Zaječar"));
+    employees.Edit();
+    dm->EmployeeZQcity->SetAsString(oldCity);
+    employees.Post();
+    EXPECT_EQ(cities(), before);
+}
+
 TEST_P(DataModuleTest, NewEmployeeHasItsStartingValuesAndPostsWithoutWorkingYears) {
     AddEmployee("007");
     db::TZQuery& employees = *dm->EmployeeZQ;
@@ -217,7 +240,7 @@ TEST_P(DataModuleTest, PostalCodeAndPlaceFollowEachOther) {
         Conn().ExecSQL("INSERT INTO zipcityframe (zip, city) VALUES (:z, :c)",
                        {{"z", QString::fromUtf8(zip)}, {"c", QString::fromUtf8(city)}});
     }
-    OpenEmployee(AddEmployee("001"));
+    OpenEmployee(AddEmployee("001", "Perić", "0101990710011"));
     dm->EmployeeZQ->Edit();
     struct Case {
         db::TField* typed;
@@ -247,7 +270,7 @@ TEST_P(DataModuleTest, PostalCodeAndPlaceFollowEachOther) {
 }
 
 TEST_P(DataModuleTest, FailingPlaceLookupKeepsTheEntryAndReleasesTheGuard) {
-    OpenEmployee(AddEmployee("001"));
+    OpenEmployee(AddEmployee("001", "Perić", "0101990710011"));
     Conn().ExecSQL("ALTER TABLE zipcityframe RENAME TO zipcityframe_gone");
     dm->EmployeeZQ->Edit();
     EXPECT_THROW(dm->EmployeeZQzip->SetAsString("21000"), db::DatabaseError);

@@ -250,61 +250,67 @@ TEST_P(SearchTest, WorkingYearsPassComputesEveryRow) {
     EXPECT_EQ(HResourcesDM->EmployeeZQWorkingYears->AsInteger(), 11);
 }
 
-// A row the checks refuse stops the pass with their message; the rows after it
-// keep the query's value, and the outcome is the one a post of each row gives.
-TEST_P(SearchTest, WorkingYearsPassStopsAtTheFirstRefusedRow) {
-    Conn().ExecSQL("UPDATE employee SET previousworkingyears = 2");
-    // Sorted: Apetić 003, Back\slash 010, Colić 005, Čolić 004 ... Čolić shares its
-    // personal identity number with Šarić, further down.
-    Conn().ExecSQL("UPDATE employee SET personalidentificator = '555' WHERE code IN ('004', '006')");
-    SetCalculateWorkingYears(true);
-    Find({});
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].type, host::TMsgDlgType::Error);
-    EXPECT_TRUE(Boxes[0].text.contains("JMBG")) << Boxes[0].text.toStdString();
+// The pass changes only the calculated years, which are never written: rows
+// whose stored values the checks would refuse (a shared identity number, a
+// shared code) get their years like the others, with no error and no write;
+// the checks still hold when the clerk edits and stores such a row.
+TEST_P(SearchTest, WorkingYearsPassComputesRowsTheChecksWouldRefuse) {
+    const struct {
+        const char* update;
+        int refusedRecNo;
+        const char* message;
+    } cases[] = {
+        // Sorted: Apetić 003, Back\slash 010, Colić 005, Čolić 004 ...; Čolić shares its number with Šarić.
+        {"UPDATE employee SET personalidentificator = '555' WHERE code IN ('004', '006')", 4, "JMBG"},
+        {"UPDATE employee SET code = '005' WHERE code = '004'", 4, "Kod"},
+    };
     db::TZQuery& q = *HResourcesDM->EmployeeZQ;
-    EXPECT_FALSE(q.ControlsDisabled());
-    EXPECT_EQ(q.State(), db::TDataSetState::dsBrowse);
-    QList<int> years;
-    for (int row = 0; row < 5; ++row) years << q.CellValue(row, *HResourcesDM->EmployeeZQWorkingYears).toInt();
-    // Still employed since 2020-01-01: 4 whole years; the refused row and those after keep 2.
-    EXPECT_EQ(years, QList<int>({4, 4, 4, 2, 2}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.update);
+        Conn().ExecSQL("UPDATE employee SET previousworkingyears = 2");
+        Conn().ExecSQL(c.update);
+        Boxes.clear();
+        SetCalculateWorkingYears(true);
+        ASSERT_EQ(Find({}).size(), 12);
+        EXPECT_TRUE(Boxes.empty()) << Boxes.front().text.toStdString();
+        EXPECT_FALSE(q.ControlsDisabled());
+        EXPECT_EQ(q.State(), db::TDataSetState::dsBrowse);
+        EXPECT_EQ(q.RecNo(), 1);
+        QList<int> years;
+        for (int row = 0; row < 5; ++row) years << q.CellValue(row, *HResourcesDM->EmployeeZQWorkingYears).toInt();
+        // Still employed since 2020-01-01: 4 whole years on every row.
+        EXPECT_EQ(years, QList<int>({4, 4, 4, 4, 4}));
+        EXPECT_EQ(Count("SELECT MIN(previousworkingyears) FROM employee"), 2) << "nothing was written";
 
-    // One by one, the same row is refused with the same message.
-    Boxes.clear();
-    SetCalculateWorkingYears(false);
-    Find({});
-    q.SetRecNo(4);
-    ASSERT_EQ(HResourcesDM->EmployeeZQcode->AsString(), "004");
-    q.Edit();
-    HResourcesDM->EmployeeZQWorkingYears->SetAsInteger(7);
-    try {
-        q.Post();
-        ADD_FAILURE() << "the post went through";
-    } catch (const db::ValidationError&) {
+        // The clerk's own post of that row is refused with the rule's message.
+        q.SetRecNo(c.refusedRecNo);
+        q.Edit();
+        HResourcesDM->EmployeeZQlastname->SetAsString(q.FieldByName("lastname").AsString() + "x");
+        try {
+            q.Post();
+            ADD_FAILURE() << "the post went through";
+        } catch (const db::ValidationError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.message)) << e.what();
+        }
+        q.Cancel();
+        SetCalculateWorkingYears(false);
+        Conn().ExecSQL("UPDATE employee SET personalidentificator = 'P004' WHERE lastname = 'Čolić'");
+        Conn().ExecSQL("UPDATE employee SET personalidentificator = 'P006' WHERE code = '006'");
+        Conn().ExecSQL("UPDATE employee SET code = '004' WHERE lastname = 'Čolić'");
     }
-    q.Cancel();
-
-    // Unique values again: the whole list passes, and a row's own values do not count against it.
-    Conn().ExecSQL("UPDATE employee SET personalidentificator = 'P006' WHERE code = '006'");
-    SetCalculateWorkingYears(true);
-    Find({});
-    EXPECT_TRUE(Boxes.empty());
-    q.Last();
-    EXPECT_EQ(HResourcesDM->EmployeeZQWorkingYears->AsInteger(), 4);
 }
 
-TEST_P(SearchTest, WorkingYearsPassRefusesASharedCodeLikeAPostDoes) {
-    Conn().ExecSQL("UPDATE employee SET code = '001' WHERE code = '009'");
-    SetCalculateWorkingYears(true);
-    Find("lastname", "Pet");
-    // Petrović Marko holds 001 with O'Brien: refused in the middle of the three.
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_TRUE(Boxes[0].text.contains("Kod")) << Boxes[0].text.toStdString();
-    QList<int> years;
+// Setting a calculated value is for browsing and calculated fields only.
+TEST_P(SearchTest, CalculatedValueIsRefusedForStoredFieldsAndWhileEditing) {
+    Find("code", "001");
     db::TZQuery& q = *HResourcesDM->EmployeeZQ;
-    for (int row = 0; row < 3; ++row) years << q.CellValue(row, *HResourcesDM->EmployeeZQWorkingYears).toInt();
-    EXPECT_EQ(years, QList<int>({4, 4, 0}));
+    EXPECT_THROW(q.SetCalculatedValue(*HResourcesDM->EmployeeZQlastname, "X"), db::DataSetError);
+    q.Edit();
+    EXPECT_THROW(q.SetCalculatedValue(*HResourcesDM->EmployeeZQWorkingYears, 3), db::DataSetError);
+    q.Cancel();
+    q.SetCalculatedValue(*HResourcesDM->EmployeeZQWorkingYears, 3);
+    EXPECT_EQ(HResourcesDM->EmployeeZQWorkingYears->AsInteger(), 3);
+    EXPECT_EQ(q.State(), db::TDataSetState::dsBrowse);
 }
 
 OVINTRA_INSTANTIATE_ENGINES(SearchTest);

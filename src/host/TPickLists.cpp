@@ -1,0 +1,107 @@
+#include "host/TPickLists.h"
+
+#include "platform/db/SqliteCollation.h"
+#include "platform/db/TZConnection.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ovintra::host {
+
+namespace {
+
+// The name of an index that starts with the column, empty when none does: only
+// then is a seek per value cheaper than one pass over the table.
+QString LeadingIndex(db::TZConnection& connection, const QString& table, const QString& column) {
+    const db::Params names{{QStringLiteral("t"), table}, {QStringLiteral("c"), column}};
+    auto cursor = connection.OpenCursor(
+        connection.engine() == db::Engine::SQLite
+            ? QStringLiteral("SELECT il.name FROM pragma_index_list(:t) AS il, pragma_index_info(il.name) AS ii "
+                             "WHERE ii.seqno = 0 AND ii.name = :c COLLATE NOCASE LIMIT 1")
+            : QStringLiteral("SELECT index_name FROM information_schema.statistics WHERE table_schema = DATABASE() "
+                             "AND table_name = :t AND column_name = :c AND seq_in_index = 1 LIMIT 1"),
+        names);
+    if (!cursor->next()) return {};
+    const std::string_view name = cursor->text(0);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QString Statement(db::TZConnection& connection, const QString& table, const QString& column) {
+    const QString index = LeadingIndex(connection, table, column);
+    if (connection.engine() == db::Engine::MySQL) {
+        // The loose index scan, named: the server's own choice takes a full index
+        // scan for it on a small table, or while its statistics lag behind a load.
+        if (index.isEmpty()) return QStringLiteral("SELECT %1 FROM %2 GROUP BY %1").arg(column, table);
+        return QStringLiteral("SELECT %1 FROM %2 FORCE INDEX (`%3`) GROUP BY %1")
+            .arg(column, table, QString(index).remove(u'`'));
+    }
+    if (index.isEmpty()) return QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(column, table);
+    // A loose index scan: from each value to the next larger one, one seek each.
+    return QStringLiteral("WITH RECURSIVE v(x) AS (SELECT MIN(%1) FROM %2 UNION ALL "
+                          "SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > v.x) FROM v WHERE v.x IS NOT NULL) "
+                          "SELECT x FROM v WHERE x IS NOT NULL "
+                          "UNION ALL SELECT NULL WHERE EXISTS (SELECT 1 FROM %2 WHERE %1 IS NULL)")
+        .arg(column, table);
+}
+
+bool IsBlank(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().isEmpty();
+}
+
+}  // namespace
+
+const TPickLists::TValues& TPickLists::Values(db::TZConnection& connection, const QString& table,
+                                                const QString& column) {
+    const auto key = std::make_pair(table, column);
+    auto it = FLists.find(key);
+    if (it == FLists.end()) it = FLists.emplace(key, Read(connection, table, column)).first;
+    return it->second;
+}
+
+void TPickLists::Forget(const QString& table) {
+    if (table.isEmpty()) {
+        FLists.clear();
+        return;
+    }
+    std::erase_if(FLists, [&](const auto& entry) { return entry.first.first.compare(table, Qt::CaseInsensitive) == 0; });
+}
+
+TPickLists::TValues TPickLists::Read(db::TZConnection& connection, const QString& table, const QString& column) {
+    std::vector<std::optional<std::string>> rows = connection.TextColumn(Statement(connection, table, column));
+
+    TValues result;
+    std::vector<std::string> texts;
+    texts.reserve(rows.size());
+    for (auto& row : rows) {
+        if (!row || IsBlank(*row))
+            result.hasBlank = true;
+        else
+            texts.push_back(std::move(*row));
+    }
+    // Values the collation holds equal ("Beograd", "BEOGRAD", "Beograd ") are one
+    // entry; the binary smallest stands for them, whichever engine read them.
+    std::sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
+        const int c = db::cp1250Compare(a, b);
+        return c != 0 ? c < 0 : a < b;
+    });
+    texts.erase(std::unique(texts.begin(), texts.end(),
+                            [](const std::string& a, const std::string& b) { return db::cp1250Compare(a, b) == 0; }),
+                texts.end());
+
+    result.values.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts)
+        result.values.append(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    QCollator collator(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    std::stable_sort(result.values.begin(), result.values.end(),
+                     [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    return result;
+}
+
+}  // namespace ovintra::host
