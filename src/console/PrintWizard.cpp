@@ -39,7 +39,10 @@ TPrintWizardForm::TPrintWizardForm(QTableView* grid, const PrintParams& params, 
     headerEdit_->setObjectName("HeaderEdit");
 
     const GridPrinter measure(*grid, params);
-    auto* summary = new QLabel(QStringLiteral("Tabela: %1 redova, %2 kolona.").arg(measure.RowCount()).arg(measure.ColumnCount()), this);
+    auto* summary = new QLabel(QStringLiteral("Tabela: %1, %2.")
+                                   .arg(host::CountOf(measure.RowCount(), "red", "reda", "redova"),
+                                        host::CountOf(measure.ColumnCount(), "kolona", "kolone", "kolona")),
+                               this);
     summary->setObjectName("SummaryLabel");
 
     auto* form = new QFormLayout;
@@ -78,7 +81,13 @@ bool TPrintWizardForm::Paint(QPrinter& printer) {
 }
 
 void TPrintWizardForm::ChooseOrientation(QPrinter& printer) {
-    if (grid_) GridPrinter(*grid_, Params()).ChooseOrientation(printer);
+    if (!grid_) return;
+    const GridPrinter::Layout layout = GridPrinter(*grid_, Params()).Plan(printer);
+    printer.setPageOrientation(layout.orientation);
+    if (!layout.cut.isEmpty())
+        host::ShowInformation(QStringLiteral("I na položenoj stranici, u dva reda i najmanjim slovima, tabela je šira "
+                                             "od papira. Skraćen je tekst u kolonama: %1.")
+                                  .arg(layout.cut.join(QStringLiteral(", "))));
 }
 
 bool TPrintWizardForm::ExportPdf(const QString& fileName) {

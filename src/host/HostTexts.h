@@ -40,6 +40,9 @@ inline constexpr char CMN_VALUE_CAP[] = "_CMN_VALUE_CAP";
 
 OV_EXPORT const TMessageTable& HostTexts();
 OV_EXPORT QString HostText(const char* key);
+// A count with the Serbian plural form that goes with it: "1 red", "2 reda",
+// "5 redova", "11 redova", "21 red", "22 reda".
+OV_EXPORT QString CountOf(qint64 n, const QString& one, const QString& few, const QString& many);
 // The host text with its placeholders filled (FormatMessage).
 OV_EXPORT QString HostText(const char* key, const QStringList& args);
 

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -129,6 +130,7 @@ TEST(PrintWizard, AGridTooWideForPortraitIsPrintedLandscape) {
         int columns;
         bool landscape;
     };
+    MessageRecorder boxes;  // fourteen long captions may still be cut, which is said in a box
     for (const Case c : {Case{3, false}, Case{14, true}}) {
         QStandardItemModel model(5, c.columns);
         for (int col = 0; col < c.columns; ++col)
@@ -139,6 +141,77 @@ TEST(PrintWizard, AGridTooWideForPortraitIsPrintedLandscape) {
         const QString pdf = QDir(ScratchDir()).filePath(QString("wide-%1.pdf").arg(c.columns));
         ASSERT_TRUE(form.ExportPdf(pdf));
         EXPECT_EQ(PdfPageWidth(pdf) > PdfPageHeight(pdf), c.landscape) << c.columns << " columns";
+    }
+}
+
+// The list's fourteen columns with the longest values the demo data holds: on A4
+// landscape every identity number, phone and account is printed whole.
+TEST(PrintWizard, TheListWithItsLongestValuesPrintsEveryValueWhole) {
+    if (!HavePdfTools()) GTEST_SKIP() << "pdftotext is not installed";
+    const QStringList titles = {"Prezime", "Ime", "Šifra", "JMBG", "Radno stanje", "Adresa", "Mesto",
+                                "Telefon", "Račun", "Vrsta ugovora", "Zanimanje", "Organizaciona jedinica",
+                                "Organizaciona podjedinica", "Godine staža"};
+    const QStringList longest = {"Milovanović", "Aleksandra", "0001", "0101961723338", "Porodiljsko odsustvo",
+                                 "Bulevar oslobođenja 121", "Smederevska Palanka", "062/838-5718",
+                                 "185-0000098278819-08", "Neodređeno", "Referent za ljudske resurse",
+                                 "Ljudski resursi", "Kabinet direktora", "38"};
+    QStandardItemModel model(0, int(titles.size()));
+    model.setHorizontalHeaderLabels(titles);
+    for (int r = 0; r < 30; ++r) {
+        QList<QStandardItem*> row;
+        for (const QString& value : longest) row << new QStandardItem(value);
+        row[3]->setText(QString::number(2802963714250LL + r));
+        model.appendRow(row);
+    }
+    QTableView grid;
+    grid.setModel(&model);
+    MessageRecorder boxes;
+    TPrintWizardForm form(&grid, {"Spisak zaposlenih", {}});
+    const QString pdf = QDir(ScratchDir()).filePath("longest.pdf");
+    ASSERT_TRUE(form.ExportPdf(pdf));
+    EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().toStdString();
+    EXPECT_GT(PdfPageWidth(pdf), PdfPageHeight(pdf));
+    const QString text = PdfText(pdf);
+    EXPECT_FALSE(text.contains(u'…')) << text.toStdString();
+    for (int r = 0; r < 30; ++r) EXPECT_TRUE(text.contains(QString::number(2802963714250LL + r))) << r;
+    EXPECT_EQ(text.count("185-0000098278819-08"), 30) << text.toStdString();
+    EXPECT_EQ(text.count("062/838-5718"), 30);
+}
+
+// Wider than landscape paper even on two lines in the smallest type: the texts are
+// cut, and the user is told which columns lost text.
+TEST(PrintWizard, ColumnsThatCannotFitAreNamedWhenCut) {
+    if (!HavePdfTools()) GTEST_SKIP() << "pdftotext is not installed";
+    QStandardItemModel model(3, 24);
+    for (int col = 0; col < 24; ++col) {
+        model.setHeaderData(col, Qt::Horizontal, QString("K%1").arg(col));
+        for (int row = 0; row < 3; ++row) model.setData(model.index(row, col), QString("Nedeljivavrednost%1").arg(col));
+    }
+    QTableView grid;
+    grid.setModel(&model);
+    MessageRecorder boxes;
+    TPrintWizardForm form(&grid, {"Preširoka", {}});
+    const QString pdf = QDir(ScratchDir()).filePath("cut.pdf");
+    ASSERT_TRUE(form.ExportPdf(pdf));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes().front().type, host::TMsgDlgType::Information);
+    EXPECT_TRUE(boxes.Texts().contains("K0, K1")) << boxes.Texts().toStdString();
+    EXPECT_GT(PdfPageWidth(pdf), PdfPageHeight(pdf));
+}
+
+TEST(PrintWizard, TheSummaryCountsInSerbian) {
+    struct Case {
+        int rows, columns;
+        const char* text;
+    };
+    for (const Case c : {Case{1, 1, "Tabela: 1 red, 1 kolona."}, Case{2, 3, "Tabela: 2 reda, 3 kolone."},
+                         Case{5, 11, "Tabela: 5 redova, 11 kolona."}, Case{22, 21, "Tabela: 22 reda, 21 kolona."},
+                         Case{12, 14, "Tabela: 12 redova, 14 kolona."}}) {
+        QStandardItemModel model(c.rows, c.columns);
+        QTableView grid;
+        grid.setModel(&model);
+        TPrintWizardForm form(&grid, {"x", {}});
+        EXPECT_EQ(form.findChild<QLabel*>("SummaryLabel")->text(), QString::fromUtf8(c.text));
     }
 }
 
