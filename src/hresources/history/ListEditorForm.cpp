@@ -87,7 +87,7 @@ TListEditorForm::TListEditorForm(QWidget* owner, const TListEditorDesign& design
 TListEditorForm::~TListEditorForm() = default;
 
 void TListEditorForm::ApplicationEventsMessage(QObject* receiver, QEvent* event, bool& handled) {
-    if (TranslateMouseWheel(receiver, event)) handled = true;
+    if (TranslateMouseWheel(receiver, event, applicationEvents_->Wheel())) handled = true;
 }
 
 void TListEditorForm::PrintActnExecute() {

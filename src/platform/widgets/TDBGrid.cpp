@@ -471,8 +471,9 @@ void TDBGrid::wheelEvent(QWheelEvent* event) {
         QTableView::wheelEvent(event);
         return;
     }
-    // One step of the wheel is one row: away from the user up, otherwise down.
-    MoveCurrentBy(delta.y() > 0 ? -1 : 1);
+    // One notch of the wheel is one row: away from the user up, towards the user down.
+    if (const int notches = wheel_.Add(*event))
+        MoveCurrentBy(-notches);
     event->accept();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Export.h"
 #include "platform/db/TDataSource.h"
 #include "platform/widgets/ControlErrors.h"
+#include "platform/widgets/WheelNotches.h"
 
 #include <QFlags>
 #include <QPointer>
@@ -150,6 +151,7 @@ private:
     bool applyingColumns_ = false;
     int changingRows_ = 0;
     bool reportPending_ = false;
+    TWheelNotches wheel_;
 };
 
 }  // namespace ovintra::widgets

@@ -188,6 +188,13 @@ TEST_P(PreviousWorkingFormTest, WheelMovesTheCurrentRowByOne) {
     EXPECT_EQ(Periods().RecNo(), 1);
     turn(-120);
     EXPECT_EQ(Periods().RecNo(), 2) << "towards the user: down";
+    // A high-resolution wheel sends a notch in parts: still one row per notch.
+    for (int part = 0; part < 8; ++part) turn(15);
+    EXPECT_EQ(Periods().RecNo(), 1);
+    for (int part = 0; part < 3; ++part) turn(-40);
+    EXPECT_EQ(Periods().RecNo(), 2);
+    turn(-60);
+    EXPECT_EQ(Periods().RecNo(), 2) << "half a notch moves nothing";
 }
 
 TEST_P(PreviousWorkingFormTest, NavigatorDeletesWithoutAQuestionOfItsOwn) {

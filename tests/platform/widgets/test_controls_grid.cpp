@@ -258,17 +258,33 @@ TEST_F(GridTest, LeavingAnUnchangedNewRowByClickLandsOnTheClickedRow) {
     EXPECT_EQ(grid->currentIndex().row(), query->RecNo() - 1);
 }
 
-TEST_F(GridTest, WheelMovesTheCurrentRowByOne) {
+// One notch is one row; a high-resolution wheel sends a notch in parts.
+TEST_F(GridTest, WheelMovesTheCurrentRowByOnePerNotch) {
+    const std::vector<int> eighths(8, 15), sevenEighths(7, 15);
     const struct {
+        const char* turn;
         int from;
-        int delta;
+        std::vector<int> deltas;
         int to;
-    } cases[] = {{2, 120, 1}, {2, -120, 3}, {2, 15, 1}, {0, 120, 0}, {4, -120, 4}, {2, 0, 3}};
+    } cases[] = {
+        {"a notch away from the user", 2, {120}, 1},
+        {"a notch towards the user", 2, {-120}, 3},
+        {"at the first row", 0, {120}, 0},
+        {"at the last row", 4, {-120}, 4},
+        {"a notch in eight parts", 2, eighths, 1},
+        {"a notch in three parts towards the user", 2, {-40, -40, -40}, 3},
+        {"part of a notch", 2, sevenEighths, 2},
+        {"turning back drops the part turned the other way", 2, {-60, 60, 60}, 1},
+        {"two notches in one event", 3, {240}, 1},
+        {"no turn", 2, {0}, 2},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.turn);
         query->SetRecNo(c.from + 1);
-        Wheel(c.delta);
-        EXPECT_EQ(query->RecNo() - 1, c.to) << "from " << c.from << " delta " << c.delta;
-        EXPECT_EQ(grid->currentIndex().row(), c.to) << "from " << c.from << " delta " << c.delta;
+        for (int delta : c.deltas)
+            Wheel(delta);
+        EXPECT_EQ(query->RecNo() - 1, c.to);
+        EXPECT_EQ(grid->currentIndex().row(), c.to);
     }
 }
 
