@@ -35,7 +35,9 @@ int RowStore::AppendRow() {
     if ((rows_ & (BlockRows - 1)) == 0) {
         const std::size_t cells = static_cast<std::size_t>(BlockRows) * std::max<std::size_t>(kinds_.size(), 1);
         Block block;
-        block.cells = std::make_unique<std::uint64_t[]>(cells);
+        // A cell is read only where its null flag is clear, after it was written:
+        // no zero-filling (a page fault and a write per cell for nothing).
+        block.cells = std::make_unique_for_overwrite<std::uint64_t[]>(cells);
         block.nulls = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[cells]);
         std::memset(block.nulls.get(), 1, cells);
         blocks_.push_back(std::move(block));

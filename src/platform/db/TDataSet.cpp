@@ -684,13 +684,38 @@ void TDataSet::SortRows() {
         }
         offsets[rows] = static_cast<std::uint32_t>(keys.size());
         const char* base = keys.data();
-        std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        // The keys' first bytes kept inline beside the row, so most comparisons
+        // touch no key buffer: only rows with the same 16 leading bytes compare
+        // their whole keys. Zero padding keeps the order of shorter-first keys.
+        struct Entry {
+            std::uint64_t high, low;
+            std::uint32_t phys;
+        };
+        auto word = [&](std::size_t from, std::size_t end) {
+            std::uint64_t w = 0;
+            for (std::size_t i = 0; i < 8; ++i)
+                w = (w << 8) | (from + i < end ? static_cast<unsigned char>(base[from + i]) : 0u);
+            return w;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(order_.size());
+        for (std::uint32_t phys : order_) {
+            const std::size_t from = offsets[phys], end = offsets[phys + 1];
+            entries.push_back({word(from, end), word(from + 8, end), phys});
+        }
+        std::sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
+            if (x.high != y.high) return x.high < y.high;
+            if (x.low != y.low) return x.low < y.low;
+            const std::uint32_t a = x.phys, b = y.phys;
             const std::size_t la = offsets[a + 1] - offsets[a], lb = offsets[b + 1] - offsets[b];
-            const int c = std::memcmp(base + offsets[a], base + offsets[b], std::min(la, lb));
-            if (c != 0) return c < 0;
+            if (la > 16 && lb > 16) {
+                const int c = std::memcmp(base + offsets[a] + 16, base + offsets[b] + 16, std::min(la, lb) - 16);
+                if (c != 0) return c < 0;
+            }
             if (la != lb) return la < lb;
             return a < b;
         });
+        for (std::size_t i = 0; i < entries.size(); ++i) order_[i] = entries[i].phys;
     }
     if (current_ >= 0)
         current_ = static_cast<int>(std::find(order_.begin(), order_.end(), currentPhys) - order_.begin());

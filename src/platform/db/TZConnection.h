@@ -77,6 +77,7 @@ public:
     virtual std::int64_t int64(int index) const = 0;
     virtual double real(int index) const = 0;
     // UTF-8 bytes of a text (or a date as "YYYY-MM-DD", a number as decimal text).
+    // A NULL gives a view without data (data() == nullptr), an empty text one with data.
     virtual std::string_view text(int index) const = 0;
     virtual QDate date(int index) const = 0;
     virtual QByteArray blob(int index) const = 0;

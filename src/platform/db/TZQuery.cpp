@@ -157,6 +157,12 @@ void TZQuery::InternalOpen() {
     while (cursor->next()) {
         const int row = store.AppendRow();
         for (const Load& l : loads) {
+            if (l.kind == RowStore::Kind::Text) {
+                // One call tells null from text: a null has no data.
+                const std::string_view text = cursor->text(l.column);
+                if (text.data()) store.SetText(l.store, row, text);
+                continue;
+            }
             if (cursor->isNull(l.column)) continue;
             switch (l.kind) {
             case RowStore::Kind::Int: store.SetInt(l.store, row, cursor->int64(l.column)); break;
