@@ -6,6 +6,7 @@
 #include "host/Interfaces.h"
 #include "host/LibraryFile.h"
 #include "host/TDBIniFile.h"
+#include "hresources/data/EmployeeCodes.h"
 #include "hresources/data/HResourcesSettings.h"
 #include "hresources/module/HResourcesRegistration.h"
 #include "hresources/resources/HResourcesResourceString.h"
@@ -269,6 +270,10 @@ void THResourcesDM::WireEvents() {
         query->BeforePost = beforePost;
         query->BeforeDelete = beforeDelete;
     }
+    EmployeeZQ->BeforePost = [this](db::TDataSet& dataSet) { EmployeeZQBeforePost(dataSet); };
+    EmployeeZQ->OnPostError = [this](db::TDataSet& dataSet, const std::exception& error) {
+        return EmployeeZQPostError(dataSet, error);
+    };
     EmployeeZQ->OnNewRecord = [this](db::TDataSet& dataSet) { EmployeeZQNewRecord(dataSet); };
     // The kept pick lists are read again with what this clerk stored or deleted.
     EmployeeZQ->AfterPost = [this](db::TDataSet&) { RefreshPickLists(QStringLiteral("employee")); };
@@ -323,7 +328,7 @@ void THResourcesDM::CreateFieldValidations() {
         {EmployeeZQlastname, host::TestZeroLength},
         {EmployeeZQfirstname, host::TestZeroLength},
         {EmployeeZQpersonalidentificator, TestUniquePersonalIdentificator},
-        {EmployeeZQcode, TestUniqueCode},
+        {EmployeeZQcode, [this](db::TField& field) { return TestEmployeeCode(field); }},
         {EmployeeZQcontracttype, host::TestZeroLength},
         {EmployeeZQcoefficient, host::TestMoneyNoZero},
         {EmployeeZQworkingfromdate, host::TestDate},
@@ -340,16 +345,78 @@ void THResourcesDM::CreateFieldValidations() {
     for (const auto& [field, test] : rules) list.push_back(host::FieldValidation(field, true, test, required, invalid));
 }
 
-bool TestUniquePersonalIdentificator(db::TField& field) {
+namespace {
+
+// The uniqueness rule of an employee's column; a value another employee holds is
+// refused naming that employee.
+bool TestUniqueEmployeeColumn(db::TField& field, const QString& column) {
     if (!host::TestZeroLength(field)) return false;
-    return host::TestUnique(field, QStringLiteral("employee"), QStringLiteral("personalidentificator"),
-                            QStringLiteral("employeeid"), QString(), 0);
+    if (host::TestUnique(field, QStringLiteral("employee"), column, QStringLiteral("employeeid"), QString(), 0))
+        return true;
+    auto* query = dynamic_cast<db::TZQuery*>(field.DataSet());
+    const db::TField* key = query ? query->FindField(QStringLiteral("employeeid")) : nullptr;
+    const std::int64_t self = key && !key->IsNull() ? key->AsLargeInt() : 0;
+    const QString holder = query ? EmployeeHolding(*query->Connection(), column, field.Value(), self) : QString();
+    if (holder.isEmpty()) return false;
+    RefuseHeldValue(field, holder);
 }
 
-bool TestUniqueCode(db::TField& field) {
-    if (!host::TestZeroLength(field)) return false;
-    return host::TestUnique(field, QStringLiteral("employee"), QStringLiteral("code"), QStringLiteral("employeeid"),
-                            QString(), 0);
+}  // namespace
+
+bool TestUniquePersonalIdentificator(db::TField& field) {
+    return TestUniqueEmployeeColumn(field, QStringLiteral("personalidentificator"));
+}
+
+bool TestUniqueCode(db::TField& field) { return TestUniqueEmployeeColumn(field, QStringLiteral("code")); }
+
+// --- storing a new employee -------------------------------------------------------
+
+bool THResourcesDM::TestEmployeeCode(db::TField& field) {
+    // The proposed code of a new row is checked by the insert itself: the unique
+    // index refuses it when another clerk took it a moment ago, and the next one is taken.
+    if (field.DataSet() && field.DataSet()->State() == db::TDataSetState::dsInsert && !FGeneratedCode.isEmpty() &&
+        field.AsString() == FGeneratedCode)
+        return true;
+    return TestUniqueCode(field);
+}
+
+void THResourcesDM::EmployeeZQBeforePost(db::TDataSet& dataSet) {
+    // The code proposed when the row was made may have gone to another clerk's
+    // employee since; an untouched proposal takes the next free one.
+    if (dataSet.State() == db::TDataSetState::dsInsert && !FGeneratedCode.isEmpty() &&
+        EmployeeZQcode->AsString() == FGeneratedCode) {
+        const QString fresh = GetNewEmployeeCode();
+        if (fresh != FGeneratedCode) {
+            FGeneratedCode = fresh;
+            EmployeeZQcode->SetAsString(fresh);
+        }
+    }
+    CommonBeforePost(dataSet);
+}
+
+db::TDataAction THResourcesDM::EmployeeZQPostError(db::TDataSet& dataSet, const std::exception& error) {
+    if (dataSet.State() != db::TDataSetState::dsInsert || !IsDuplicateKey(error) || !ZConnection())
+        return db::TDataAction::daFail;
+    // Another clerk stored the same value between the rule's look-up and this insert.
+    db::TZConnection& conn = *ZConnection();
+    const QString code = EmployeeZQcode->AsString();
+    const QString codeHolder = EmployeeHolding(conn, QStringLiteral("code"), code, 0);
+    if (!codeHolder.isEmpty() && !FGeneratedCode.isEmpty() && code == FGeneratedCode) {
+        const QString next = GetNewEmployeeCode();
+        if (++FCodeRetries > kNewCodeAttempts || next == code)
+            throw db::ValidationError(
+                QStringLiteral("Novi zaposleni nije upisan: drugi korisnici u isto vreme dodaju zaposlene, pa "
+                               "slobodan kod nije dobijen ni posle %1 pokušaja. Pokušajte ponovo.")
+                    .arg(kNewCodeAttempts));
+        FGeneratedCode = next;
+        EmployeeZQcode->SetAsString(next);
+        return db::TDataAction::daRetry;
+    }
+    if (!codeHolder.isEmpty()) RefuseHeldValue(*EmployeeZQcode, codeHolder);
+    const QString idHolder =
+        EmployeeHolding(conn, QStringLiteral("personalidentificator"), EmployeeZQpersonalidentificator->Value(), 0);
+    if (!idHolder.isEmpty()) RefuseHeldValue(*EmployeeZQpersonalidentificator, idHolder);
+    return db::TDataAction::daFail;
 }
 
 // --- new rows ------------------------------------------------------------------
@@ -357,7 +424,9 @@ bool TestUniqueCode(db::TField& field) {
 void THResourcesDM::EmployeeZQNewRecord(db::TDataSet&) {
     const QDate today = host::Date();
     EmployeeZQactive->SetAsBoolean(true);
-    EmployeeZQcode->SetAsString(GetNewEmployeeCode());
+    FGeneratedCode = GetNewEmployeeCode();
+    FCodeRetries = 0;
+    EmployeeZQcode->SetAsString(FGeneratedCode);
     EmployeeZQcoefficient->SetAsFloat(1.0);
     EmployeeZQnetcoefficient->SetAsFloat(1.0);
     EmployeeZQmaritalstatus->SetAsString(QStringLiteral("s"));

@@ -50,6 +50,13 @@ public:
     void EmployeePreviousAverageValueZQworkinghoursChange(db::TField& sender);
     void EmployeePreviousAverageValueZQworkinghourpriceChange(db::TField& sender);
     void EmployeePreviousAverageValueZQNewRecord(db::TDataSet& dataSet);
+    // The code rule: TestUniqueCode, except for the proposed code of a new row.
+    bool TestEmployeeCode(db::TField& field);
+    // An untouched proposed code that another clerk's employee took meanwhile moves on to the next one.
+    void EmployeeZQBeforePost(db::TDataSet& dataSet);
+    // A duplicate refused by the unique index: the proposed code is taken again a few
+    // times, a value entered by hand is refused naming its holder.
+    db::TDataAction EmployeeZQPostError(db::TDataSet& dataSet, const std::exception& error);
     void EmployeeZQzipChange(db::TField& sender);
     void EmployeeZQcityChange(db::TField& sender);
     void EmployeePreviousWorkingZQrelatedcompanyGetText(db::TField& sender, QString& text, bool displayText);
@@ -210,6 +217,10 @@ private:
     // Looks the employee's new value up in zipcityframe and writes the other field.
     void SyncZipCity(db::TField& changed, const QString& lookupColumn, db::TField& other);
 
+    static constexpr int kNewCodeAttempts = 5;
+    // The code proposed for the new row, and how often its insert took the next one.
+    QString FGeneratedCode;
+    int FCodeRetries = 0;
     bool FAverageValueUpdating = false;
     bool FZipCityUpdating = false;
     bool FCalculateWorkingYears = false;

@@ -542,16 +542,23 @@ void TDataSet::Post() {
             for (const int i : assignedList_) values[static_cast<std::size_t>(i)] = QVariant();
     };
     const int phys = static_cast<int>(order_[static_cast<std::size_t>(current_)]);
-    try {
-        InternalPost(inserting, values, assigned_);
-        if (inserting) {
-            for (TField* field : fieldList_) StoreAt(*field, phys, values[static_cast<std::size_t>(field->Index())]);
-        } else {
-            for (const int i : assignedList_) StoreAt(*fieldList_[static_cast<std::size_t>(i)], phys, values[static_cast<std::size_t>(i)]);
+    for (;;) {
+        try {
+            InternalPost(inserting, values, assigned_);
+            if (inserting) {
+                for (TField* field : fieldList_) StoreAt(*field, phys, values[static_cast<std::size_t>(field->Index())]);
+            } else {
+                for (const int i : assignedList_) StoreAt(*fieldList_[static_cast<std::size_t>(i)], phys, values[static_cast<std::size_t>(i)]);
+            }
+            break;
+        } catch (const std::exception& error) {
+            emptyValues();
+            if (!OnPostError || OnPostError(*this, error) != TDataAction::daRetry) throw;
+            for (const int i : assignedList_) values[static_cast<std::size_t>(i)] = editValues_[static_cast<std::size_t>(i)];
+        } catch (...) {
+            emptyValues();
+            throw;
         }
-    } catch (...) {
-        emptyValues();
-        throw;
     }
     emptyValues();
     bool touchesSort = inserting;

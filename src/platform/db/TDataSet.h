@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,6 +26,12 @@ class UpdateConflictError;
 struct SortSpec;
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// What a failed post does next (OnPostError).
+enum class TDataAction {
+    daFail,  // the failure goes on to the caller; the row stays in edit
+    daRetry  // the handler changed what made it fail (never for a statement that may have run): write again
+};
 
 // What to do about another user's change found by a post or delete.
 enum class TConflictChoice {
@@ -160,6 +167,8 @@ public:
     Event BeforeDelete, AfterDelete;
     Event BeforeScroll, AfterScroll;
     Event OnStateChange;
+    // A post the database refused; without a handler the failure goes on.
+    std::function<TDataAction(TDataSet&, const std::exception&)> OnPostError;
 
     // For checks before a post.
     // Whether the pending edit assigned the field; its value may still equal the stored one.

@@ -77,8 +77,9 @@ TEST_P(RulesTest, ANewEmployeeNeedsEachRequiredEntry) {
         {dm->EmployeeZQworkingfromdate, {}, Required("Datum zaposlenja")},
         {dm->EmployeeZQworkingstateid, {}, Required("Radni status")},
         {dm->EmployeeZQcommunitycode, {}, Required("Šifra opš.")},
-        {dm->EmployeeZQcode, QString("001"), Invalid("Kod")},
-        {dm->EmployeeZQpersonalidentificator, QString("0101980710005"), Invalid("JMBG")},
+        // A value another employee holds names that employee.
+        {dm->EmployeeZQcode, QString("001"), "Kod već ima zaposleni Petrović Ana (001)"},
+        {dm->EmployeeZQpersonalidentificator, QString("0101980710005"), "JMBG već ima zaposleni Petrović Ana (001)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field->Name().toStdString() + " = " + c.value.toString().toStdString());
@@ -109,10 +110,10 @@ TEST_P(RulesTest, UniquenessDoesNotCountTheRowItself) {
 
     dm->EmployeeZQ->Edit();
     dm->EmployeeZQcode->SetAsString("002");
-    EXPECT_EQ(PostMessage(), Invalid("Kod"));
+    EXPECT_EQ(PostMessage(), "Kod već ima zaposleni Marić Ana (002)");
     dm->EmployeeZQcode->SetAsString("003");
     dm->EmployeeZQpersonalidentificator->SetAsString("0202980715008");
-    EXPECT_EQ(PostMessage(), Invalid("JMBG"));
+    EXPECT_EQ(PostMessage(), "JMBG već ima zaposleni Marić Ana (002)");
     dm->EmployeeZQ->Cancel();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM employee WHERE code = '001' AND description IS NOT NULL"), 1);
 }

@@ -1,0 +1,48 @@
+#include "hresources/data/EmployeeCodes.h"
+
+#include "host/SqlName.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/TField.h"
+#include "platform/db/TZConnection.h"
+
+namespace ovintra::hresources {
+
+namespace {
+
+// The codes the engines give a duplicate in a unique index.
+constexpr int kMysqlDuplicateEntry = 1062;
+constexpr int kSqliteConstraintUnique = 2067;  // SQLITE_CONSTRAINT_UNIQUE, an extended code
+
+QString text(const db::Cursor& cursor, int column) {
+    if (cursor.isNull(column)) return {};
+    const std::string_view t = cursor.text(column);
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())).trimmed();
+}
+
+}  // namespace
+
+QString EmployeeHolding(db::TZConnection& connection, const QString& column, const QVariant& value,
+                        std::int64_t exceptId) {
+    if (!value.isValid() || value.isNull()) return {};
+    auto cursor = connection.OpenCursor(
+        QStringLiteral("SELECT lastname, firstname, code FROM employee WHERE %1 = :value AND employeeid <> :id "
+                       "ORDER BY employeeid")
+            .arg(host::CheckedSqlName(column)),
+        {{QStringLiteral("value"), value}, {QStringLiteral("id"), static_cast<qlonglong>(exceptId)}});
+    if (!cursor->next()) return {};
+    QString name = (text(*cursor, 0) + QLatin1Char(' ') + text(*cursor, 1)).trimmed();
+    const QString code = text(*cursor, 2);
+    if (!code.isEmpty()) name += QStringLiteral(" (%1)").arg(code);
+    return name;
+}
+
+void RefuseHeldValue(const db::TField& field, const QString& holder) {
+    throw db::ValidationError(QStringLiteral("%1 već ima zaposleni %2").arg(field.DisplayLabel(), holder));
+}
+
+bool IsDuplicateKey(const std::exception& error) {
+    const auto* database = dynamic_cast<const db::DatabaseError*>(&error);
+    return database && (database->code() == kMysqlDuplicateEntry || database->code() == kSqliteConstraintUnique);
+}
+
+}  // namespace ovintra::hresources

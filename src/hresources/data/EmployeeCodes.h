@@ -1,0 +1,32 @@
+#pragma once
+
+// Who already holds an employee's code or identity number, for the messages
+// that refuse a duplicate, and how a refused insert is recognised as one.
+
+#include "platform/Export.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <exception>
+
+namespace ovintra::db {
+class TField;
+class TZConnection;
+}  // namespace ovintra::db
+
+namespace ovintra::hresources {
+
+// "Petrović Marko (001)": the employee other than exceptId (0: any) whose
+// column holds the value, compared as the column compares; empty when none does.
+OV_EXPORT QString EmployeeHolding(db::TZConnection& connection, const QString& column, const QVariant& value,
+                                  std::int64_t exceptId);
+
+// Refuses the field's value that another employee holds: "JMBG već ima zaposleni Petrović Marko (001)".
+[[noreturn]] OV_EXPORT void RefuseHeldValue(const db::TField& field, const QString& holder);
+
+// Whether the database refused a write because a unique index already holds its value.
+OV_EXPORT bool IsDuplicateKey(const std::exception& error);
+
+}  // namespace ovintra::hresources

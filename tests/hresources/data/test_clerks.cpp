@@ -1,0 +1,215 @@
+// Several clerks on one database, each with a connection and a data module of
+// their own: the same field is never overwritten unseen, different fields
+// merge, the history rows are guarded the same way, and new employees get
+// distinct codes even when clerks store them at the same moment.
+
+#include "ModuleTestSupport.h"
+#include "TestDatabase.h"
+#include "hresources/data/HResourcesDMUnit.h"
+#include "platform/db/UpdateConflict.h"
+
+#include <gmock/gmock.h>
+
+#include <QSet>
+
+#include <atomic>
+#include <thread>
+
+using namespace ovintra;
+using namespace ovintra::hresources;
+using ::testing::HasSubstr;
+
+namespace {
+
+const char kEmployees[] =
+    "SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e "
+    "LEFT JOIN workingstate AS ws ON e.workingstateid = ws.workingstateid ORDER BY e.code";
+
+struct TClerk {
+    std::unique_ptr<db::TZConnection> conn;
+    std::unique_ptr<THResourcesDM> dm;
+
+    explicit TClerk(std::unique_ptr<db::TZConnection> connection)
+        : conn(std::move(connection)), dm(std::make_unique<THResourcesDM>()) {
+        dm->SetZConnection(conn.get());
+        dm->EmployeeZQ->SetSQL(kEmployees);
+        dm->EmployeeZQ->Open();
+    }
+    // A new employee that passes every rule, with the code the module proposes.
+    void AppendEmployee(const QString& identity) const {
+        dm->EmployeeZQ->Append();
+        dm->EmployeeZQfirstname->SetAsString("Mila");
+        dm->EmployeeZQlastname->SetAsString("Jović");
+        dm->EmployeeZQpersonalidentificator->SetAsString(identity);
+        dm->EmployeeZQcommunitycode->SetAsString("101");
+    }
+};
+
+class ClerksTest : public hrtest::ModuleTest {
+protected:
+    void SetUp() override {
+        ModuleTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // Two clerks storing the same code at once: the unique index decides.
+        try {
+            Conn().ExecSQL("CREATE UNIQUE INDEX employee_code_clerks ON employee (code)");
+        } catch (const db::DatabaseError&) {
+            // The schema has one already.
+        }
+        AddEmployee("001", "Petrović", "0101980710005");
+        a = std::make_unique<TClerk>(NewConnection());
+        b = std::make_unique<TClerk>(NewConnection());
+    }
+    QString Stored(const QString& column, const QString& where = "code = '001'") {
+        auto c = Conn().OpenCursor("SELECT " + column + " FROM employee WHERE " + where);
+        if (!c->next() || c->isNull(0)) return {};
+        const auto t = c->text(0);
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
+    std::unique_ptr<TClerk> a, b;
+};
+
+TEST_P(ClerksTest, TheSameFieldIsAConflictDifferentFieldsMerge) {
+    b->dm->EmployeeZQ->Edit();
+    b->dm->EmployeeZQlastname->SetAsString("Jovanović");
+    b->dm->EmployeeZQdescription->SetAsString("od B");
+    b->dm->EmployeeZQ->Post();
+
+    a->dm->EmployeeZQ->Edit();
+    a->dm->EmployeeZQlastname->SetAsString("Janković");
+    a->dm->EmployeeZQaddress->SetAsString("Njegoševa 3");
+    try {
+        a->dm->EmployeeZQ->Post();
+        FAIL() << "B's last name was overwritten";
+    } catch (const db::UpdateConflictError& e) {
+        ASSERT_EQ(e.Conflicts().size(), 1u);
+        EXPECT_THAT(e.message().toStdString(), HasSubstr("Prezime: drugi korisnik je upisao „Jovanović“"));
+        a->dm->EmployeeZQ->ResolveConflict(e, db::TConflictChoice::TakeTheirs);
+    }
+    a->dm->EmployeeZQ->Post();  // A's address, with B's last name and description
+    EXPECT_EQ(Stored("lastname"), "Jovanović");
+    EXPECT_EQ(Stored("description"), "od B");
+    EXPECT_EQ(Stored("address"), "Njegoševa 3");
+    EXPECT_EQ(a->dm->EmployeeZQlastname->AsString(), "Jovanović");
+}
+
+TEST_P(ClerksTest, HistoryRowsAreGuardedToo) {
+    const int employee = Stored("employeeid").toInt();
+    Conn().ExecSQL("INSERT INTO employeepreviousworking (employeeid, employer, workingstartdate, workingenddate, "
+                   "relatedcompany, contribution4) VALUES (:e, 'Prvi', :d, :d, 'N', 'N')",
+                   {{"e", employee}, {"d", QDate(2010, 1, 1)}});
+    for (TClerk* clerk : {a.get(), b.get()}) {
+        clerk->dm->EmployeePreviousWorkingZQ->ParamByName("idemployee").SetAsInteger(employee);
+        clerk->dm->EmployeePreviousWorkingZQ->Open();
+    }
+    b->dm->EmployeePreviousWorkingZQ->Edit();
+    b->dm->EmployeePreviousWorkingZQemployer->SetAsString("Drugi");
+    b->dm->EmployeePreviousWorkingZQ->Post();
+    a->dm->EmployeePreviousWorkingZQ->Edit();
+    a->dm->EmployeePreviousWorkingZQemployer->SetAsString("Treći");
+    EXPECT_THROW(a->dm->EmployeePreviousWorkingZQ->Post(), db::UpdateConflictError);
+    a->dm->EmployeePreviousWorkingZQ->Cancel();
+    EXPECT_THROW(a->dm->EmployeePreviousWorkingZQ->Delete(), db::UpdateConflictError);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employeepreviousworking WHERE employer = 'Drugi'"), 1);
+}
+
+TEST_P(ClerksTest, AProposedCodeTakenMeanwhileMovesOn) {
+    a->AppendEmployee("0202980715008");
+    b->AppendEmployee("0303980715001");
+    ASSERT_EQ(a->dm->EmployeeZQcode->AsString(), "002");
+    ASSERT_EQ(b->dm->EmployeeZQcode->AsString(), "002");
+    b->dm->EmployeeZQ->Post();
+    a->dm->EmployeeZQ->Post();
+    EXPECT_EQ(a->dm->EmployeeZQcode->AsString(), "003");
+    EXPECT_EQ(Stored("lastname", "code = '003'"), "Jović");
+    // A code typed by hand is the clerk's choice: refused, naming the holder.
+    a->AppendEmployee("0404980715002");
+    a->dm->EmployeeZQcode->SetAsString("002");
+    try {
+        a->dm->EmployeeZQ->Post();
+        FAIL() << "a duplicate code was stored";
+    } catch (const db::ValidationError& e) {
+        EXPECT_EQ(e.message(), "Kod već ima zaposleni Jović Mila (002)");
+    }
+    EXPECT_EQ(a->dm->EmployeeZQ->State(), db::TDataSetState::dsInsert);
+}
+
+TEST_P(ClerksTest, AnInsertThatCollidesTakesTheNextCodeAFewTimesThenSaysSo) {
+    // Another clerk stores the same code between the rules' look-up and the insert.
+    auto& employees = *a->dm->EmployeeZQ;
+    const auto rules = employees.BeforePost;
+    int taken = 0;
+    const auto takeCode = [&](int times) {
+        employees.BeforePost = [&, rules, times](db::TDataSet& ds) {
+            rules(ds);
+            taken = 0;
+            b->conn->ExecSQL("INSERT INTO employee (code, firstname, lastname, communitycode, contracttype, "
+                             "workingfromdate, workingtodate, startworkingdate) VALUES (:c, 'B', 'B', '101', 'N', "
+                             ":d, :d, :d)",
+                             {{"c", a->dm->EmployeeZQcode->AsString()}, {"d", QDate(2020, 1, 1)}});
+            ++taken;
+        };
+        const auto handler = employees.OnPostError;
+        employees.OnPostError = [&, handler, times](db::TDataSet& ds, const std::exception& e) {
+            const db::TDataAction action = handler(ds, e);
+            if (action == db::TDataAction::daRetry && taken < times) {
+                b->conn->ExecSQL("INSERT INTO employee (code, firstname, lastname, communitycode, contracttype, "
+                                 "workingfromdate, workingtodate, startworkingdate) VALUES (:c, 'B', 'B', '101', "
+                                 "'N', :d, :d, :d)",
+                                 {{"c", a->dm->EmployeeZQcode->AsString()}, {"d", QDate(2020, 1, 1)}});
+                ++taken;
+            }
+            return action;
+        };
+        return handler;
+    };
+
+    a->AppendEmployee("0202980715008");
+    const auto handler = takeCode(2);
+    employees.Post();
+    EXPECT_EQ(taken, 2);
+    EXPECT_EQ(employees.FieldByName("code").AsString(), "004");  // 002 and 003 went to the other clerk
+    EXPECT_EQ(Stored("personalidentificator", "code = '004'"), "0202980715008");
+
+    employees.OnPostError = handler;
+    a->AppendEmployee("0303980715001");
+    takeCode(100);
+    try {
+        employees.Post();
+        FAIL() << "posted past every collision";
+    } catch (const db::ValidationError& e) {
+        EXPECT_THAT(e.message().toStdString(), HasSubstr("slobodan kod nije dobijen ni posle 5 pokušaja"));
+    }
+    EXPECT_EQ(employees.State(), db::TDataSetState::dsInsert);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employee WHERE personalidentificator = '0303980715001'"), 0);
+}
+
+TEST_P(ClerksTest, ClerksAddingEmployeesAtOnceGetDistinctCodes) {
+    constexpr int kClerks = 4, kEach = 8;
+    std::atomic<int> failures{0};
+    std::vector<QString> errors(kClerks);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kClerks; ++t) {
+        threads.emplace_back([&, t] {
+            try {
+                TClerk clerk(NewConnection());
+                for (int i = 0; i < kEach; ++i) {
+                    clerk.AppendEmployee(QString("1%1%2").arg(t, 2, 10, QChar('0')).arg(i, 10, 10, QChar('0')));
+                    clerk.dm->EmployeeZQ->Post();
+                }
+            } catch (const std::exception& e) {
+                ++failures;
+                errors[t] = QString::fromUtf8(e.what());
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const QString& error : errors) EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employee"), 1 + kClerks * kEach);
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT code) FROM employee"), 1 + kClerks * kEach);
+}
+
+OVINTRA_INSTANTIATE_ENGINES(ClerksTest);
+
+}  // namespace
