@@ -17,9 +17,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 
+#include <chrono>
 #include <iterator>
+#include <thread>
 
 #include <dlfcn.h>
 
@@ -408,8 +411,11 @@ db::TDataAction THResourcesDM::EmployeeZQPostError(db::TDataSet& dataSet, const 
                 QStringLiteral("Novi zaposleni nije upisan: drugi korisnici u isto vreme dodaju zaposlene, pa "
                                "slobodan kod nije dobijen ni posle %1 pokušaja. Pokušajte ponovo.")
                     .arg(kNewCodeAttempts));
-        FGeneratedCode = next;
-        EmployeeZQcode->SetAsString(next);
+        // Clerks who collided all computed the same next code; a short pause of a
+        // different length for each lets one of them store it before the others look again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(1, 8) * FCodeRetries));
+        FGeneratedCode = GetNewEmployeeCode();
+        EmployeeZQcode->SetAsString(FGeneratedCode);
         return db::TDataAction::daRetry;
     }
     if (!codeHolder.isEmpty()) RefuseHeldValue(*EmployeeZQcode, codeHolder);
