@@ -560,6 +560,8 @@ void TDBGrid::FocusMoved(QWidget* from, QWidget* to) {
 }
 
 void TDBGrid::EditButtonClicked() {
+    const db::TField* field = SelectedField();
+    const QString before = field ? field->Text() : QString();
     if (OnEditButtonClick) {
         try {
             OnEditButtonClick(*this);
@@ -567,7 +569,10 @@ void TDBGrid::EditButtonClicked() {
             ReportError(error);
         }
     }
-    static_cast<TDBGridDelegate*>(itemDelegate())->RefreshEditor(currentIndex());
+    // The cell shows what the button wrote; a cancelled dialog leaves the typed text.
+    field = SelectedField();
+    if (field && field->Text() != before)
+        Delegate()->RefreshEditor(currentIndex());
 }
 
 void TDBGrid::ReportError(const std::exception& error) {

@@ -59,12 +59,20 @@ QByteArray ClaimSize(QByteArray jpeg, int width, int height) {
 
 // Caps the process's address space near what it uses now, for a case that would
 // read without end if the code under test regressed: the read then fails fast
-// instead of taking the machine's memory. Not under the address sanitizer, whose
-// shadow memory is reserved address space.
+// instead of taking the machine's memory. Not under a sanitizer, whose shadow
+// memory is reserved address space.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define OVINTRA_SHADOW_MEMORY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define OVINTRA_SHADOW_MEMORY 1
+#endif
+#endif
+
 class AddressSpaceCap {
 public:
     AddressSpaceCap() {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(OVINTRA_SHADOW_MEMORY)
         QFile status("/proc/self/status");
         if (!status.open(QIODevice::ReadOnly) || getrlimit(RLIMIT_AS, &saved_) != 0) return;
         for (const QByteArray& line : status.readAll().split('\n'))

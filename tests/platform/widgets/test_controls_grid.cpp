@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -143,7 +144,9 @@ protected:
     // Opens the date cell's editor in `row`; its entry, with the text typed in.
     QLineEdit* TypeIntoDateCell(int row, const QString& text) {
         Focus(grid);
-        ClickCell(row, "startdate");
+        // A click on the current cell would open its editor only after the double-click time.
+        if (grid->currentIndex() != grid->model()->index(row, LogicalColumn("startdate")))
+            ClickCell(row, "startdate");
         grid->edit(grid->currentIndex());
         QLineEdit* entry = OpenEntry();
         if (!entry)
@@ -419,6 +422,43 @@ TEST_F(GridTest, ARefusedCellTextIsReportedAfterTheCommitAndStaysInItsCell) {
     auto c = conn->OpenCursor("SELECT COUNT(*) FROM work WHERE startdate <> '2020-01-0' || workid");
     ASSERT_TRUE(c->next());
     EXPECT_EQ(c->int64(0), 0);
+}
+
+// The "..." button's dialog takes the focus to another window: the cell's text is
+// neither written nor lost meanwhile, a refused one is not reported over the
+// dialog, and the picked value replaces it.
+TEST_F(GridTest, TheEllipsisDialogLeavesTheOpenCellAsItIs) {
+    ErrorsInAModalBox();
+    bool pick = false;
+    grid->OnEditButtonClick = [&](TDBGrid& g) {
+        QDialog picker(&window);
+        ovintra::test::WhenModal([&](QWidget* modal) {
+            EXPECT_TRUE(errors.isEmpty()) << "reported over the dialog: " << errors.join(" | ").toStdString();
+            static_cast<QDialog*>(modal)->done(pick ? QDialog::Accepted : QDialog::Rejected);
+        });
+        if (picker.exec() == QDialog::Accepted) {
+            g.DataSet()->Edit();
+            g.SelectedField()->SetAsDate(QDate(2001, 2, 3));
+        }
+    };
+    for (const QString typed : {"05.05.2020", "31.02.2020"}) {
+        SCOPED_TRACE(typed.toStdString());
+        for (bool picked : {false, true}) {
+            pick = picked;
+            QLineEdit* entry = TypeIntoDateCell(1, typed);
+            ASSERT_NE(entry, nullptr);
+            OpenEditor()->findChild<QToolButton*>("EllipsisButton")->click();
+            QApplication::processEvents();
+            ASSERT_TRUE(BackFromTheBox());
+            EXPECT_TRUE(errors.isEmpty()) << errors.join(" | ").toStdString();
+            ASSERT_EQ(OpenEntry(), entry);
+            EXPECT_EQ(entry->text(), picked ? QString("03.02.2001") : typed);
+            EXPECT_EQ(query->FieldByName("startdate").AsDate(), picked ? QDate(2001, 2, 3) : QDate(2020, 1, 2));
+            QTest::keyClick(entry, Qt::Key_Escape);
+            QApplication::processEvents();
+            query->Cancel();
+        }
+    }
 }
 
 // In an empty list a click in the grid opens the cell under it on a new row, so
