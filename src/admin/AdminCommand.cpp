@@ -3,6 +3,7 @@
 #include "InitCommand.h"
 #include "ReportCommand.h"
 #include "SchemaCommand.h"
+#include "UpgradeCommand.h"
 #include "VerifyLoginCommand.h"
 
 namespace ovintra::admin {
@@ -11,6 +12,7 @@ const std::vector<AdminCommand>& AdminCommands() {
     static const std::vector<AdminCommand> commands = {
         {"schema", "ispisuje DDL šeme Ovintra konzole za MySQL ili SQLite", RunSchemaCommand},
         {"init", "pravi šemu na praznoj bazi, po želji i demo podatke", RunInitCommand},
+        {"upgrade", "prevodi bazu starijeg programa na verziju šeme ovog programa", RunUpgradeCommand},
         {"report", "ispisuje izveštaj iz baze kao CSV (service: radni staž zaposlenih)", RunReportCommand},
         {"verify-login", "proverava lozinku zaposlenog pročitanu sa standardnog ulaza", RunVerifyLoginCommand},
     };

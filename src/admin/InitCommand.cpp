@@ -1,5 +1,6 @@
 #include "InitCommand.h"
 
+#include "AdminDatabase.h"
 #include "CommandLine.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostSchema.h"
@@ -8,33 +9,23 @@
 
 namespace ovintra::admin {
 
-namespace {
-
-// Lets scripts keep the password out of the URL, and so out of process lists.
-constexpr const char* kPasswordVariable = "OVINTRA_DB_PASSWORD";
-
-}  // namespace
-
 int RunInitCommand(const QStringList& args, CommandIo& io) {
+    const QString command = "init";
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QString("Pravi šemu Ovintra konzole s radnim statusima i poštanskim brojevima na praznoj bazi; "
                 "baza koja već ima šemu ostaje nepromenjena, svaka druga neprazna baza se odbija. Ništa se "
-                "ne briše. Lozinka koje nema u adresi uzima se iz promenljive %1.")
-            .arg(kPasswordVariable));
-    const QCommandLineOption database("database", "sqlite:PUTANJA ili mysql://korisnik@server[:port]/baza.", "url");
+                "ne briše. %1")
+            .arg(DatabaseOption::PasswordNote()));
+    const DatabaseOption database;
     const QCommandLineOption demo("demo", "Dodaje N demo zaposlenih (podrazumevano nijednog).", "N");
     const QCommandLineOption seed("seed", "Seme demo podataka (podrazumevano 1).", "S", "1");
-    parser.addOptions({database, demo, seed});
-    if (const int done = ParseCommandLine(parser, "init", args, io); done >= 0) return done;
+    parser.addOptions({database.option(), demo, seed});
+    if (const int done = ParseCommandLine(parser, command, args, io); done >= 0) return done;
 
-    auto usage = [&](const QString& message) {
-        io.err << "ovintra-admin init: " << message << "\n";
-        return ExitUsage;
-    };
+    auto usage = [&](const QString& message) { return Report(io, command, message, ExitUsage); };
     if (!parser.positionalArguments().isEmpty())
         return usage("neočekivan argument " + parser.positionalArguments().first());
-    if (!parser.isSet(database)) return usage("--database URL je obavezan");
     int employees = 0;
     if (parser.isSet(demo)) {
         bool ok = false;
@@ -46,24 +37,24 @@ int RunInitCommand(const QStringList& args, CommandIo& io) {
     const quint64 seedValue = parser.value(seed).toULongLong(&seedOk);
     if (!seedOk) return usage("--seed prima ceo broj");
 
-    db::ConnectionSettings settings;
-    try {
-        settings = db::ConnectionSettings::parse(parser.value(database));
-    } catch (const db::OvintraError& e) {
-        return usage(e.message());
-    }
-    if (settings.engine == db::Engine::MySQL && settings.password.isEmpty())
-        settings.password = qEnvironmentVariable(kPasswordVariable);
-    const QString where = settings.displayUrl();
+    const std::optional<db::ConnectionSettings> settings = database.Settings(parser, command, io);
+    if (!settings) return ExitUsage;
+    const QString where = settings->displayUrl();
 
     try {
-        db::TZConnection conn(settings);
-        conn.Connect();
-        if (hostdb::CreateSchema(conn) == hostdb::CreateResult::Created) {
-            const hostdb::DemoSummary reference = hostdb::FillReferenceData(conn);
+        const auto connection = OpenDatabase(*settings, Access::ReadWrite);
+        db::TZConnection& conn = *connection;
+        const bool created = hostdb::CreateSchema(conn) == hostdb::CreateResult::Created;
+        // Also what an earlier run cut off after the schema left out.
+        const hostdb::DemoSummary reference = hostdb::FillReferenceData(conn);
+        if (created) {
             io.out << "Napravljena je šema Ovintra konzole (" << hostdb::HostTables().size() << " tabela, verzija "
                    << hostdb::kSchemaVersion << ") na " << where << ", sa " << reference.workingStates
                    << " radnih statusa i " << reference.places << " poštanskih brojeva.\n";
+        } else if (reference.workingStates > 0 || reference.places > 0) {
+            io.out << where << " već ima šemu Ovintra konzole; dopunjeno je ono što je nedostajalo: "
+                   << reference.workingStates << " radnih statusa i " << reference.places
+                   << " poštanskih brojeva.\n";
         } else {
             io.out << where << " već ima šemu Ovintra konzole; ništa nije napravljeno.\n";
         }
@@ -75,11 +66,9 @@ int RunInitCommand(const QStringList& args, CommandIo& io) {
                    << " transportnih zona i " << s.users << " korisnik(a) konzole.\n";
         }
     } catch (const hostdb::SchemaError& e) {
-        io.err << "ovintra-admin init: odbijeno: " << e.message() << "\n";
-        return ExitFailed;
+        return Report(io, command, "odbijeno: " + e.message());
     } catch (const db::OvintraError& e) {
-        io.err << "ovintra-admin init: " << e.message() << "\n";
-        return ExitFailed;
+        return Report(io, command, e.message());
     }
     return ExitOk;
 }

@@ -1,5 +1,6 @@
 #include "VerifyLoginCommand.h"
 
+#include "AdminDatabase.h"
 #include "CommandLine.h"
 #include "host/LoginCheck.h"
 #include "platform/db/TZConnection.h"
@@ -16,7 +17,6 @@ namespace ovintra::admin {
 
 namespace {
 
-constexpr const char* kPasswordVariable = "OVINTRA_DB_PASSWORD";
 constexpr int kMaxPasswordBytes = 64 * 1024;
 
 // Typing at a terminal shows nothing.
@@ -68,47 +68,36 @@ std::optional<QString> ReadPasswordLine(CommandIo& io) {
 }  // namespace
 
 int RunVerifyLoginCommand(const QStringList& args, CommandIo& io) {
+    const QString command = "verify-login";
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QString("Proverava lozinku zaposlenog onako kako je proverava konzola. Lozinka se čita kao jedan red sa "
                 "standardnog ulaza, nikad iz komandne linije. Izlazni kod 0: lozinka je prihvaćena; 1: odbijena "
                 "(pogrešna lozinka, nepoznat zaposleni, zaposleni bez lozinke ili sačuvana vrednost koja nije "
-                "heš). Lozinka baze koje nema u adresi uzima se iz promenljive %1.")
-            .arg(kPasswordVariable));
-    const QCommandLineOption database("database", "sqlite:PUTANJA ili mysql://korisnik@server[:port]/baza.", "url");
+                "heš). %1")
+            .arg(DatabaseOption::PasswordNote()));
+    const DatabaseOption database;
     const QCommandLineOption employee("employee", "Šifra zaposlenog.", "code");
-    parser.addOptions({database, employee});
-    if (const int done = ParseCommandLine(parser, "verify-login", args, io); done >= 0) return done;
+    parser.addOptions({database.option(), employee});
+    if (const int done = ParseCommandLine(parser, command, args, io); done >= 0) return done;
 
-    auto usage = [&](const QString& message) {
-        io.err << "ovintra-admin verify-login: " << message << "\n";
-        return ExitUsage;
-    };
-    auto refuse = [&](const QString& message) {
-        io.err << "ovintra-admin verify-login: " << message << "\n";
-        return ExitFailed;
-    };
+    auto usage = [&](const QString& message) { return Report(io, command, message, ExitUsage); };
+    auto refuse = [&](const QString& message) { return Report(io, command, message); };
     if (!parser.positionalArguments().isEmpty())
         return usage("neočekivan argument (lozinka se zadaje na standardnom ulazu)");
-    if (!parser.isSet(database)) return usage("--database URL je obavezan");
+    if (!parser.isSet(database.option())) return usage("--database URL je obavezan");
     if (!parser.isSet(employee) || parser.value(employee).isEmpty()) return usage("--employee ŠIFRA je obavezan");
     const QString code = parser.value(employee);
 
-    db::ConnectionSettings settings;
-    try {
-        settings = db::ConnectionSettings::parse(parser.value(database));
-    } catch (const db::OvintraError& e) {
-        return usage(e.message());
-    }
-    if (settings.engine == db::Engine::MySQL && settings.password.isEmpty())
-        settings.password = qEnvironmentVariable(kPasswordVariable);
+    const std::optional<db::ConnectionSettings> settings = database.Settings(parser, command, io);
+    if (!settings) return ExitUsage;
 
     const std::optional<QString> password = ReadPasswordLine(io);
     if (!password) return usage(QString("lozinka je duža od %1 bajtova").arg(kMaxPasswordBytes));
 
     try {
-        db::TZConnection conn(settings);
-        conn.Connect();
+        const auto connection = OpenDatabase(*settings, Access::ReadOnly);
+        db::TZConnection& conn = *connection;
         std::vector<int> found;
         auto cursor = conn.OpenCursor("SELECT employeeid, code FROM employee WHERE code = :code", {{"code", code}});
         while (cursor->next()) {
@@ -121,8 +110,7 @@ int RunVerifyLoginCommand(const QStringList& args, CommandIo& io) {
         if (found.size() > 1) return refuse("više zaposlenih ima šifru " + code);
         if (!host::VerifyEmployeeLogin(conn, found.front(), *password)) return refuse("lozinka nije prihvaćena");
     } catch (const db::OvintraError& e) {
-        io.err << "ovintra-admin verify-login: " << e.message() << "\n";
-        return ExitFailed;
+        return refuse(e.message());
     }
     io.out << "Lozinka je prihvaćena.\n";
     return ExitOk;

@@ -2,8 +2,11 @@
 
 #include "console/ConsoleSettings.h"
 #include "hostdb/DemoData.h"
+#include "hostdb/HostSchema.h"
 #include "hostdb/SchemaInstall.h"
+#include "hostdb/SchemaUpgrade.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,10 +36,53 @@ PasswordPrompt& Prompt() {
 }
 
 // Refuses (SchemaError) a database holding foreign tables; fills demo data only
-// into a schema it has just made.
+// into a schema it has just made, and the reference data wherever it is missing
+// (a run cut off after the schema).
 void CreateHostDatabase(db::TZConnection& conn, int demoEmployees) {
     if (hostdb::CreateSchema(conn) == hostdb::CreateResult::Created && demoEmployees > 0)
         hostdb::FillDemoData(conn, demoEmployees, kDemoSeed);
+    hostdb::FillReferenceData(conn);
+}
+
+// A consistent copy of the open file beside it, named after the version it holds,
+// never over an earlier copy.
+QString CopyAside(db::TZConnection& conn, const QString& path, int version) {
+    QString copy = QStringLiteral("%1.v%2.bak").arg(path).arg(version);
+    if (QFileInfo::exists(copy))
+        copy = QStringLiteral("%1.v%2-%3.bak")
+                   .arg(path)
+                   .arg(version)
+                   .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    try {
+        conn.ExecSQL(QStringLiteral("VACUUM INTO :copy"), {{QStringLiteral("copy"), copy}});
+    } catch (const db::OvintraError& e) {
+        QFile::remove(copy);
+        throw db::OvintraError(QStringLiteral("Baza %1 ima stariju verziju šeme (%2), a njena kopija pre prevođenja "
+                                              "nije mogla da se napravi (%3). Ništa nije promenjeno.")
+                                   .arg(path)
+                                   .arg(version)
+                                   .arg(e.message()));
+    }
+    return copy;
+}
+
+// The embedded database of an older program is brought to this version, after a
+// copy of the file is kept aside; one of a newer program is refused.
+void UpgradeEmbedded(db::TZConnection& conn, const QString& path) {
+    const std::optional<int> version = hostdb::HostSchemaVersion(conn);
+    if (!version || *version == hostdb::kSchemaVersion) return;
+    if (*version > hostdb::kSchemaVersion)
+        throw hostdb::SchemaError(QStringLiteral("Bazu %1 je napravio noviji program (verzija šeme %2; ovaj zna "
+                                                 "verziju %3). Pokrenite noviju konzolu. Ništa nije promenjeno.")
+                                      .arg(path)
+                                      .arg(*version)
+                                      .arg(hostdb::kSchemaVersion));
+    const QString copy = CopyAside(conn, path, *version);
+    try {
+        hostdb::UpgradeSchema(conn);
+    } catch (const db::OvintraError& e) {
+        throw db::OvintraError(e.message() + QStringLiteral(" Kopija baze pre prevođenja je %1.").arg(copy));
+    }
 }
 
 // A new embedded database is built under a temporary name and renamed when
@@ -68,7 +114,8 @@ std::unique_ptr<db::TZConnection> OpenEmbedded(db::ConnectionSettings settings, 
     if (!inMemory && !QFileInfo::exists(settings.path)) CreateEmbeddedFile(settings, demoEmployees);
     auto conn = std::make_unique<db::TZConnection>(settings);
     conn->Connect();
-    if (!hostdb::IsHostSchema(*conn)) CreateHostDatabase(*conn, demoEmployees);
+    if (!inMemory) UpgradeEmbedded(*conn, settings.path);
+    CreateHostDatabase(*conn, demoEmployees);
     return conn;
 }
 
@@ -88,10 +135,25 @@ std::unique_ptr<db::TZConnection> OpenServer(db::ConnectionSettings settings, co
             settings.password = *password;
             continue;
         }
-        if (!hostdb::IsHostSchema(*conn))
+        const std::optional<int> version = hostdb::HostSchemaVersion(*conn);
+        if (!version)
             throw db::OvintraError(QStringLiteral("Baza %1 nema šemu Ovintra konzole. Napravite je naredbom: "
                                                   "ovintra-admin init --database %1")
                                        .arg(settings.displayUrl()));
+        // The server is shared: its schema moves by the administrator's command, never
+        // by whichever console starts first.
+        if (*version < hostdb::kSchemaVersion)
+            throw db::OvintraError(QStringLiteral("Baza %1 ima stariju verziju šeme (%2; ova konzola radi sa verzijom "
+                                                  "%3). Prevedite je naredbom: ovintra-admin upgrade --database %1")
+                                       .arg(settings.displayUrl())
+                                       .arg(*version)
+                                       .arg(hostdb::kSchemaVersion));
+        if (*version > hostdb::kSchemaVersion)
+            throw db::OvintraError(QStringLiteral("Bazu %1 koristi noviji program (verzija šeme %2; ova konzola zna "
+                                                  "verziju %3). Pokrenite noviju konzolu.")
+                                       .arg(settings.displayUrl())
+                                       .arg(*version)
+                                       .arg(hostdb::kSchemaVersion));
         return conn;
     }
 }

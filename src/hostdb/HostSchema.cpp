@@ -90,6 +90,12 @@ std::vector<Table> buildTables() {
                  },
                  {{{"code"}},
                   {{"personalidentificator"}},
+                  // Two clerks saving the same code or identity number at once: the
+                  // second insert is refused, whatever the checks before it saw.
+                  {{"code"}, true, IndexForm::Key},
+                  {{"personalidentificator"}, true, IndexForm::Key},
+                  // The new-employee code generator's widest codes.
+                  {{"code"}, false, IndexForm::LengthThenText},
                   // The detail form's pick lists read the distinct values of these
                   // columns on every opening; an index answers that without
                   // reading the whole table.

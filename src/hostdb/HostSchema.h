@@ -13,7 +13,8 @@ namespace ovintra::hostdb {
 
 // Identifies a database initialised by this code; kept in table schemainfo.
 inline constexpr const char* kSchemaProduct = "ovintra-host";
-inline constexpr int kSchemaVersion = 1;
+// Each version's changes are one step of SchemaSteps() (SchemaUpgrade.h).
+inline constexpr int kSchemaVersion = 2;
 
 // Every table, in creation order.
 OV_EXPORT const std::vector<Table>& HostTables();

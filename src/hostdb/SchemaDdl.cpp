@@ -1,6 +1,7 @@
 #include "hostdb/SchemaDdl.h"
 
 #include "hostdb/HostSchema.h"
+#include "platform/db/SqliteCollation.h"
 
 #include <QStringList>
 
@@ -53,10 +54,43 @@ QString columnDdl(const Column& c, Engine engine) {
     return s;
 }
 
-QString indexName(const Table& table, const Index& index) {
-    QStringList parts{index.unique ? "ux" : "ix", table.name};
-    for (const QString& c : index.columns) parts << c;
-    return parts.join('_');
+// MySQL indexes the derived forms over a virtual column the table does not show
+// in SELECT *: the module's statements and stored rows see the table as before.
+QString virtualColumnName(const Index& index) {
+    return index.columns.front() + (index.form == IndexForm::Key ? "_key" : "_length");
+}
+
+QString virtualColumnDdl(const Table& table, const Index& index) {
+    const QString column = QuoteName(index.columns.front(), Engine::MySQL);
+    const QString name = QuoteName(virtualColumnName(index), Engine::MySQL);
+    if (index.form == IndexForm::Key)
+        return QString("%1 VARCHAR(%2) AS (NULLIF(%3, '')) VIRTUAL INVISIBLE")
+            .arg(name)
+            .arg(table.column(index.columns.front())->width)
+            .arg(column);
+    return QString("%1 INT AS (LENGTH(%2)) VIRTUAL INVISIBLE").arg(name, column);
+}
+
+// What the index is built over, as the parenthesised list of CREATE INDEX.
+QString indexedParts(const Table& table, const Index& index, Engine engine) {
+    if (index.form == IndexForm::Columns) {
+        QStringList names;
+        for (const QString& c : index.columns) names << QuoteName(c, engine);
+        return names.join(", ");
+    }
+    const QString column = QuoteName(index.columns.front(), engine);
+    if (engine == Engine::MySQL) {
+        const QString derived = QuoteName(virtualColumnName(index), engine);
+        return index.form == IndexForm::Key ? derived : derived + ", " + column;
+    }
+    if (index.form == IndexForm::LengthThenText) return "LENGTH(" + column + "), " + column;
+    return TextKeySql(column, table.column(index.columns.front())->width, engine);
+}
+
+QString createIndexDdl(const Table& table, const Index& index, Engine engine, bool ifNotExists) {
+    return QString("CREATE %1INDEX %2%3 ON %4 (%5)")
+        .arg(index.unique ? "UNIQUE " : "", ifNotExists ? "IF NOT EXISTS " : "",
+             QuoteName(IndexName(table, index), engine), QuoteName(table.name, engine), indexedParts(table, index, engine));
 }
 
 }  // namespace
@@ -68,20 +102,48 @@ QString QuoteName(const QString& name, Engine engine) {
     return q + s + q;
 }
 
+QString TextKeySql(const QString& column, int width, Engine engine) {
+    if (engine == Engine::MySQL) return "NULLIF(" + column + ", '')";
+    return db::cp1250KeySql(column, width);
+}
+
+QVariant TextKeyValue(const QString& text, Engine engine) {
+    if (engine == Engine::MySQL) return text;
+    const QString key = db::cp1250Key(text);
+    return key.isNull() ? QVariant() : QVariant(key);
+}
+
 std::vector<QString> TableDdl(const Table& table, Engine engine) {
     QStringList cols;
     for (const Column& c : table.columns) cols << "  " + columnDdl(c, engine);
+    if (engine == Engine::MySQL)
+        for (const Index& index : table.indexes)
+            if (index.form != IndexForm::Columns) cols << "  " + virtualColumnDdl(table, index);
     QString create = "CREATE TABLE " + QuoteName(table.name, engine) + " (\n" + cols.join(",\n") + "\n)";
     if (engine == Engine::MySQL) create += " ENGINE=InnoDB DEFAULT CHARSET=cp1250";
 
     std::vector<QString> out{create};
-    for (const Index& index : table.indexes) {
-        QStringList names;
-        for (const QString& c : index.columns) names << QuoteName(c, engine);
-        out.push_back(QString("CREATE %1INDEX %2 ON %3 (%4)")
-                          .arg(index.unique ? "UNIQUE " : "", QuoteName(indexName(table, index), engine),
-                               QuoteName(table.name, engine), names.join(", ")));
+    for (const Index& index : table.indexes) out.push_back(createIndexDdl(table, index, engine, false));
+    return out;
+}
+
+std::vector<QString> AddIndexesDdl(const Table& table, const std::vector<QString>& indexNames, Engine engine) {
+    std::vector<QString> out;
+    if (engine == Engine::SQLite) {
+        for (const QString& name : indexNames) out.push_back(createIndexDdl(table, table.index(name), engine, true));
+        return out;
     }
+    QStringList changes;
+    for (const QString& name : indexNames) {
+        const Index& index = table.index(name);
+        if (index.form != IndexForm::Columns) changes << "ADD COLUMN IF NOT EXISTS " + virtualColumnDdl(table, index);
+    }
+    for (const QString& name : indexNames) {
+        const Index& index = table.index(name);
+        changes << QString("ADD %1INDEX IF NOT EXISTS %2 (%3)")
+                       .arg(index.unique ? "UNIQUE " : "", QuoteName(name, engine), indexedParts(table, index, engine));
+    }
+    out.push_back("ALTER TABLE " + QuoteName(table.name, engine) + "\n  " + changes.join(",\n  "));
     return out;
 }
 

@@ -42,9 +42,15 @@ CreateResult CreateSchema(db::TZConnection& conn) {
     if (!existing.empty()) {
         const std::optional<int> version = HostSchemaVersion(conn);
         if (version == kSchemaVersion) return CreateResult::AlreadyPresent;
+        if (version && *version < kSchemaVersion)
+            throw SchemaError(QString("Baza ima stariju verziju %1 šeme Ovintra konzole (ovaj program radi sa "
+                                      "verzijom %2); prevedite je naredbom ovintra-admin upgrade. Ništa nije "
+                                      "promenjeno.")
+                                  .arg(*version)
+                                  .arg(kSchemaVersion));
         if (version)
-            throw SchemaError(QString("Baza ima verziju %1 šeme Ovintra konzole; ovde se pravi verzija %2, "
-                                      "a stara se ne prevodi. Ništa nije promenjeno.")
+            throw SchemaError(QString("Baza ima verziju %1 šeme Ovintra konzole, noviju od verzije %2 koju zna "
+                                      "ovaj program. Ništa nije promenjeno.")
                                   .arg(*version)
                                   .arg(kSchemaVersion));
         QStringList shown;

@@ -1,5 +1,9 @@
 #include "hostdb/SchemaModel.h"
 
+#include <QStringList>
+
+#include <stdexcept>
+
 namespace ovintra::hostdb {
 
 const Column* Table::key() const {
@@ -12,6 +16,19 @@ const Column* Table::column(const QString& name) const {
     for (const Column& c : columns)
         if (c.name == name) return &c;
     return nullptr;
+}
+
+const Index& Table::index(const QString& indexName) const {
+    for (const Index& i : indexes)
+        if (IndexName(*this, i) == indexName) return i;
+    throw std::out_of_range("no index " + indexName.toStdString() + " on " + name.toStdString());
+}
+
+QString IndexName(const Table& table, const Index& index) {
+    QStringList parts{index.unique ? "ux" : "ix", table.name};
+    for (const QString& c : index.columns) parts << c;
+    if (index.form == IndexForm::LengthThenText) parts << "length";
+    return parts.join('_');
 }
 
 Column KeyColumn(const QString& name, Kind kind) {

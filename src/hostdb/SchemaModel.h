@@ -24,9 +24,26 @@ struct Column {
     bool key = false;           // the table's generated primary key
 };
 
+// What an index is built over.
+enum class IndexForm {
+    // The columns as stored.
+    Columns,
+    // One text column as the tables compare text: case, the letters the collation
+    // folds and trailing blanks ignored; an empty or blank text counts as none (like
+    // NULL, it collides with nothing). On MySQL the column's collation already
+    // compares so, over an invisible virtual column NULLIF(c, '') named c_key; on
+    // SQLite over an expression of built-in functions.
+    Key,
+    // One text column by its length first, then by the text: the widest texts and
+    // the greatest among them are a seek. On MySQL over an invisible virtual column
+    // c_length = LENGTH(c); on SQLite over LENGTH(c).
+    LengthThenText,
+};
+
 struct Index {
     std::vector<QString> columns;
     bool unique = false;
+    IndexForm form = IndexForm::Columns;
 };
 
 struct Table {
@@ -37,7 +54,13 @@ struct Table {
     // The generated key column, or nullptr for a table without one.
     OV_EXPORT const Column* key() const;
     OV_EXPORT const Column* column(const QString& name) const;
+    // throws std::out_of_range
+    OV_EXPORT const Index& index(const QString& name) const;
 };
+
+// The index's name in the database: ix_/ux_, the table, the columns and, for the
+// length form, _length.
+OV_EXPORT QString IndexName(const Table& table, const Index& index);
 
 // Builders that keep the schema table short and readable.
 enum class Need { Optional, Required };

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "AdminProcess.h"
+#include "../hostdb/SchemaVersion1.h"
+#include "hostdb/HostSchema.h"
 
 #include <QProcess>
 
@@ -54,6 +56,8 @@ TEST(AdminCli, UsageErrorsExitWithTwoAndSayWhy) {
         {"init", "--database", "sqlite::memory:", "--demo", "-5"},
         {"init", "--database", "sqlite::memory:", "--seed", "x"},
         {"init", "--database", "postgres://u@h/db"},
+        {"upgrade"},
+        {"upgrade", "--database", "sqlite::memory:", "extra"},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());
@@ -121,6 +125,73 @@ TEST_P(AdminInit, RefusesAForeignDatabaseAndLeavesItUnchanged) {
     auto conn = NewConnection();
     EXPECT_EQ(hostdb::UserTables(*conn), std::vector<QString>{"ledger"});
     EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM ledger"), 1);
+}
+
+TEST_P(AdminInit, ASecondRunCompletesTheReferenceDataAnInterruptedOneLeftOut) {
+    {
+        auto conn = NewConnection();
+        hostdb::CreateSchema(*conn);  // cut off before the reference data
+    }
+    const Outcome r = admin({"init", "--database", url()});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("dopunjeno")) << r.out.toStdString();
+    auto conn = NewConnection();
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM workingstate"), 5);
+    EXPECT_GE(count(*conn, "SELECT COUNT(*) FROM zipcityframe"), 50);
+    const Outcome again = admin({"init", "--database", url()});
+    EXPECT_EQ(again.code, 0);
+    EXPECT_TRUE(again.out.contains("ništa nije napravljeno")) << again.out.toStdString();
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM workingstate"), 5);
+}
+
+TEST_P(AdminInit, UpgradeBringsAnOlderDatabaseToThisVersionOnce) {
+    {
+        auto conn = NewConnection();
+        test::CreateSchemaVersion1(*conn);
+        test::InsertEmployee(*conn, QString("001"), QString("1"));
+    }
+    const Outcome init = admin({"init", "--database", url()});
+    EXPECT_EQ(init.code, 1);
+    EXPECT_TRUE(init.err.contains("ovintra-admin upgrade")) << init.err.toStdString();
+
+    const Outcome r = admin({"upgrade", "--database", url()});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QString("sa verzije 1 na verziju %1").arg(hostdb::kSchemaVersion))) << r.out.toStdString();
+    auto conn = NewConnection();
+    EXPECT_TRUE(hostdb::IsHostSchema(*conn));
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM employee"), 1);
+
+    const Outcome again = admin({"upgrade", "--database", url()});
+    EXPECT_EQ(again.code, 0);
+    EXPECT_TRUE(again.out.contains("ništa nije promenjeno")) << again.out.toStdString();
+}
+
+TEST_P(AdminInit, UpgradeRefusesDuplicatesANewerAndAForeignDatabase) {
+    {
+        auto conn = NewConnection();
+        test::CreateSchemaVersion1(*conn);
+        test::InsertEmployee(*conn, QString("001"), QString("1"), "Petrović");
+        test::InsertEmployee(*conn, QString("001 "), QString("2"), "Jovanović");
+    }
+    const Outcome dup = admin({"upgrade", "--database", url()});
+    EXPECT_EQ(dup.code, 1);
+    EXPECT_TRUE(dup.err.contains("Petrović Ana (001)") && dup.err.contains("Jovanović Ana (001 )"))
+        << dup.err.toStdString();
+    auto conn = NewConnection();
+    EXPECT_EQ(hostdb::HostSchemaVersion(*conn), 1);
+
+    conn->ExecSQL(QString("UPDATE schemainfo SET version = %1").arg(hostdb::kSchemaVersion + 1));
+    const Outcome newer = admin({"upgrade", "--database", url()});
+    EXPECT_EQ(newer.code, 1);
+    EXPECT_TRUE(newer.err.contains("noviji program")) << newer.err.toStdString();
+    EXPECT_EQ(hostdb::HostSchemaVersion(*conn), hostdb::kSchemaVersion + 1);
+
+    auto foreign = db::TZConnection::fromUrl(test::NewDatabaseUrl(engine()));
+    foreign->Connect();
+    foreign->ExecSQL("CREATE TABLE ledger (id INT)");
+    const Outcome other = admin({"upgrade", "--database", foreign->settings().displayUrl()});
+    EXPECT_EQ(other.code, 1);
+    EXPECT_TRUE(other.err.contains("nema šemu")) << other.err.toStdString();
 }
 
 OVINTRA_INSTANTIATE_ENGINES(AdminInit);

@@ -51,8 +51,8 @@ TEST_P(AdminVerifyLogin, ExitCodeSaysWhetherTheCheckAcceptsThePassword) {
     AddLogin(AddEmployee("0002"), host::HashPassword(""));
     AddLogin(AddEmployee("0003"), "legacy");  // clear text of older data
     AddEmployee("0004");                      // no login row
-    AddEmployee("0005");                      // two employees with one code
     AddEmployee("0005");
+    EXPECT_THROW(AddEmployee("0005 "), db::DatabaseError) << "one code per employee, as the tables compare";
     const QByteArray secret = Secret.toUtf8();
     struct Case {
         const char* code;

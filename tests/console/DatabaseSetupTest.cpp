@@ -1,6 +1,9 @@
 #include "ConsoleTestSupport.h"
 
+#include "../hostdb/SchemaVersion1.h"
+#include "TestDatabase.h"
 #include "console/DatabaseSetup.h"
+#include "hostdb/HostSchema.h"
 #include "hostdb/SchemaInstall.h"
 
 #include <gtest/gtest.h>
@@ -56,4 +59,82 @@ TEST(DatabaseSetup, AMalformedUrlIsAClearError) {
     } catch (const db::OvintraError& error) {
         EXPECT_FALSE(error.message().contains("secret")) << error.message().toStdString();
     }
+}
+
+TEST(DatabaseSetup, AnOlderEmbeddedFileIsCopiedAsideThenUpgraded) {
+    const QString path = QDir(ScratchDir()).filePath("older/ovintra.db");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        auto conn = db::TZConnection::fromUrl("sqlite:" + path);
+        conn->Connect();
+        ovintra::test::CreateSchemaVersion1(*conn);
+        ovintra::test::InsertEmployee(*conn, QString("001"), QString("1"));
+    }
+    {
+        auto conn = OpenConsoleDatabase({"sqlite:" + path, {}});
+        EXPECT_TRUE(hostdb::IsHostSchema(*conn));
+        EXPECT_EQ(Count(*conn, "employee"), 1) << "no demo data into a database that has its own";
+        EXPECT_EQ(Count(*conn, "workingstate"), 5);
+    }
+    const QString copy = path + ".v1.bak";
+    ASSERT_TRUE(QFileInfo::exists(copy));
+    auto old = db::TZConnection::fromUrl("sqlite:" + copy);
+    old->Connect();
+    EXPECT_EQ(hostdb::HostSchemaVersion(*old), 1);
+    EXPECT_EQ(Count(*old, "employee"), 1);
+}
+
+TEST(DatabaseSetup, AnEmbeddedFileOfANewerProgramIsRefusedAndLeftAsItIs) {
+    const QString path = QDir(ScratchDir()).filePath("newer.db");
+    {
+        auto conn = db::TZConnection::fromUrl("sqlite:" + path);
+        conn->Connect();
+        hostdb::CreateSchema(*conn);
+        conn->ExecSQL(QString("UPDATE schemainfo SET version = %1").arg(hostdb::kSchemaVersion + 1));
+    }
+    try {
+        OpenConsoleDatabase({"sqlite:" + path, {}});
+        ADD_FAILURE() << "a newer database was opened";
+    } catch (const db::OvintraError& e) {
+        EXPECT_TRUE(e.message().contains("noviji program")) << e.message().toStdString();
+    }
+    auto conn = db::TZConnection::fromUrl("sqlite:" + path);
+    conn->Connect();
+    EXPECT_EQ(hostdb::HostSchemaVersion(*conn), hostdb::kSchemaVersion + 1);
+    EXPECT_EQ(Count(*conn, "employee"), 0);
+}
+
+TEST(DatabaseSetup, AnEmbeddedFileCutOffAfterTheSchemaGetsItsReferenceData) {
+    const QString path = QDir(ScratchDir()).filePath("half-made.db");
+    {
+        auto conn = db::TZConnection::fromUrl("sqlite:" + path);
+        conn->Connect();
+        hostdb::CreateSchema(*conn);
+    }
+    auto conn = OpenConsoleDatabase({"sqlite:" + path, {}});
+    EXPECT_EQ(Count(*conn, "workingstate"), 5);
+    EXPECT_GE(Count(*conn, "zipcityframe"), 50);
+}
+
+// A shared server moves to a new schema by the administrator's command only.
+TEST(DatabaseSetup, AnOlderServerDatabaseIsRefusedWithTheCommandThatUpgradesIt) {
+    if (!ovintra::test::EngineAvailable(db::Engine::MySQL)) {
+        if (ovintra::test::EngineRequired(db::Engine::MySQL)) FAIL() << "MySQL is required";
+        GTEST_SKIP() << "no MySQL server";
+    }
+    const QString url = ovintra::test::NewDatabaseUrl(db::Engine::MySQL);
+    {
+        auto conn = db::TZConnection::fromUrl(url);
+        conn->Connect();
+        ovintra::test::CreateSchemaVersion1(*conn);
+    }
+    try {
+        OpenConsoleDatabase({url, {}});
+        ADD_FAILURE() << "an older server database was opened";
+    } catch (const db::OvintraError& e) {
+        EXPECT_TRUE(e.message().contains("ovintra-admin upgrade --database " + url)) << e.message().toStdString();
+    }
+    auto conn = db::TZConnection::fromUrl(url);
+    conn->Connect();
+    EXPECT_EQ(hostdb::HostSchemaVersion(*conn), 1);
 }

@@ -76,7 +76,10 @@ TEST(HostSchema, DdlDeclaresEveryColumnWithItsKindInBothDialects) {
             SCOPED_TRACE(design.name.toStdString() + (engine == db::Engine::MySQL ? " mysql" : " sqlite"));
             const QString create = createStatement(design.name, engine);
             ASSERT_FALSE(create.isEmpty());
-            const QStringList lines = create.split('\n');
+            QStringList lines = create.split('\n');
+            // The virtual columns MySQL indexes derived values over come last; SELECT * does not show them.
+            lines.removeIf([](const QString& line) { return line.endsWith("VIRTUAL INVISIBLE,") ||
+                                                            line.endsWith("VIRTUAL INVISIBLE"); });
             // Header, one line per column, closing line.
             ASSERT_EQ(lines.size(), static_cast<qsizetype>(design.columns.size() + 2));
             if (engine == db::Engine::MySQL) {

@@ -4,10 +4,13 @@
 #include "DesignTables.h"
 #include "TestDatabase.h"
 #include "hostdb/HostSchema.h"
+#include "hostdb/SchemaDdl.h"
 #include "hostdb/SchemaInstall.h"
+#include "platform/db/SqliteCollation.h"
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <set>
@@ -44,7 +47,7 @@ std::vector<CatalogColumn> catalog(db::TZConnection& conn, const QString& table)
     } else {
         auto c = conn.OpenCursor("SELECT column_name, column_type, is_nullable, column_key, extra "
                                  "FROM information_schema.columns WHERE table_schema = DATABASE() "
-                                 "AND table_name = :t ORDER BY ordinal_position",
+                                 "AND table_name = :t AND extra NOT LIKE '%INVISIBLE%' ORDER BY ordinal_position",
                                  {{"t", table}});
         while (c->next())
             // MySQL shows a unique NOT NULL column of a table without key as PRI: only a generated key counts.
@@ -261,6 +264,118 @@ TEST_P(SchemaOnEngine, RefusesForeignOrOtherVersionDatabasesAndLeavesThemAlone) 
     EXPECT_EQ(HostSchemaVersion(*conn), 99);
     EXPECT_THROW(CreateSchema(*conn), SchemaError);
     EXPECT_EQ(UserTables(*conn).size(), HostTables().size());
+}
+
+
+// The code and the identity number are unique as the tables compare text:
+// case, the letters the collation folds and trailing blanks ignored; empty and
+// blank count as none. The same table of cases on both engines.
+TEST_P(SchemaOnEngine, CodeAndIdentityNumberAreUniqueAsTheTablesCompare) {
+    struct Case {
+        const char* stored;
+        const char* added;
+        bool collides;
+    };
+    const Case cases[] = {
+        {"a01", "A01", true},        {"A01", "A01   ", true},    {"š1", "Š1", true},     {"đ-ž", "Đ-Ž ", true},
+        {"č1", "c1", false},         {"č1", "ć1", false},       {"á1", "A1", true},     {"1", " 1", false},
+        {"1", "1\t", false},         {"", "", false},           {"", "   ", false},     {nullptr, nullptr, false},
+        {"0101990710011", "0101990710011", true},              {"x y", "X Y", true},   {"x y", "xy", false},
+    };
+    auto conn = NewConnection();
+    CreateSchema(*conn);
+    const auto value = [](const char* text) { return text ? QVariant(QString::fromUtf8(text)) : QVariant(); };
+    for (const char* column : {"code", "personalidentificator"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(column) + ": '" + (c.stored ? c.stored : "NULL") + "' then '" +
+                         (c.added ? c.added : "NULL") + "'");
+            conn->ExecSQL("DELETE FROM employee");
+            const QString insert =
+                QString("INSERT INTO employee (%1, firstname, lastname, contracttype, workingfromdate, workingtodate, "
+                        "startworkingdate) VALUES (:v, 'Ana', 'Ilić', 'x', :d, :d, :d)")
+                    .arg(column);
+            conn->ExecSQL(insert, {{"v", value(c.stored)}, {"d", QDate(2020, 1, 1)}});
+            if (c.collides) {
+                EXPECT_THROW(conn->ExecSQL(insert, {{"v", value(c.added)}, {"d", QDate(2020, 1, 1)}}),
+                             db::DatabaseError);
+                EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM employee"), 1);
+            } else {
+                EXPECT_NO_THROW(conn->ExecSQL(insert, {{"v", value(c.added)}, {"d", QDate(2020, 1, 1)}}));
+                EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM employee"), 2);
+            }
+        }
+    }
+}
+
+// SQLite's key gives equal keys to exactly the texts its CP1250_CI collation (the
+// copy of the MySQL collation) holds equal, over every letter of the code page.
+TEST(SqliteTextKey, EqualKeysExactlyWhereTheCollationIsEqual) {
+    auto conn = db::TZConnection::fromUrl(test::NewDatabaseUrl(Engine::SQLite));
+    conn->Connect();
+    conn->ExecSQL("CREATE TABLE s (v VARCHAR(6))");
+    QStringList samples{"", " ", "  ", "a", "A", "a ", "A  ", "ab", "AB", "a b", "1", "01", "1 ", "-", "_", "`", "@"};
+    for (char32_t c = 0xA0; c < 0x2200; ++c)
+        if (db::cp1250Weight(c) < 0x100) {
+            const QString letter = QString::fromUcs4(&c, 1);
+            samples << letter << "x" + letter << letter + " " << "A" + letter;
+        }
+    for (const QString& s : samples) conn->ExecSQL("INSERT INTO s (v) VALUES (:v)", {{"v", s}});
+    const QString key = hostdb::TextKeySql("a.v", 6, Engine::SQLite);
+    auto c = conn->OpenCursor(QString("SELECT a.v, b.v, (a.v = b.v COLLATE CP1250_CI) AS same, %1 IS %2 AS samekey "
+                                      "FROM s AS a, s AS b WHERE a.v <> '' AND b.v <> ''")
+                                  .arg(key, hostdb::TextKeySql("b.v", 6, Engine::SQLite)));
+    int pairs = 0, mismatches = 0;
+    while (c->next()) {
+        ++pairs;
+        if (c->int64(2) != c->int64(3) && ++mismatches <= 5)
+            ADD_FAILURE() << "'" << str(*c, 0).toStdString() << "' vs '" << str(*c, 1).toStdString()
+                          << "': collation " << c->int64(2) << ", key " << c->int64(3);
+    }
+    EXPECT_GT(pairs, 10000);
+    EXPECT_EQ(mismatches, 0);
+    // The program's own key of a typed value is the one SQLite computes.
+    for (const QString& s : samples) {
+        auto k = conn->OpenCursor("SELECT " + hostdb::TextKeySql("v", 6, Engine::SQLite) + " FROM s WHERE v = :v",
+                                  {{"v", s}});
+        ASSERT_TRUE(k->next());
+        const QVariant mine = hostdb::TextKeyValue(s, Engine::SQLite);
+        EXPECT_EQ(k->isNull(0), mine.isNull()) << s.toStdString();
+        if (!k->isNull(0)) EXPECT_EQ(str(*k, 0), mine.toString()) << s.toStdString();
+    }
+}
+
+// The stock sqlite3 client knows nothing of the program's collation and LIKE:
+// it still writes the file, and the unique keys hold for it too.
+TEST(SqliteTextKey, TheStockClientWritesTheFileAndMeetsTheSameRule) {
+    const QString url = test::NewDatabaseUrl(Engine::SQLite);
+    const QString path = db::ConnectionSettings::parse(url).path;
+    {
+        auto conn = db::TZConnection::fromUrl(url);
+        conn->Connect();
+        CreateSchema(*conn);
+        conn->ExecSQL("INSERT INTO employee (code, firstname, lastname, contracttype, workingfromdate, workingtodate, "
+                      "startworkingdate) VALUES (:c, 'Ana', 'Ilić', 'x', '2020-01-01', '2020-01-01', '2020-01-01')",
+                      {{"c", QString::fromUtf8("šA1")}});
+    }
+    const auto client = [&](const QString& sql) {
+        QProcess p;
+        p.start("sqlite3", {path, sql});
+        if (!p.waitForFinished(30000)) return -2;
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    if (client("SELECT 1") != 0) GTEST_SKIP() << "no sqlite3 client here";
+    const QString insert = "INSERT INTO employee (code, firstname, lastname, contracttype, workingfromdate, "
+                           "workingtodate, startworkingdate) VALUES ('%1', 'Ana', 'Ilić', 'x', '2020-01-01', "
+                           "'2020-01-01', '2020-01-01')";
+    EXPECT_EQ(client(insert.arg("B2")), 0);
+    EXPECT_NE(client(insert.arg(QString::fromUtf8("ŠA1 "))), 0);
+    EXPECT_EQ(client("PRAGMA integrity_check"), 0);
+    auto conn = db::TZConnection::fromUrl(url);
+    conn->Connect();
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM employee"), 2);
+    auto check = conn->OpenCursor("PRAGMA integrity_check");
+    ASSERT_TRUE(check->next());
+    EXPECT_EQ(str(*check, 0), "ok");
 }
 
 OVINTRA_INSTANTIATE_ENGINES(SchemaOnEngine);

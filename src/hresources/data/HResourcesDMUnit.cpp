@@ -36,12 +36,15 @@ int SC_MEM_SIZE = 0;
 
 namespace {
 
-// The greatest code length up to 4 and, in the same pass, the greatest code of
-// that length in the database's text order: one scan of the code index instead
-// of one for the width and one for the code.
-const char kWidestCodes[] =
-    "SELECT LENGTH(code) AS codelen, MAX(code) AS code FROM employee WHERE LENGTH(code) <= 4 "
-    "GROUP BY LENGTH(code) ORDER BY LENGTH(code) DESC";
+// The greatest code length up to 4 and the greatest code of that length in the
+// database's text order: one seek at the end of the schema's index over the
+// code's length, then the code (on MySQL over its virtual column code_length).
+const char kWidestCodesSqlite[] =
+    "SELECT LENGTH(code) AS codelen, code FROM employee WHERE LENGTH(code) <= 4 "
+    "ORDER BY LENGTH(code) DESC, code DESC LIMIT 1";
+const char kWidestCodesMysql[] =
+    "SELECT code_length AS codelen, code FROM employee WHERE code_length <= 4 "
+    "ORDER BY code_length DESC, code DESC LIMIT 1";
 const char kEmployeeCount[] = "SELECT COUNT(employeeid) AS empcount FROM employee ORDER BY code DESC";
 const char kZoneKeys[] =
     "SELECT employeetransportzoneid FROM employeetransportzone ORDER BY employeetransportzoneid";
@@ -536,7 +539,8 @@ QString THResourcesDM::GetNewEmployeeCode() {
     if (!ZConnection()) throw db::DatabaseError(QStringLiteral("Nema veze sa bazom podataka."));
     db::TZConnection& conn = *ZConnection();
     // Without a code of 1 to 4 characters the width is 3, and no code of that width exists.
-    auto codes = conn.OpenCursor(Latin(kWidestCodes));
+    auto codes =
+        conn.OpenCursor(Latin(conn.engine() == db::Engine::MySQL ? kWidestCodesMysql : kWidestCodesSqlite));
     if (!codes->next() || codes->isNull(0) || codes->int64(0) <= 0) return FirstCode(3);
     const int width = static_cast<int>(codes->int64(0));
     double greatest = 0;

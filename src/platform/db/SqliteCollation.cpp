@@ -2,9 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <QList>
+#include <QStringList>
+
 #include <algorithm>
 #include <array>
+#include <map>
 #include <utility>
+#include <vector>
 
 namespace ovintra::db {
 
@@ -161,6 +166,65 @@ bool cp1250Like(std::string_view pattern, std::string_view text, char32_t escape
         p = q;
     }
     return true;
+}
+
+namespace {
+
+// Each class of equal weight is written as its lowest code point: the capital
+// ASCII letter where there is one, the space for the no-break space. Only the
+// code points that change, in ascending order.
+const std::vector<std::pair<char32_t, char32_t>>& keyChanges() {
+    static const std::vector<std::pair<char32_t, char32_t>> changes = [] {
+        std::vector<char32_t> codePoints;
+        for (char32_t c = 0; c < 0x80; ++c) codePoints.push_back(c);
+        for (const auto& entry : kExtendedWeights) codePoints.push_back(entry.first);
+        std::map<std::uint32_t, char32_t> first;
+        for (char32_t c : codePoints) first.try_emplace(cp1250Weight(c), c);
+        std::vector<std::pair<char32_t, char32_t>> out;
+        for (char32_t c : codePoints)
+            if (const char32_t to = first.at(cp1250Weight(c)); to != c) out.emplace_back(c, to);
+        return out;
+    }();
+    return changes;
+}
+
+}  // namespace
+
+QString cp1250Key(const QString& text) {
+    const auto& changes = keyChanges();
+    QList<uint> codePoints = text.toUcs4();
+    for (uint& c : codePoints) {
+        const auto it = std::lower_bound(changes.begin(), changes.end(), char32_t(c),
+                                         [](const auto& e, char32_t v) { return e.first < v; });
+        if (it != changes.end() && it->first == c) c = it->second;
+    }
+    while (!codePoints.isEmpty() && codePoints.last() == U' ') codePoints.removeLast();
+    if (codePoints.isEmpty()) return {};
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()), codePoints.size());
+}
+
+QString cp1250KeySql(const QString& operand, int width) {
+    // SQLite's parser takes only a few dozen nested calls, so the letters are not
+    // replaced one call inside the other: each position is one flat CASE over its
+    // code point, and char() puts them together. Text of nothing but spaces, digits,
+    // punctuation and capital ASCII letters (every code and identity number typed
+    // as it should be) is its own key but for trailing blanks.
+    const auto& changes = keyChanges();
+    const char32_t firstChanged = changes.front().first;
+    QStringList positions;
+    for (int i = 1; i <= width; ++i) {
+        const QString u = QStringLiteral("unicode(substr(%1, %2, 1))").arg(operand).arg(i);
+        QString cases;
+        for (const auto& [from, to] : changes) cases += QStringLiteral(" WHEN %1 THEN %2").arg(from).arg(to);
+        positions << QStringLiteral("CASE WHEN %1 IS NULL THEN 32 WHEN %1 < %2 THEN %1 ELSE CASE %1%3 ELSE %1 END END")
+                         .arg(u)
+                         .arg(uint(firstChanged))
+                         .arg(cases);
+    }
+    return QStringLiteral("NULLIF(CASE WHEN %1 IS NULL THEN NULL WHEN %1 NOT GLOB '*[^ -%2]*' THEN rtrim(%1, ' ') "
+                          "ELSE rtrim(char(%3) || substr(%1, %4), ' ') END, '')")
+        .arg(operand, QString(QChar(char16_t(firstChanged - 1))), positions.join(QStringLiteral(", ")))
+        .arg(width + 1);
 }
 
 void registerCp1250Collation(sqlite3* db) {

@@ -251,8 +251,9 @@ TEST_P(SearchTest, WorkingYearsPassComputesEveryRow) {
 }
 
 // The pass changes only the calculated years, which are never written: rows
-// whose stored values the checks would refuse (a shared identity number, a
-// shared code) get their years like the others, with no error and no write;
+// whose stored values the checks would refuse (no identity number, no code:
+// the tables let no two employees share either) get their years like the
+// others, with no error and no write;
 // the checks still hold when the clerk edits and stores such a row.
 TEST_P(SearchTest, WorkingYearsPassComputesRowsTheChecksWouldRefuse) {
     const struct {
@@ -260,9 +261,9 @@ TEST_P(SearchTest, WorkingYearsPassComputesRowsTheChecksWouldRefuse) {
         int refusedRecNo;
         const char* message;
     } cases[] = {
-        // Sorted: Apetić 003, Back\slash 010, Colić 005, Čolić 004 ...; Čolić shares its number with Šarić.
-        {"UPDATE employee SET personalidentificator = '555' WHERE code IN ('004', '006')", 4, "JMBG"},
-        {"UPDATE employee SET code = '005' WHERE code = '004'", 4, "Kod"},
+        // Sorted: Apetić 003, Back\slash 010, Colić 005, Čolić 004 ...
+        {"UPDATE employee SET personalidentificator = '' WHERE code = '004'", 4, "JMBG"},
+        {"UPDATE employee SET code = '' WHERE code = '004'", 4, "Kod"},
     };
     db::TZQuery& q = *HResourcesDM->EmployeeZQ;
     for (const auto& c : cases) {

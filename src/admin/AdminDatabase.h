@@ -1,0 +1,53 @@
+#pragma once
+
+// The --database option every command that works on a database shares: the URL,
+// the password kept out of it, opening the database and saying what went wrong,
+// the same way for each command.
+
+#include "AdminCommand.h"
+#include "platform/db/TZConnection.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include <memory>
+#include <optional>
+
+namespace ovintra::admin {
+
+// Lets scripts keep the password out of the URL, and so out of process lists.
+inline constexpr const char* kPasswordVariable = "OVINTRA_DB_PASSWORD";
+
+enum class Access {
+    ReadWrite,
+    // Commands that only read: a SQLite file is opened read-only, never created
+    // and its journal mode left as it is.
+    ReadOnly,
+};
+
+class DatabaseOption {
+public:
+    // Without `required`, a command run without the option works on the
+    // console's own embedded database.
+    explicit DatabaseOption(bool required = true);
+    const QCommandLineOption& option() const { return option_; }
+    // The sentence for the command's description about the password.
+    static QString PasswordNote();
+
+    // The database the parsed command line names. On an error prints it as a
+    // usage error of `command` and returns nullopt.
+    std::optional<db::ConnectionSettings> Settings(const QCommandLineParser& parser, const QString& command,
+                                                   CommandIo& io) const;
+
+private:
+    QCommandLineOption option_;
+    bool required_;
+};
+
+// Connects to the database; throws db::OvintraError with a message for the user.
+std::unique_ptr<db::TZConnection> OpenDatabase(db::ConnectionSettings settings, Access access);
+
+// Prints "ovintra-admin COMMAND: message" and returns `code`.
+int Report(CommandIo& io, const QString& command, const QString& message, int code = ExitFailed);
+
+}  // namespace ovintra::admin

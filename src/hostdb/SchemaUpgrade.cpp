@@ -1,0 +1,160 @@
+#include "hostdb/SchemaUpgrade.h"
+
+#include "hostdb/HostSchema.h"
+#include "hostdb/SchemaDdl.h"
+#include "hostdb/SchemaInstall.h"
+
+#include <QStringList>
+
+namespace ovintra::hostdb {
+
+namespace {
+
+QString text(const db::Cursor& cursor, int column) {
+    if (cursor.isNull(column)) return {};
+    const std::string_view v = cursor.text(column);
+    return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
+}
+
+// The employees that share a value of `column` as the unique key compares it,
+// a few groups of them, as lines "„value“: Lastname Firstname (code), ...".
+QStringList sharedValues(db::TZConnection& conn, const QString& column) {
+    constexpr int kGroupsShown = 10;
+    const db::Engine engine = conn.engine();
+    const QString key = TextKeySql(column, HostTable("employee").column(column)->width, engine);
+    std::vector<QString> values;
+    {
+        auto groups = conn.OpenCursor(QString("SELECT MIN(%1), COUNT(*) FROM employee WHERE %2 IS NOT NULL "
+                                              "GROUP BY %2 HAVING COUNT(*) > 1 ORDER BY MIN(%1)")
+                                          .arg(column, key));
+        while (groups->next() && static_cast<int>(values.size()) < kGroupsShown) values.push_back(text(*groups, 0));
+    }
+    QStringList lines;
+    for (const QString& value : values) {
+        QStringList holders;
+        auto rows = conn.OpenCursor(QString("SELECT lastname, firstname, code FROM employee WHERE %1 = %2 "
+                                            "ORDER BY employeeid")
+                                        .arg(key, ":value"),
+                                    {{"value", TextKeyValue(value, engine)}});
+        while (rows->next())
+            holders << QString("%1 %2 (%3)").arg(text(*rows, 0), text(*rows, 1), text(*rows, 2));
+        lines << QString::fromUtf8("„%1“: %2").arg(value, holders.join(", "));
+    }
+    return lines;
+}
+
+// The unique code and identity number, and the code generator's length index.
+void uniqueCodeAndIdentityNumber(db::TZConnection& conn) {
+    struct Rule {
+        const char* column;
+        const char* what;
+    };
+    QStringList problems;
+    for (const Rule rule : {Rule{"code", "šifru"}, Rule{"personalidentificator", "JMBG"}}) {
+        const QStringList shared = sharedValues(conn, rule.column);
+        if (!shared.isEmpty())
+            problems << QString("Isti %1 ima više zaposlenih (velika i mala slova i razmaci na kraju se ne "
+                                "razlikuju): %2.")
+                            .arg(rule.what, shared.join("; "));
+    }
+    if (!problems.isEmpty())
+        throw SchemaError(problems.join(' ') + " Ispravite ih u konzoli, pa ponovite prevođenje.");
+    const Table& employee = HostTable("employee");
+    for (const QString& statement :
+         AddIndexesDdl(employee, {"ux_employee_code", "ux_employee_personalidentificator", "ix_employee_code_length"},
+                       conn.engine()))
+        conn.ExecSQL(statement);
+}
+
+// Two upgrades of one server at once would race each other's steps.
+class ServerUpgradeLock {
+public:
+    explicit ServerUpgradeLock(db::TZConnection& conn) : conn_(conn) {
+        if (conn_.engine() != db::Engine::MySQL) return;
+        auto got = conn_.OpenCursor("SELECT GET_LOCK('ovintra_schema_upgrade', 60)");
+        if (!got->next() || got->isNull(0) || got->int64(0) != 1)
+            throw SchemaError("Bazu upravo prevodi drugi program; pokušajte ponovo kad završi. Ništa nije promenjeno.");
+        held_ = true;
+    }
+    ~ServerUpgradeLock() {
+        if (!held_) return;
+        try {
+            conn_.OpenCursor("SELECT RELEASE_LOCK('ovintra_schema_upgrade')")->next();
+        } catch (const db::OvintraError&) {
+            // The lock goes with the session.
+        }
+    }
+    ServerUpgradeLock(const ServerUpgradeLock&) = delete;
+    ServerUpgradeLock& operator=(const ServerUpgradeLock&) = delete;
+
+private:
+    db::TZConnection& conn_;
+    bool held_ = false;
+};
+
+int readVersion(db::TZConnection& conn) {
+    const std::optional<int> version = HostSchemaVersion(conn);
+    if (!version) {
+        if (UserTables(conn).empty())
+            throw SchemaError("Baza je prazna; šema se pravi naredbom init, a ne prevodi. Ništa nije promenjeno.");
+        throw SchemaError("Baza nema šemu Ovintra konzole (nema oznake verzije u tabeli schemainfo); takva se "
+                          "ne prevodi. Ništa nije promenjeno.");
+    }
+    if (*version > kSchemaVersion)
+        throw SchemaError(QString("Baza ima verziju %1 šeme, noviju od verzije %2 koju zna ovaj program: napravio "
+                                  "ju je noviji program, i sa njom treba raditi. Ništa nije promenjeno.")
+                              .arg(*version)
+                              .arg(kSchemaVersion));
+    if (*version < 1) throw SchemaError(QString("Baza ima nepoznatu verziju šeme %1. Ništa nije promenjeno.").arg(*version));
+    return *version;
+}
+
+}  // namespace
+
+const std::vector<SchemaStep>& SchemaSteps() {
+    static const std::vector<SchemaStep> steps = {
+        {2, "jedinstvena šifra i JMBG zaposlenog, indeks za predlog nove šifre", uniqueCodeAndIdentityNumber},
+    };
+    return steps;
+}
+
+UpgradeOutcome UpgradeSchema(db::TZConnection& conn, const StepNotice& notice) {
+    UpgradeOutcome outcome;
+    outcome.from = outcome.to = readVersion(conn);
+    if (outcome.from == kSchemaVersion) return outcome;
+
+    const ServerUpgradeLock lock(conn);
+    int version = readVersion(conn);  // another program may have upgraded meanwhile
+    outcome.from = outcome.to = version;
+    const bool transactional = conn.engine() == db::Engine::SQLite;
+    for (const SchemaStep& step : SchemaSteps()) {
+        if (step.to <= version) continue;
+        if (notice) notice(step);
+        try {
+            if (transactional) conn.StartTransaction();
+            step.apply(conn);
+            const std::int64_t moved =
+                conn.ExecSQL("UPDATE schemainfo SET version = :to WHERE product = :product AND version = :from",
+                             {{"to", step.to}, {"product", QString(kSchemaProduct)}, {"from", version}});
+            if (moved != 1)
+                throw SchemaError(QString("Verziju šeme je u međuvremenu promenio drugi program (koraci do verzije "
+                                          "%1).")
+                                      .arg(step.to));
+            if (transactional) conn.Commit();
+        } catch (const SchemaError& e) {
+            if (transactional && conn.InTransaction()) conn.Rollback();
+            throw SchemaError(e.message() + (version == outcome.from
+                                                 ? QString(" Ništa nije promenjeno.")
+                                                 : QString(" Baza je prevedena do verzije %1; dalje nije.").arg(version)));
+        } catch (...) {
+            if (transactional && conn.InTransaction()) conn.Rollback();
+            throw;
+        }
+        version = step.to;
+        outcome.to = version;
+        outcome.steps.push_back(QString::fromUtf8(step.summary));
+    }
+    return outcome;
+}
+
+}  // namespace ovintra::hostdb

@@ -1,0 +1,201 @@
+// A database made by the program of schema version 1 brought to this version:
+// the result is the schema a new database gets, the rows are kept, and what
+// cannot be upgraded is refused with nothing changed.
+
+#include "SchemaVersion1.h"
+#include "TestDatabase.h"
+#include "hostdb/HostSchema.h"
+#include "hostdb/SchemaInstall.h"
+#include "hostdb/SchemaUpgrade.h"
+
+#include <gtest/gtest.h>
+
+using namespace ovintra;
+using namespace ovintra::hostdb;
+using db::Engine;
+
+namespace {
+
+class SchemaUpgrade : public test::EngineTest {};
+
+QString str(const db::Cursor& c, int i) {
+    if (c.isNull(i)) return "<null>";
+    const std::string_view v = c.text(i);
+    return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
+}
+
+std::int64_t count(db::TZConnection& conn, const QString& sql) {
+    auto c = conn.OpenCursor(sql);
+    return c->next() ? c->int64(0) : -1;
+}
+
+// Everything the engine's catalogue says about the tables, columns and indexes,
+// one line each, in a stable order.
+QStringList catalogue(db::TZConnection& conn) {
+    QStringList lines;
+    auto all = [&](const QString& sql) {
+        auto c = conn.OpenCursor(sql);
+        while (c->next()) {
+            QStringList cells;
+            for (int i = 0; i < c->columnCount(); ++i) cells << str(*c, i);
+            lines << cells.join(" | ");
+        }
+    };
+    if (conn.engine() == Engine::SQLite) {
+        all("SELECT m.name, p.cid, p.name, p.type, p.\"notnull\", p.dflt_value, p.pk FROM sqlite_master AS m, "
+            "pragma_table_info(m.name) AS p WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' ORDER BY m.name, p.cid");
+        all("SELECT tbl_name, name, sql FROM sqlite_master WHERE type = 'index' ORDER BY tbl_name, name");
+    } else {
+        all("SELECT table_name, column_name, column_type, is_nullable, column_default, extra, generation_expression, "
+            "collation_name FROM information_schema.columns WHERE table_schema = DATABASE() "
+            "ORDER BY table_name, column_name");
+        all("SELECT table_name, index_name, seq_in_index, column_name, non_unique FROM information_schema.statistics "
+            "WHERE table_schema = DATABASE() ORDER BY table_name, index_name, seq_in_index");
+    }
+    return lines;
+}
+
+std::unique_ptr<db::TZConnection> connect(const QString& url) {
+    auto conn = db::TZConnection::fromUrl(url);
+    conn->Connect();
+    return conn;
+}
+
+}  // namespace
+
+TEST(SchemaSteps, OneStepPerVersionUpToThisOne) {
+    int expected = 2;
+    for (const SchemaStep& step : SchemaSteps()) {
+        EXPECT_EQ(step.to, expected++);
+        EXPECT_NE(*step.summary, '\0');
+    }
+    EXPECT_EQ(SchemaSteps().back().to, kSchemaVersion);
+}
+
+TEST_P(SchemaUpgrade, AVersionOneDatabaseBecomesWhatANewOneIsAndKeepsItsRows) {
+    auto conn = NewConnection();
+    test::CreateSchemaVersion1(*conn);
+    test::InsertEmployee(*conn, QString("001"), QString("0101990710011"));
+    test::InsertEmployee(*conn, QString("002"), QVariant());
+    // Rows the old program let through: no code, blank codes; none of them is a duplicate.
+    test::InsertEmployee(*conn, QString(""), QString(""));
+    test::InsertEmployee(*conn, QString(""), QString("  "));
+    test::InsertEmployee(*conn, QVariant(), QVariant());
+    conn->ExecSQL("INSERT INTO hostsettings (section, ident, value) VALUES ('SC', 'DLL', 'x')");
+
+    std::vector<int> told;
+    const UpgradeOutcome outcome = UpgradeSchema(*conn, [&](const SchemaStep& step) { told.push_back(step.to); });
+    EXPECT_EQ(outcome.from, 1);
+    EXPECT_EQ(outcome.to, kSchemaVersion);
+    EXPECT_EQ(outcome.steps.size(), SchemaSteps().size());
+    EXPECT_EQ(told.size(), SchemaSteps().size());
+    EXPECT_TRUE(IsHostSchema(*conn));
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM employee"), 5);
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM hostsettings"), 1);
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM schemainfo"), 1);
+
+    auto fresh = connect(test::NewDatabaseUrl(engine()));
+    CreateSchema(*fresh);
+    EXPECT_EQ(catalogue(*conn), catalogue(*fresh));
+
+    // The new rules hold on the upgraded rows.
+    EXPECT_THROW(test::InsertEmployee(*conn, QString("001"), QVariant()), db::DatabaseError);
+    EXPECT_THROW(test::InsertEmployee(*conn, QString("003"), QString("0101990710011")), db::DatabaseError);
+
+    // A second run finds nothing to do.
+    const UpgradeOutcome again = UpgradeSchema(*conn);
+    EXPECT_EQ(again.from, kSchemaVersion);
+    EXPECT_TRUE(again.steps.empty());
+    EXPECT_EQ(catalogue(*conn), catalogue(*fresh));
+}
+
+TEST_P(SchemaUpgrade, DuplicatesAsTheTablesCompareAreNamedAndNothingChanges) {
+    auto conn = NewConnection();
+    test::CreateSchemaVersion1(*conn);
+    test::InsertEmployee(*conn, QString("a01"), QString("1"), "Petrović");
+    test::InsertEmployee(*conn, QString("A01 "), QString("2"), "Jovanović");
+    test::InsertEmployee(*conn, QString("a02"), QString("x77"), "Marković");
+    test::InsertEmployee(*conn, QString("a03"), QString("X77"), "Nikolić");
+    test::InsertEmployee(*conn, QString::fromUtf8("č04"), QString("5"), "Ilić");
+    test::InsertEmployee(*conn, QString("c04"), QString("6"), "Lukić");  // c and č differ
+    const QStringList before = catalogue(*conn);
+
+    try {
+        UpgradeSchema(*conn);
+        ADD_FAILURE() << "duplicates were not refused";
+    } catch (const SchemaError& e) {
+        const QString m = e.message();
+        SCOPED_TRACE(m.toStdString());
+        for (const char* part : {"šifru", "Petrović Ana (a01)", "Jovanović Ana (A01 )", "JMBG", "Marković Ana (a02)",
+                                 "Nikolić Ana (a03)", "Ništa nije promenjeno"})
+            EXPECT_TRUE(m.contains(QString::fromUtf8(part))) << part;
+        EXPECT_FALSE(m.contains("Lukić")) << "c04 and č04 are different codes";
+    }
+    EXPECT_EQ(HostSchemaVersion(*conn), 1);
+    EXPECT_EQ(catalogue(*conn), before);
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM employee"), 6);
+
+    // Once the clerks mend them, the upgrade goes through.
+    conn->ExecSQL("UPDATE employee SET code = 'a05' WHERE lastname = 'Jovanović'");
+    conn->ExecSQL("UPDATE employee SET personalidentificator = 'x78' WHERE lastname = 'Nikolić'");
+    EXPECT_EQ(UpgradeSchema(*conn).to, kSchemaVersion);
+}
+
+TEST_P(SchemaUpgrade, RefusesNewerForeignAndEmptyDatabasesAndLeavesThemAlone) {
+    struct Case {
+        const char* name;
+        std::vector<QString> setup;
+        const char* says;
+    };
+    const QString product = kSchemaProduct;
+    const Case cases[] = {
+        {"empty", {}, "init"},
+        {"foreign tables", {"CREATE TABLE invoices (id INT)", "INSERT INTO invoices VALUES (1)"}, "nema šemu"},
+        {"another product's marker",
+         {"CREATE TABLE schemainfo (product VARCHAR(50), version INT)", "INSERT INTO schemainfo VALUES ('other', 1)"},
+         "nema šemu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto conn = connect(test::NewDatabaseUrl(engine()));
+        for (const QString& s : c.setup) conn->ExecSQL(s);
+        const QStringList before = catalogue(*conn);
+        try {
+            UpgradeSchema(*conn);
+            ADD_FAILURE() << "not refused";
+        } catch (const SchemaError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8("Ništa nije promenjeno"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(catalogue(*conn), before);
+    }
+
+    auto conn = NewConnection();
+    CreateSchema(*conn);
+    conn->ExecSQL(QString("UPDATE schemainfo SET version = %1").arg(kSchemaVersion + 1));
+    const QStringList before = catalogue(*conn);
+    try {
+        UpgradeSchema(*conn);
+        ADD_FAILURE() << "a newer database was not refused";
+    } catch (const SchemaError& e) {
+        EXPECT_TRUE(e.message().contains("noviji program")) << e.message().toStdString();
+    }
+    EXPECT_EQ(HostSchemaVersion(*conn), kSchemaVersion + 1);
+    EXPECT_EQ(catalogue(*conn), before);
+}
+
+// On MySQL the DDL commits by itself: a step cut off before its version moved
+// runs again to the same end (SQLite's transaction never leaves one half done).
+TEST_P(SchemaUpgrade, AStepCutOffBeforeItsVersionMovedRunsAgain) {
+    auto conn = NewConnection();
+    test::CreateSchemaVersion1(*conn);
+    test::InsertEmployee(*conn, QString("001"), QString("1"));
+    SchemaSteps().front().apply(*conn);  // as if the version update had never been sent
+    ASSERT_EQ(HostSchemaVersion(*conn), 1);
+    EXPECT_EQ(UpgradeSchema(*conn).to, kSchemaVersion);
+    auto fresh = connect(test::NewDatabaseUrl(engine()));
+    CreateSchema(*fresh);
+    EXPECT_EQ(catalogue(*conn), catalogue(*fresh));
+}
+
+OVINTRA_INSTANTIATE_ENGINES(SchemaUpgrade);
