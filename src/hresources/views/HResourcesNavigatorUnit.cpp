@@ -12,7 +12,7 @@ namespace ovintra::hresources {
 
 namespace {
 
-enum class Match { Prefix, Active, Exact };
+enum class Match { Prefix, Active, Key };
 
 struct SearchKey {
     const char* key;
@@ -30,7 +30,7 @@ constexpr SearchKey kKeys[] = {
     {"firstname", EMP_FIRSTNAME, "e.firstname", Match::Prefix, "", ""},
     {"code", EMP_CODE, "e.code", Match::Prefix, "", ""},
     {"active", EMP_ACTIVE, "e.active", Match::Active, "", ""},
-    {"personalidentificator", EMP_PID, "e.personalidentificator", Match::Exact, "", ""},
+    {"personalidentificator", EMP_PID, "e.personalidentificator", Match::Key, "", ""},
     {"contracttype", EMP_CONTRACT_TYPE, "e.contracttype", Match::Prefix, "contracttype", "employee"},
     {"vocation", EMP_VOCATION, "e.vocation", Match::Prefix, "vocation", "employee"},
     {"organizationunit", EMP_ORG_UNIT, "e.organizationunit", Match::Prefix, "organizationunit", "employee"},
@@ -103,8 +103,16 @@ host::TSearchQuery THResourcesNavigatorForm::ParseSQL() {
             conditions << QStringLiteral("1 = 0");
             continue;
         }
+        if (key.match == Match::Key) {
+            const db::TZConnection& connection = *HResourcesDM->ZConnection();
+            const KeyCondition condition = KeyEquals(connection.engine(), expression,
+                                                     HResourcesDM->EmployeeZQpersonalidentificator->Size(), name, value);
+            conditions << condition.sql;
+            query.Params.emplace_back(name, condition.value);
+            continue;
+        }
         conditions << expression + QStringLiteral(" LIKE :") + name;
-        query.Params.emplace_back(name, key.match == Match::Exact ? ExactPattern(value) : PrefixPattern(value));
+        query.Params.emplace_back(name, PrefixPattern(value));
     }
     query.SQL = EmployeeSelect;
     if (!conditions.isEmpty()) query.SQL += QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));

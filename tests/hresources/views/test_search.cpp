@@ -160,7 +160,10 @@ TEST_P(SearchTest, EachKeyFindsWhatItShould) {
         {"pid exact", {{"personalidentificator", "1234567890123"}}, {"001"}},
         {"pid prefix is not enough", {{"personalidentificator", "123456789012"}}, {}},
         {"pid wildcard is literal", {{"personalidentificator", "12345678901%"}}, {}},
-        {"pid trailing blank", {{"personalidentificator", "1234567890123 "}}, {}},
+        {"pid trailing blank", {{"personalidentificator", "1234567890123  "}}, {"001"}},
+        {"pid leading blank", {{"personalidentificator", " 1234567890123"}}, {}},
+        {"pid underscore is literal", {{"personalidentificator", "123456789012_"}}, {}},
+        {"pid blank", {{"personalidentificator", "   "}}, {}},
         {"contract type", {{"contracttype", "Odr"}}, {"002"}},
         {"vocation", {{"vocation", "Pro"}}, {"001", "002"}},
         {"organization unit", {{"organizationunit", "raz"}}, {"001"}},
@@ -174,6 +177,26 @@ TEST_P(SearchTest, EachKeyFindsWhatItShould) {
         EXPECT_EQ(Codes(c.values), c.codes);
     }
     EXPECT_TRUE(Boxes.empty()) << Boxes.front().text.toStdString();
+}
+
+// The identity number compares as the tables' unique key does, whatever was
+// stored or typed, and the search is a seek in that key's index.
+TEST_P(SearchTest, IdentityNumberComparesAsTheTablesDoFromItsIndex) {
+    Conn().ExecSQL("UPDATE employee SET personalidentificator = 'ab12 ' WHERE code = '005'");
+    EXPECT_EQ(Codes({{"personalidentificator", "AB12"}}), QStringList{"005"});
+    EXPECT_EQ(Codes({{"personalidentificator", "aB12   "}}), QStringList{"005"});
+    EXPECT_EQ(Codes({{"personalidentificator", "ab1"}}), QStringList{});
+
+    navigator->SearchVLE->SetValues("personalidentificator", "AB12");
+    const host::TSearchQuery query = navigator->ParseSQL();
+    navigator->SearchVLE->SetValues("personalidentificator", {});
+    const bool sqlite = Conn().engine() == db::Engine::SQLite;
+    auto plan = Conn().OpenCursor((sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + query.SQL, query.Params);
+    QString shown;
+    while (plan->next())
+        for (int i = 0; i < plan->columnCount(); ++i)
+            if (!plan->isNull(i)) shown += QString::fromUtf8(plan->text(i).data(), plan->text(i).size()) + ' ';
+    EXPECT_TRUE(shown.contains("ux_employee_personalidentificator")) << shown.toStdString();
 }
 
 TEST_P(SearchTest, TypedValuesNeverReachTheStatementText) {
