@@ -52,6 +52,11 @@ private:
     db::TDataSet& dataSet_;
 };
 
+host::TSearchQuery& LastSearchStore() {
+    static host::TSearchQuery query;
+    return query;
+}
+
 }  // namespace
 
 const QString THResourcesNavigatorForm::EmployeeSelect = QStringLiteral(
@@ -121,20 +126,42 @@ host::TSearchQuery THResourcesNavigatorForm::ParseSQL() {
 
 void THResourcesNavigatorForm::FindButtonClick() {
     TCustomNavigatorForm::FindButtonClick();
-    THResourcesDM& dm = *HResourcesDM;
     // A search is the clerk's explicit refresh: the detail form's pick lists are read again.
-    dm.RefreshPickLists();
+    HResourcesDM->RefreshPickLists();
+    const host::TSearchQuery query = ParseSQL();
+    LoadEmployees(query);
+    LastSearchStore() = query;
+}
+
+const host::TSearchQuery& THResourcesNavigatorForm::LastSearch() { return LastSearchStore(); }
+
+void LoadEmployees(const host::TSearchQuery& query) {
+    THResourcesDM& dm = *HResourcesDM;
     db::TZQuery& employees = *dm.EmployeeZQ;
     employees.Close();
-    const host::TSearchQuery query = ParseSQL();
     employees.SetSQL(query.SQL);
     for (const auto& [name, value] : query.Params) employees.ParamByName(name).SetValue(value);
-
     const TControlsDetached detached(employees);
     employees.Open();
-    employees.SetSortedFields(EmployeeSort);
+    employees.SetSortedFields(THResourcesNavigatorForm::EmployeeSort);
     employees.First();
     if (dm.CalculateWorkingYearsOption()) CalculateListWorkingYears(dm);
+}
+
+host::TSearchQuery QuickSearchQuery(const QString& text) {
+    host::TSearchQuery query;
+    query.SQL = THResourcesNavigatorForm::EmployeeSelect;
+    const QString value = text.trimmed();
+    if (value.isEmpty()) return query;
+    if (!FitsCodePage1250(value)) {
+        query.SQL += QStringLiteral("WHERE 1 = 0");
+        return query;
+    }
+    query.SQL += QStringLiteral(
+        "WHERE e.lastname LIKE :quick OR e.firstname LIKE :quick OR e.code LIKE :quick "
+        "OR e.personalidentificator LIKE :quick");
+    query.Params.emplace_back(QStringLiteral("quick"), PrefixPattern(value));
+    return query;
 }
 
 }  // namespace ovintra::hresources

@@ -29,6 +29,17 @@ public:
     // Every typed value travels as a bound parameter.
     host::TSearchQuery ParseSQL() override;
     void FindButtonClick() override;
+
+    // The navigator's last search, run again when the quick search is cleared;
+    // empty before the first search.
+    static const host::TSearchQuery& LastSearch();
 };
+
+// Reloads EmployeeZQ with the query: sorted, and with whole years of service when
+// the setting asks for them. The list repaints once.
+OV_EXPORT void LoadEmployees(const host::TSearchQuery& query);
+// Employees whose last name, first name, code or identity number starts with the
+// text, compared as the navigator's keys compare.
+OV_EXPORT host::TSearchQuery QuickSearchQuery(const QString& text);
 
 }  // namespace ovintra::hresources

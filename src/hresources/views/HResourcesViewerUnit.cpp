@@ -10,15 +10,20 @@
 #include "hresources/history/TransportZoneUnit.h"
 #include "hresources/module/HResourcesFrames.h"
 #include "hresources/views/GridCsvExport.h"
+#include "hresources/views/HResourcesNavigatorUnit.h"
 #include "hresources/views/ListSettings.h"
 #include "platform/widgets/TDBGrid.h"
 
+#include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QToolBar>
-#include <QLayout>
 
 namespace ovintra::hresources {
 
@@ -164,9 +169,52 @@ THResourcesViewerForm::THResourcesViewerForm(QWidget* parent) : TCustomViewerFor
     connect(source, &db::TDataSource::rowRemoved, this, &THResourcesViewerForm::UpdateStatus);
     connect(source, &db::TDataSource::stateChanged, this, &THResourcesViewerForm::UpdateStatus);
     UpdateStatus();
+
+    QuickSearchEdit = new QLineEdit(CenterPanel);
+    QuickSearchEdit->setObjectName(QStringLiteral("QuickSearchEdit"));
+    QuickSearchEdit->setPlaceholderText(QStringLiteral("Brza pretraga: prezime, ime, šifra ili JMBG"));
+    QuickSearchEdit->setToolTip(QStringLiteral("Prikazuje zaposlene čije prezime, ime, šifra ili JMBG počinje "
+                                               "upisanim tekstom. Esc briše tekst i vraća rezultat pretrage."));
+    QuickSearchEdit->setClearButtonEnabled(true);
+    static_cast<QBoxLayout*>(CenterPanel->layout())->insertWidget(0, QuickSearchEdit);
+    FQuickSearchTimer = new QTimer(this);
+    FQuickSearchTimer->setSingleShot(true);
+    FQuickSearchTimer->setInterval(QuickSearchDelayMs);
+    host::GuardedConnect(FQuickSearchTimer, &QTimer::timeout, this, [this] { QuickSearchRun(); });
+    connect(QuickSearchEdit, &QLineEdit::textChanged, FQuickSearchTimer, qOverload<>(&QTimer::start));
+    host::GuardedConnect(QuickSearchEdit, &QLineEdit::returnPressed, this, [this] {
+        FQuickSearchTimer->stop();
+        QuickSearchRun();
+    });
+    QuickSearchEdit->installEventFilter(this);
+}
+
+bool THResourcesViewerForm::eventFilter(QObject* watched, QEvent* event) {
+    // Esc in the quick search empties it, which brings back the navigator's search.
+    if (watched == QuickSearchEdit && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !QuickSearchEdit->text().isEmpty()) {
+        QuickSearchEdit->clear();
+        return true;
+    }
+    return TCustomViewerForm::eventFilter(watched, event);
 }
 
 THResourcesViewerForm::~THResourcesViewerForm() = default;
+
+void THResourcesViewerForm::QuickSearchRun() {
+    if (!Connected()) return;
+    const QString text = QuickSearchEdit->text();
+    if (!text.trimmed().isEmpty()) {
+        LoadEmployees(QuickSearchQuery(text));
+        return;
+    }
+    // Emptied: back to what the navigator found, or to the empty list before any search.
+    const host::TSearchQuery& last = THResourcesNavigatorForm::LastSearch();
+    if (!last.SQL.isEmpty())
+        LoadEmployees(last);
+    else
+        HResourcesDM->EmployeeZQ->Close();
+}
 
 bool THResourcesViewerForm::Connected() const {
     const db::TZConnection* connection = HResourcesDM->ZConnection();

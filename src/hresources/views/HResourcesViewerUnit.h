@@ -15,6 +15,8 @@
 #include <vector>
 
 class QLabel;
+class QLineEdit;
+class QTimer;
 
 namespace ovintra::hresources {
 
@@ -36,6 +38,12 @@ public:
     QAction* PrintList;
     // "Zaposlenih: N"
     QLabel* StatusLabel;
+    // Finds as the user types (after a short pause), by last name, first name, code
+    // or identity number prefix; emptied, the list shows the navigator's search again.
+    QLineEdit* QuickSearchEdit;
+    // The pause after the last keystroke before the quick search runs.
+    static constexpr int QuickSearchDelayMs = 250;
+    void QuickSearchRun();
 
     // The frame's images: add, edit, delete, export, print, transport zones, options, service report.
     const std::vector<QIcon>& ImageList() const { return FImageList; }
@@ -61,6 +69,7 @@ protected:
     void ColumnsVisibilityExecute() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UpdateStatus();
@@ -68,6 +77,7 @@ private:
 
     std::vector<QIcon> FImageList;
     bool FSettingsLoaded = false;
+    QTimer* FQuickSearchTimer;
 };
 
 }  // namespace ovintra::hresources

@@ -11,6 +11,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 
 #include <memory>
@@ -335,6 +339,68 @@ TEST_P(SearchTest, CalculatedValueIsRefusedForStoredFieldsAndWhileEditing) {
     q.SetCalculatedValue(*HResourcesDM->EmployeeZQWorkingYears, 3);
     EXPECT_EQ(HResourcesDM->EmployeeZQWorkingYears->AsInteger(), 3);
     EXPECT_EQ(q.State(), db::TDataSetState::dsBrowse);
+}
+
+// The quick search above the list: typed keys, a pause, and the list shows who
+// matches by last name, first name, code or identity number prefix.
+TEST_P(SearchTest, QuickSearchFindsAsYouTypeAndGivesBackTheNavigatorsSearch) {
+    auto listed = [] {
+        QStringList codes;
+        db::TZQuery& q = *HResourcesDM->EmployeeZQ;
+        if (!q.Active()) return QStringList{"<closed>"};
+        for (int row = 0; row < q.RowCount(); ++row) codes << q.CellText(row, *HResourcesDM->EmployeeZQcode);
+        codes.sort();
+        return codes;
+    };
+    QLineEdit* quick = viewer->findChild<QLineEdit*>("QuickSearchEdit");
+    ASSERT_NE(quick, nullptr);
+    auto type = [&](const QString& text) {
+        quick->clear();
+        // Key by key, as typed; QTest's key clicks know ASCII only.
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(quick, &press);
+        }
+        // Nothing runs while the user is still typing.
+        QTest::qWait(THResourcesViewerForm::QuickSearchDelayMs / 5);
+        const QStringList before = listed();
+        QTest::qWait(THResourcesViewerForm::QuickSearchDelayMs * 2);
+        return std::pair{before, listed()};
+    };
+
+    const QStringList navigatorRows = Codes({{"lastname", "Petrović"}});
+    EXPECT_EQ(navigatorRows, QStringList({"000", "001", "002"}));
+    struct Case {
+        const char* typed;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {"pet", {"000", "001", "002"}},           // last name, case folded
+        {"ANA", {"000", "002"}},                  // first name
+        {"00", {"000", "001", "002", "003", "004", "005", "006", "007", "008", "009"}},  // code
+        {"123456789012", {"001", "002"}},         // identity number prefix
+        {"ŠAR", {"006"}},                         // Serbian letters fold as the search folds them
+        {"Zoran", {"005"}},
+        {"nikoga", {}},
+        {"ć\u0301", {}},                         // outside the code page: nobody, no error
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto [whileTyping, after] = type(QString::fromUtf8(c.typed));
+        EXPECT_EQ(whileTyping, navigatorRows) << "the search ran before the pause";
+        EXPECT_EQ(after, c.codes);
+        // The navigator's values are the clerk's: the quick search leaves them alone.
+        EXPECT_EQ(navigator->SearchVLE->Values("lastname"), "Petrović");
+        // Emptied with Esc, the list shows the navigator's search again.
+        QTest::keyClick(quick, Qt::Key_Escape);
+        EXPECT_TRUE(quick->text().isEmpty());
+        QTest::qWait(THResourcesViewerForm::QuickSearchDelayMs * 2);
+        EXPECT_EQ(listed(), navigatorRows);
+    }
+    // Enter does not wait for the pause.
+    quick->setText("Čol");
+    QTest::keyClick(quick, Qt::Key_Return);
+    EXPECT_EQ(listed(), QStringList({"004"}));
 }
 
 OVINTRA_INSTANTIATE_ENGINES(SearchTest);
