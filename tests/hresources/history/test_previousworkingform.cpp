@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -154,6 +155,37 @@ TEST_P(PreviousWorkingFormTest, DatePickerStartsAtTodayAndFillsThePickedCellOnly
     EXPECT_EQ(Periods().State(), db::TDataSetState::dsBrowse) << "a cancelled picker changes nothing";
     EXPECT_EQ(HResourcesDM->EmployeePreviousWorkingZQworkingenddate->AsDate(), QDate(2001, 12, 31));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employeepreviousworking WHERE workingstartdate = '1999-04-03'")), 1);
+}
+
+// An empty list has no cell whose "..." could be clicked: a click under a date
+// column opens that cell on a new row, and the picked date goes into it.
+TEST_P(PreviousWorkingFormTest, PickingADateInAnEmptyListStartsANewRow) {
+    SetNow(QDateTime(QDate(2024, 5, 20), QTime(9, 15)));
+    Conn().ExecSQL(QStringLiteral("DELETE FROM employeepreviousworking"));
+    ReopenPreviousWorking(*HResourcesDM);
+    ASSERT_EQ(Grid().model()->rowCount(), 0);
+    host::TScopedHook<host::TGetDateHook> picker(host::SetGetDateHook, [](QDate& date) {
+        date = QDate(2010, 6, 30);
+        return true;
+    });
+    const int endColumn = Logical(Grid().ColumnIndexOf(QStringLiteral("workingenddate")));
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, QPoint(Grid().columnViewportPosition(endColumn) + 5, 5));
+    ASSERT_EQ(Periods().State(), db::TDataSetState::dsInsert);
+    QToolButton* button = nullptr;
+    for (auto* candidate : Grid().findChildren<QToolButton*>(QStringLiteral("EllipsisButton")))
+        if (candidate->isVisible()) button = candidate;
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(Grid().SelectedField(), HResourcesDM->EmployeePreviousWorkingZQworkingenddate);
+    button->click();
+    EXPECT_EQ(HResourcesDM->EmployeePreviousWorkingZQworkingstartdate->AsDate(), QDate(2024, 5, 20));
+    EXPECT_EQ(HResourcesDM->EmployeePreviousWorkingZQworkingenddate->AsDate(), QDate(2010, 6, 30));
+    EXPECT_EQ(HResourcesDM->EmployeePreviousWorkingZQemployeeid->AsInteger(), employee);
+    HResourcesDM->EmployeePreviousWorkingZQemployer->SetAsString(QStringLiteral("Delta"));
+    form->EmployeePreviousWorkingDBN()->BtnClick(TNavigateBtn::nbPost);
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employeepreviousworking WHERE employer = 'Delta'"
+                                   " AND workingenddate = '2010-06-30'")),
+              1);
 }
 
 TEST_P(PreviousWorkingFormTest, PrintsUnderTheEmployeesNameAndGivesTheGridBack) {
