@@ -92,10 +92,11 @@ ColumnInfo describe(const MYSQL_FIELD& f) {
 }
 
 // Reads a result through pre-bound buffers: one slot per column, sized once
-// from the result's longest value, so a row costs no allocation.
+// from the result's longest value (a stored result) or the column's declared
+// width (a streamed one), so a row costs no allocation.
 class MysqlCursor final : public Cursor {
 public:
-    MysqlCursor(std::shared_ptr<MysqlStatement> statement, MYSQL_RES* meta)
+    MysqlCursor(std::shared_ptr<MysqlStatement> statement, MYSQL_RES* meta, bool streamed)
         : statement_(std::move(statement)), stmt_(statement_->stmt), meta_(meta) {
         statement_->busy = true;
         const unsigned n = mysql_num_fields(meta_);
@@ -117,12 +118,12 @@ public:
             } else if (isTime(f.type)) {
                 s.kind = Slot::Time;
                 s.capacity = sizeof(MYSQL_TIME);
-            } else if (f.max_length > kInlineTextLimit) {
+            } else if ((streamed ? f.length : f.max_length) > kInlineTextLimit) {
                 s.kind = Slot::LongText;
                 s.capacity = 0;
             } else {
                 s.kind = Slot::Text;
-                s.capacity = f.max_length + 1;
+                s.capacity = (streamed ? f.length : f.max_length) + 1;
             }
             s.offset = size;
             size += (s.capacity + 7) & ~std::size_t(7);
@@ -505,13 +506,13 @@ std::int64_t MysqlConnection::exec(const QString& sql, const Params& params) {
     return rows < 0 ? 0 : rows;
 }
 
-std::unique_ptr<Cursor> MysqlConnection::openCursor(const QString& sql, const Params& params) {
+std::unique_ptr<Cursor> MysqlConnection::openCursor(const QString& sql, const Params& params, bool streamed) {
     open();
     std::shared_ptr<MysqlStatement> st = prepare(sql);
     ParamBinding binding(st->parsed, params);
     MYSQL_STMT* s = st->stmt;
     if ((!binding.binds.empty() && mysql_stmt_bind_param(s, binding.binds.data())) || mysql_stmt_execute(s) ||
-        mysql_stmt_store_result(s))
+        (!streamed && mysql_stmt_store_result(s)))
         fail(mysql_stmt_errno(s), mysql_stmt_error(s));
     MYSQL_RES* meta = mysql_stmt_result_metadata(s);
     if (!meta) {
@@ -520,7 +521,7 @@ std::unique_ptr<Cursor> MysqlConnection::openCursor(const QString& sql, const Pa
     }
     std::erase_if(lent_, [](const auto& w) { return w.expired(); });
     lent_.push_back(st);
-    return std::make_unique<MysqlCursor>(std::move(st), meta);
+    return std::make_unique<MysqlCursor>(std::move(st), meta, streamed);
 }
 
 std::vector<std::optional<std::string>> MysqlConnection::textColumn(const QString& sql) {

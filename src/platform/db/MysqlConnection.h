@@ -29,7 +29,8 @@ public:
     bool isOpen() const { return mysql_ != nullptr && !broken_; }
 
     std::int64_t exec(const QString& sql, const Params& params);
-    std::unique_ptr<Cursor> openCursor(const QString& sql, const Params& params);
+    // A streamed cursor reads the rows as the server sends them (see TZConnection::OpenStreamedCursor).
+    std::unique_ptr<Cursor> openCursor(const QString& sql, const Params& params, bool streamed = false);
     // A constant query through the text protocol, its first column (see TZConnection::TextColumn).
     std::vector<std::optional<std::string>> textColumn(const QString& sql);
     std::int64_t lastInsertId() const { return lastInsertId_; }

@@ -215,6 +215,14 @@ std::unique_ptr<Cursor> TZConnection::OpenCursor(const QString& sql, const Param
     return d->use([&](auto& c) { return c.openCursor(sql, params); });
 }
 
+std::unique_ptr<Cursor> TZConnection::OpenStreamedCursor(const QString& sql, const Params& params) {
+    if (d->mysql) {
+        d->mysql->open();
+        return d->mysql->openCursor(sql, params, true);
+    }
+    return OpenCursor(sql, params);
+}
+
 std::vector<std::optional<std::string>> TZConnection::TextColumn(const QString& sql) {
     if (d->mysql) {
         d->mysql->open();

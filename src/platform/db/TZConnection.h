@@ -106,6 +106,10 @@ public:
     std::int64_t ExecSQL(const QString& sql, const Params& params = {});
     // Runs a query; the cursor reads its rows.
     std::unique_ptr<Cursor> OpenCursor(const QString& sql, const Params& params = {});
+    // Runs a query whose rows are read to the end at once: on MySQL they are read
+    // as the server sends them, not stored whole first beside the reader's copy.
+    // The connection runs no other statement until the cursor ends or is gone.
+    std::unique_ptr<Cursor> OpenStreamedCursor(const QString& sql, const Params& params = {});
     // Runs a constant query (no parameters) and returns its first column as text,
     // NULL as nullopt. On MySQL it goes as plain text, planned afresh each time:
     // the server answers a DISTINCT over an index by a loose index scan only on

@@ -109,7 +109,8 @@ QString TZQuery::KeyFields() const {
 }
 
 void TZQuery::InternalOpen() {
-    std::unique_ptr<Cursor> cursor = Conn().OpenCursor(sql_, params_.Bound());
+    // Read to the end here, with no other statement between: streamed.
+    std::unique_ptr<Cursor> cursor = Conn().OpenStreamedCursor(sql_, params_.Bound());
     const int columns = cursor->columnCount();
 
     if (!HasPersistentFields()) {
