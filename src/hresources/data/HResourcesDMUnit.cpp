@@ -276,7 +276,6 @@ void THResourcesDM::WireEvents() {
         query->BeforePost = beforePost;
         query->BeforeDelete = beforeDelete;
     }
-    EmployeeZQ->BeforePost = [this](db::TDataSet& dataSet) { EmployeeZQBeforePost(dataSet); };
     EmployeeZQ->OnPostError = [this](db::TDataSet& dataSet, const std::exception& error) {
         return EmployeeZQPostError(dataSet, error);
     };
@@ -378,26 +377,20 @@ bool TestUniqueCode(db::TField& field) { return TestUniqueEmployeeColumn(field, 
 // --- storing a new employee -------------------------------------------------------
 
 bool THResourcesDM::TestEmployeeCode(db::TField& field) {
-    // The proposed code of a new row is checked by the insert itself: the unique
-    // index refuses it when another clerk took it a moment ago, and the next one is taken.
-    if (field.DataSet() && field.DataSet()->State() == db::TDataSetState::dsInsert && !FGeneratedCode.isEmpty() &&
-        field.AsString() == FGeneratedCode)
-        return true;
-    return TestUniqueCode(field);
-}
-
-void THResourcesDM::EmployeeZQBeforePost(db::TDataSet& dataSet) {
+    if (!field.DataSet() || field.DataSet()->State() != db::TDataSetState::dsInsert || FGeneratedCode.isEmpty() ||
+        field.AsString() != FGeneratedCode)
+        return TestUniqueCode(field);
     // The code proposed when the row was made may have gone to another clerk's
-    // employee since; an untouched proposal takes the next free one.
-    if (dataSet.State() == db::TDataSetState::dsInsert && !FGeneratedCode.isEmpty() &&
-        EmployeeZQcode->AsString() == FGeneratedCode) {
-        const QString fresh = GetNewEmployeeCode();
-        if (fresh != FGeneratedCode) {
-            FGeneratedCode = fresh;
-            EmployeeZQcode->SetAsString(fresh);
-        }
+    // employee since: an untouched proposal takes the next free one. The unique
+    // index has the last word at the insert (EmployeeZQPostError).
+    for (int attempt = 0; attempt < kNewCodeAttempts; ++attempt) {
+        if (host::TestUnique(field, QStringLiteral("employee"), QStringLiteral("code"), QStringLiteral("employeeid"),
+                             QString(), 0))
+            return true;
+        FGeneratedCode = GetNewEmployeeCode();
+        field.SetAsString(FGeneratedCode);
     }
-    CommonBeforePost(dataSet);
+    return TestUniqueCode(field);
 }
 
 db::TDataAction THResourcesDM::EmployeeZQPostError(db::TDataSet& dataSet, const std::exception& error) {

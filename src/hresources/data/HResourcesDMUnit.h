@@ -50,10 +50,9 @@ public:
     void EmployeePreviousAverageValueZQworkinghoursChange(db::TField& sender);
     void EmployeePreviousAverageValueZQworkinghourpriceChange(db::TField& sender);
     void EmployeePreviousAverageValueZQNewRecord(db::TDataSet& dataSet);
-    // The code rule: TestUniqueCode, except for the proposed code of a new row.
+    // The code rule: TestUniqueCode, except that an untouched proposed code of a new
+    // row that another clerk's employee took meanwhile moves on to the next one.
     bool TestEmployeeCode(db::TField& field);
-    // An untouched proposed code that another clerk's employee took meanwhile moves on to the next one.
-    void EmployeeZQBeforePost(db::TDataSet& dataSet);
     // A duplicate refused by the unique index: the proposed code is taken again a few
     // times, a value entered by hand is refused naming its holder.
     db::TDataAction EmployeeZQPostError(db::TDataSet& dataSet, const std::exception& error);
