@@ -50,12 +50,6 @@ protected:
     void SetUp() override {
         ModuleTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        // Two clerks storing the same code at once: the unique index decides.
-        try {
-            Conn().ExecSQL("CREATE UNIQUE INDEX employee_code_clerks ON employee (code)");
-        } catch (const db::DatabaseError&) {
-            // The schema has one already.
-        }
         AddEmployee("001", "Petrović", "0101980710005");
         a = std::make_unique<TClerk>(NewConnection());
         b = std::make_unique<TClerk>(NewConnection());

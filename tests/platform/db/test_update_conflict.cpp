@@ -8,6 +8,9 @@
 #include "platform/db/TZQuery.h"
 #include "platform/db/UpdateConflict.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+
 #include <gmock/gmock.h>
 
 using namespace ovintra::db;
@@ -227,5 +230,88 @@ TEST_P(UpdateConflictTest, DeleteOfAChangedRowAsksAgain) {
 }
 
 OVINTRA_INSTANTIATE_ENGINES(UpdateConflictTest);
+
+// The same two clerks on two nodes of the cluster the test command starts
+// (OVINTRA_TEST_GALERA, a URL listing the nodes).
+class GaleraUpdateConflictTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString cluster = qEnvironmentVariable("OVINTRA_TEST_GALERA");
+        if (cluster.isEmpty()) {
+            if (!qEnvironmentVariableIsEmpty("OVINTRA_REQUIRE_GALERA")) FAIL() << "no cluster (OVINTRA_TEST_GALERA unset)";
+            GTEST_SKIP() << "no cluster (OVINTRA_TEST_GALERA unset)";
+        }
+        // mysql://user@h1:p1,h2:p2,h3:p3/ -> one URL per node
+        const qsizetype at = cluster.indexOf(u'@'), slash = cluster.indexOf(u'/', at);
+        const QStringList hosts = cluster.mid(at + 1, slash - at - 1).split(u',');
+        ASSERT_GE(hosts.size(), 2);
+        const QString database = QStringLiteral("clerks_%1").arg(QCoreApplication::applicationPid());
+        const auto node = [&](int n, const QString& db) { return cluster.left(at + 1) + hosts[n] + u'/' + db; };
+        {
+            auto admin = TZConnection::fromUrl(node(0, QString()));
+            admin->ExecSQL("DROP DATABASE IF EXISTS " + database);
+            admin->ExecSQL("CREATE DATABASE " + database + " DEFAULT CHARACTER SET cp1250");
+        }
+        connA = TZConnection::fromUrl(node(0, database));
+        connB = TZConnection::fromUrl(node(1, database));
+        // Each node's reads and writes wait until it has applied what the cluster
+        // committed before, so the clerks see each other's posts in order.
+        for (TZConnection* c : {connA.get(), connB.get()}) c->ExecSQL("SET SESSION wsrep_sync_wait = 7");
+        connA->ExecSQL("CREATE TABLE person (personid BIGINT AUTO_INCREMENT PRIMARY KEY, lastname VARCHAR(30), "
+                       "firstname VARCHAR(20)) ENGINE=InnoDB DEFAULT CHARSET cp1250");
+        connA->ExecSQL("INSERT INTO person (lastname, firstname) VALUES ('Petrović', 'Marko')");
+        dropOn = node(0, QString());
+        dropName = database;
+        for (auto* q : {&a, &b}) {
+            *q = std::make_unique<TZQuery>(q == &a ? connA.get() : connB.get());
+            (*q)->SetName("PersonZQ");
+            (*q)->AddField<TLargeintField>("personid");
+            (*q)->AddField<TStringField>("lastname", 30).SetDisplayLabel("Prezime");
+            (*q)->AddField<TStringField>("firstname", 20).SetDisplayLabel("Ime");
+            (*q)->SetSQL("SELECT * FROM person");
+            (*q)->Open();
+        }
+    }
+    void TearDown() override {
+        a.reset();
+        b.reset();
+        connA.reset();
+        connB.reset();
+        if (!dropOn.isEmpty()) TZConnection::fromUrl(dropOn)->ExecSQL("DROP DATABASE IF EXISTS " + dropName);
+    }
+    static void Write(TZQuery& q, const char* field, const QString& value) {
+        q.Edit();
+        q.FieldByName(field).SetAsString(value);
+        q.Post();
+    }
+    QString Stored(const char* column) {
+        auto c = connA->OpenCursor(QStringLiteral("SELECT %1 FROM person").arg(QLatin1String(column)));
+        if (!c->next()) return {};
+        const auto t = c->text(0);
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
+    std::unique_ptr<TZConnection> connA, connB;
+    std::unique_ptr<TZQuery> a, b;
+    QString dropOn, dropName;
+};
+
+TEST_F(GaleraUpdateConflictTest, TwoNodesTheSameFieldIsAConflictDifferentFieldsMerge) {
+    Write(*b, "lastname", "Jovanović");
+    a->Edit();
+    a->FieldByName("lastname").SetAsString("Janković");
+    try {
+        a->Post();
+        FAIL() << "the other node's last name was overwritten";
+    } catch (const UpdateConflictError& e) {
+        ASSERT_EQ(e.Conflicts().size(), 1u);
+        EXPECT_EQ(e.Conflicts()[0].theirs.toString(), "Jovanović");
+        a->ResolveConflict(e, TConflictChoice::KeepMine);
+    }
+    a->Post();  // written over knowingly
+    EXPECT_EQ(Stored("lastname"), "Janković");
+    Write(*b, "firstname", "Petar");  // B read A's last name? It does not matter: B writes only the first name
+    EXPECT_EQ(Stored("lastname"), "Janković");
+    EXPECT_EQ(Stored("firstname"), "Petar");
+}
 
 }  // namespace
