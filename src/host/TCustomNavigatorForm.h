@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+class QAction;
+
 namespace ovintra::host {
 
 // A search's statement: its text and the values of its named parameters.
@@ -29,6 +31,14 @@ public:
     TValueListEditor* SearchVLE;
     QWidget* SearchPanel;
     QPushButton* FindButton;
+    // Empties every search value (also Ctrl+Backspace in the panel).
+    QPushButton* ClearButton;
+    // Window-wide keys: Ctrl+F goes to the search values, F5 runs the search.
+    QAction* FocusSearch;
+    QAction* RunSearch;
+
+    // Every value emptied, the editor ready for the first.
+    void ClearSearchValues();
 
     // Fills the keys' captions and pick lists.
     virtual void SetSearchProps();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolBar>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace ovintra::host {
@@ -46,6 +47,20 @@ TCustomViewerForm::TCustomViewerForm(QWidget* parent) : QWidget(parent) {
     GuardedConnect(DBG, &QWidget::customContextMenuRequested, this,
                    [this](const QPoint& pos) { PopupMenu->popup(DBG->viewport()->mapToGlobal(pos)); });
     DBG->OnDblClick = [this](widgets::TDBGrid&) { RunGuarded([this] { DBGDblClick(); }); };
+    DBG->installEventFilter(this);
+}
+
+bool TCustomViewerForm::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on a row does what a double-click on it does.
+    if (watched == DBG && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && DBG->currentIndex().isValid() &&
+            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+            RunGuarded([this] { DBGDblClick(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 TCustomViewerForm::~TCustomViewerForm() = default;

@@ -44,6 +44,7 @@ protected:
     virtual void DBGDblClick();
     // Lets the user choose the grid's visible columns.
     virtual void ColumnsVisibilityExecute();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool FCommandsEnabled = true;

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
@@ -126,6 +127,17 @@ QString TValueListEditor::KeyCaption(const QString& key) const {
 }
 
 TItemProp& TValueListEditor::ItemProps(const QString& key) { return props_[key]; }
+
+void TValueListEditor::keyPressEvent(QKeyEvent* event) {
+    // A cell's line editor passes Enter on after reading it; it arrives here too.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        CommitEdit();
+        event->accept();
+        emit SubmitRequested();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
 
 void TValueListEditor::CommitEdit() {
     if (state() != EditingState) return;

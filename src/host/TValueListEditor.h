@@ -40,8 +40,15 @@ public:
     // Stores the value of an editor still open, as leaving the cell would.
     void CommitEdit();
 
+signals:
+    // Enter pressed in the editor, a cell's editor included: the values are to be used.
+    // The value being typed is stored first; the key goes no further (a dialog's default
+    // button does not see it).
+    void SubmitRequested();
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The key column as wide as its longest caption, so no caption wraps or is cut.

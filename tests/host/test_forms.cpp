@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -134,6 +135,21 @@ TEST_F(FormsTest, TheViewerFormOffersItsPartsAndLetsTheUserHideColumns) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
 
+TEST_F(FormsTest, EnterOnAListRowOpensItAsADoubleClickDoes) {
+    TTestViewerForm form;
+    form.DBG->SetDataSource(source.get());
+    form.show();
+    form.DBG->setFocus();
+    form.DBG->setCurrentIndex(form.DBG->model()->index(1, 0));
+    QTest::keyClick(form.DBG, Qt::Key_Return);
+    EXPECT_EQ(form.opened, 1);
+    QTest::keyClick(form.DBG, Qt::Key_Enter);
+    EXPECT_EQ(form.opened, 2);
+    // With a modifier it is somebody else's shortcut (Ctrl+Enter edits through the action list).
+    QTest::keyClick(form.DBG, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(form.opened, 2);
+}
+
 TEST(ValueListEditorTest, KeysCaptionsValuesAndPickLists) {
     TValueListEditor vle;
     vle.InsertRow("lastname");
@@ -216,6 +232,65 @@ TEST_F(FormsTest, TheFindButtonRunsTheSearchInsideTheGuard) {
     EXPECT_NO_THROW(form.FindButton->click());
     EXPECT_EQ(errors, QStringList{"pretraga nije uspela"});
     EXPECT_TRUE(form.ParseSQL().SQL.isEmpty());
+}
+
+// The search from the keyboard: Enter in a value's editor searches with what was
+// typed and goes no further (a dialog's default button, as the picker's OK, does not
+// fire); Ctrl+Backspace empties every value; Ctrl+F and F5 work anywhere in the window.
+TEST_F(FormsTest, TheSearchRunsFromTheKeyboardAndEnterStaysInIt) {
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* form = new TTestNavigatorForm;
+    layout->addWidget(form);
+    auto* ok = new QPushButton("U redu");
+    ok->setDefault(true);
+    layout->addWidget(ok);
+    int accepted = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++accepted; });
+    form->FindButton->setDefault(false);
+    form->FindButton->setAutoDefault(false);
+    form->SearchVLE->InsertRow("lastname");
+    form->SearchVLE->InsertRow("firstname");
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    // Typed into the open editor, then Enter: one search with the typed text, no OK.
+    form->SearchVLE->setFocus();
+    form->SearchVLE->setCurrentCell(0, 1);
+    form->SearchVLE->editItem(form->SearchVLE->item(0, 1));
+    auto* editor = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
+    QTest::keyClicks(editor, "Sim");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(form->finds, 1);
+    EXPECT_EQ(form->seen, "Sim");
+    EXPECT_EQ(accepted, 0) << "Enter in the search reached the dialog's default button";
+    // Enter again, on the closed cell: the same search again, still no OK.
+    QTest::keyClick(form->SearchVLE, Qt::Key_Return);
+    EXPECT_EQ(form->finds, 2);
+    EXPECT_EQ(accepted, 0);
+
+    form->SearchVLE->SetValues("firstname", "Ana");
+    form->SearchVLE->setCurrentCell(1, 0);
+    QTest::keyClick(form->SearchVLE, Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_TRUE(form->SearchVLE->Values("lastname").isEmpty());
+    EXPECT_TRUE(form->SearchVLE->Values("firstname").isEmpty());
+    auto inSearch = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus == form->SearchVLE || form->SearchVLE->isAncestorOf(focus);
+    };
+    EXPECT_TRUE(inSearch());
+
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(inSearch());
+    EXPECT_EQ(form->SearchVLE->currentColumn(), 1);
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_F5);
+    EXPECT_EQ(form->finds, 3);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
 }
 
 class TTestDetailForm : public TCustomDetailForm {
