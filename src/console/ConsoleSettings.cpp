@@ -15,7 +15,8 @@ namespace ovintra::console {
 namespace {
 
 [[noreturn]] void Refuse(const QString& path, const QString& reason) {
-    throw db::OvintraError(QStringLiteral("Datoteka podešavanja konzole %1 %2").arg(QDir::toNativeSeparators(path), reason));
+    throw db::OvintraError(
+        QStringLiteral("Datoteka podešavanja konzole %1 %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 }  // namespace

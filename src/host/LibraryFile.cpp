@@ -53,7 +53,8 @@ QString LibraryFileProblem(const QString& path) {
     if (!info.exists()) return QStringLiteral("datoteka ne postoji.");
     if (!info.isFile()) return Unloadable(QStringLiteral("nije obična datoteka"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return Unloadable(QStringLiteral("ne može da se pročita: ") + file.errorString());
+    if (!file.open(QIODevice::ReadOnly))
+        return Unloadable(QStringLiteral("ne može da se pročita: ") + file.errorString());
     const quint64 size = static_cast<quint64>(file.size());
 
     Header header{};
@@ -91,9 +92,9 @@ QString LibraryFileProblem(const QString& path) {
     }
     if (!loadable || !dynamic) return Unloadable(QStringLiteral("nema segmente deljene biblioteke"));
     // The loader does not read the section table, but a file cut before it is not the file that was built.
-    if (header.e_shoff != 0 && !Inside(header.e_shoff, quint64{header.e_shnum} * header.e_shentsize, size))
-        return Incomplete(QStringLiteral("tabela sekcija"), header.e_shoff + quint64{header.e_shnum} * header.e_shentsize,
-                          size);
+    const quint64 sectionsLength = quint64{header.e_shnum} * header.e_shentsize;
+    if (header.e_shoff != 0 && !Inside(header.e_shoff, sectionsLength, size))
+        return Incomplete(QStringLiteral("tabela sekcija"), header.e_shoff + sectionsLength, size);
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "host/LoginCheck.h"
 
+#include "host/SecretText.h"
+
 #include "platform/db/DatabaseError.h"
 #include "platform/db/TZConnection.h"
 
@@ -23,7 +25,7 @@ void EnsureSodium() {
 class SecretBytes {
 public:
     explicit SecretBytes(const QString& text) : bytes_(text.toUtf8()) {}
-    ~SecretBytes() { sodium_memzero(bytes_.data(), static_cast<size_t>(bytes_.size())); }
+    ~SecretBytes() { WipeBytes(bytes_); }
     SecretBytes(const SecretBytes&) = delete;
     SecretBytes& operator=(const SecretBytes&) = delete;
     const char* data() const { return bytes_.constData(); }

@@ -147,8 +147,8 @@ TEST_F(ConsoleBinary, ASettingsFileThatCannotBeReadStopsTheConsoleBeforeAnyDatab
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.arguments.isEmpty()) write(home.filePath("config/ovintra/console.ini"), "[database\n");
-        const ProcessResult run =
-            Start(c.arguments + QStringList{"--module-dir", CONSOLE_TEST_GOOD_DIR, "--screenshot", home.filePath("x.png")});
+        const QStringList rest{"--module-dir", CONSOLE_TEST_GOOD_DIR, "--screenshot", home.filePath("x.png")};
+        const ProcessResult run = Start(c.arguments + rest);
         EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
         EXPECT_TRUE(run.errors.contains(c.file)) << run.errors.toStdString();
         EXPECT_TRUE(run.errors.contains(c.reason)) << run.errors.toStdString();
@@ -159,7 +159,8 @@ TEST_F(ConsoleBinary, ASettingsFileThatCannotBeReadStopsTheConsoleBeforeAnyDatab
     if (geteuid() != 0) {
         write(home.filePath("locked.ini"), "[database]\n");
         QFile::setPermissions(home.filePath("locked.ini"), QFileDevice::WriteOwner);
-        const ProcessResult run = Start({"--settings", home.filePath("locked.ini"), "--screenshot", home.filePath("x.png")});
+        const ProcessResult run =
+            Start({"--settings", home.filePath("locked.ini"), "--screenshot", home.filePath("x.png")});
         EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
         EXPECT_TRUE(run.errors.contains("ne može da se pročita")) << run.errors.toStdString();
     }

@@ -105,8 +105,10 @@ TEST(ModuleLoader, RefusesACutOrForeignLibraryBeforeTheSystemLoaderMapsIt) {
     ASSERT_TRUE(original.seek(static_cast<qint64>(header.e_phoff)));
     for (int i = 0; i < header.e_phnum; ++i) {
         ElfW(Phdr) segment{};
-        ASSERT_EQ(original.read(reinterpret_cast<char*>(&segment), sizeof segment), static_cast<qint64>(sizeof segment));
-        if (segment.p_type == PT_LOAD) segmentsEnd = std::max<quint64>(segmentsEnd, segment.p_offset + segment.p_filesz);
+        ASSERT_EQ(original.read(reinterpret_cast<char*>(&segment), sizeof segment),
+                  static_cast<qint64>(sizeof segment));
+        if (segment.p_type == PT_LOAD)
+            segmentsEnd = std::max<quint64>(segmentsEnd, segment.p_offset + segment.p_filesz);
     }
     ASSERT_TRUE(original.seek(0));
     const QByteArray bytes = original.readAll();

@@ -2,6 +2,7 @@
 
 #include "host/ErrorDisplay.h"
 #include "host/MessageBoxes.h"
+#include "host/SecretText.h"
 #include "hresources/resources/HResourcesResourceString.h"
 
 #include "ui_ChangePasswordUnit.h"
@@ -16,6 +17,8 @@ TChangePasswordForm::TChangePasswordForm(QWidget* parent)
     // The line edits' default limit would cut a long password without a word.
     ui->NewPasswordE1->setMaxLength(INT_MAX);
     ui->NewPasswordE2->setMaxLength(INT_MAX);
+    host::PrepareSecretEntry(*ui->NewPasswordE1);
+    host::PrepareSecretEntry(*ui->NewPasswordE2);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(sizeHint());
     ui->NewPasswordE1->setFocus();
@@ -37,7 +40,8 @@ void TChangePasswordForm::OKButtonClick() {
         return;
     }
     host::ShowError(ResText(PASS_CONF_ERR));
-    ui->NewPasswordE2->clear();
+    host::WipeLineEdit(*ui->NewPasswordE2);
+    host::PrepareSecretEntry(*ui->NewPasswordE2);
     ui->NewPasswordE2->setFocus();
 }
 
@@ -47,7 +51,11 @@ bool ChangePassword(QString& password) {
     const auto form = std::make_unique<TChangePasswordForm>();
     form->SetConfirmed(false);
     form->exec();
-    password = form->NewPasswordE1()->text();
+    // A buffer of the caller's own, which the caller wipes; the edits' are wiped here.
+    const QString typed = form->NewPasswordE1()->text();
+    password = QString(typed.constData(), typed.size());
+    host::WipeLineEdit(*form->NewPasswordE1());
+    host::WipeLineEdit(*form->NewPasswordE2());
     return form->Confirmed();
 }
 

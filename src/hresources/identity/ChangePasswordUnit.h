@@ -45,7 +45,8 @@ private:
 };
 
 // Asks for the new password. `password` receives the first entry whatever the
-// outcome; it is meant only when the result is true.
+// outcome; it is meant only when the result is true, and the caller wipes it
+// (host::WipeText) once used. The dialog's entries are wiped before it goes.
 OV_EXPORT bool ChangePassword(QString& password);
 
 }  // namespace ovintra::hresources

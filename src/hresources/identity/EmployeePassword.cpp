@@ -2,6 +2,7 @@
 
 #include "host/LoginCheck.h"
 #include "host/MessageBoxes.h"
+#include "host/SecretText.h"
 #include "hresources/identity/ChangePasswordUnit.h"
 #include "hresources/identity/EmployeeLogin.h"
 #include "hresources/resources/HResourcesResourceString.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <exception>
@@ -46,9 +48,10 @@ void PasswordButtonClick(db::TZQuery& employee) {
         return;
     }
     QString password;
+    const auto wipe = qScopeGuard([&] { host::WipeText(password); });
     if (!ChangePassword(password)) return;
     const QString hash = HashPasswordResponsively(password);
-    password.fill(QChar(0));
+    host::WipeText(password);
     if (!employee.Connection()) throw db::DatabaseError(QStringLiteral("Nema veze sa bazom podataka."));
     SaveEmployeePassword(*employee.Connection(), employeeId, hash);
     host::ShowInformation(ResText(PASS_SUCC_INF));

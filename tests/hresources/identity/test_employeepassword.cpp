@@ -1,8 +1,10 @@
 // Setting an employee's password from the detail form, on both engines.
 
 #include "IdentityFixture.h"
+#include "MemoryScan.h"
 #include "host/ErrorDisplay.h"
 #include "host/LoginCheck.h"
+#include "host/SecretText.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/identity/ChangePasswordUnit.h"
 #include "hresources/identity/EmployeePassword.h"
@@ -14,6 +16,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 using namespace ovintra;
 using hresources::HResourcesDM;
 using hresources::TChangePasswordForm;
@@ -21,9 +29,10 @@ using hresources::TChangePasswordForm;
 namespace {
 
 std::function<void(TChangePasswordForm&)> Enter(const QString& first, const QString& second) {
+    // Copies of their own: the dialog wipes its entries' buffers, and setText would share these.
     return [=](TChangePasswordForm& f) {
-        f.NewPasswordE1()->setText(first);
-        f.NewPasswordE2()->setText(second);
+        f.NewPasswordE1()->setText(QString(first.constData(), first.size()));
+        f.NewPasswordE2()->setText(QString(second.constData(), second.size()));
         QTest::mouseClick(f.OKButton(), Qt::LeftButton);
     };
 }
@@ -136,6 +145,90 @@ TEST_P(EmployeePassword, TheWindowKeepsRunningWhileThePasswordIsHashed) {
         Enter("spora", "spora")(f);
     }));
     EXPECT_GE(ticksAtSuccess, 5);
+}
+
+namespace {
+
+// A typed secret, made by the compiler into read-only data so that the scan
+// below does not find the test's own copy: only what the program made of it
+// lies in writable memory. Long, so that its buffers are not small blocks the
+// allocator hands out again at once and a leak shows every time.
+template <char16_t Seed>
+constexpr std::array<char16_t, 600> MakeSecret() {
+    std::array<char16_t, 600> text{};
+    unsigned state = Seed;
+    for (char16_t& c : text) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char16_t>(u'!' + (state >> 16) % 94);  // printable ASCII
+    }
+    return text;
+}
+constexpr auto kSecret = MakeSecret<7>();
+constexpr auto kWrongTry = MakeSecret<11>();
+
+// Types the text key by key, as a user does: no whole copy of it is made here.
+void TypeKeys(QWidget* edit, const std::array<char16_t, 600>& text) {
+    for (char16_t c : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QChar(c), Qt::NoModifier);
+}
+
+// Where writable memory holds a run of the text from its middle, as UTF-16
+// or as UTF-8: a block the allocator took back keeps all but its first bytes.
+std::vector<std::string> Copies(const std::array<char16_t, 600>& text) {
+    constexpr std::size_t From = 300, Length = 48;
+    std::array<char, Length> utf8{};
+    for (std::size_t i = 0; i < Length; ++i) utf8[i] = static_cast<char>(text[From + i]);
+    std::vector<std::string> found;
+    for (const void* hit : test::WritableCopies(text.data() + From, Length * sizeof(char16_t)))
+        found.push_back("UTF-16 at " + std::to_string(reinterpret_cast<std::uintptr_t>(hit)));
+    for (const void* hit : test::WritableCopies(utf8.data(), Length, utf8.data()))
+        found.push_back("UTF-8 at " + std::to_string(reinterpret_cast<std::uintptr_t>(hit)));
+    return found;
+}
+
+}  // namespace
+
+bool AllZero(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() == 0; });
+}
+
+TEST_P(EmployeePassword, NoCopyOfTheTypedPasswordStaysInMemory) {
+    std::vector<std::string> atSuccess;
+    host::TScopedHook<host::TMessageBoxHook> hook(host::SetMessageBoxHook, [&](const host::TMessageBoxRequest& box) {
+        boxes.push_back(box);
+        if (box.type == host::TMsgDlgType::Information && OVINTRA_MEMORY_SCAN_POSSIBLE) atSuccess = Copies(kSecret);
+        return host::TModalResult::OK;
+    });
+    // The buffers the entries held the text in, kept here to be looked at after the dialog.
+    QString first, refused, confirmation;
+    ASSERT_TRUE(Click([&](TChangePasswordForm& f) {
+        TypeKeys(f.NewPasswordE1(), kSecret);
+        first = f.NewPasswordE1()->text();
+        TypeKeys(f.NewPasswordE2(), kWrongTry);
+        refused = f.NewPasswordE2()->text();
+        QTest::mouseClick(f.OKButton(), Qt::LeftButton);  // refused: the second entry is cleared
+        TypeKeys(f.NewPasswordE2(), kSecret);
+        confirmation = f.NewPasswordE2()->text();
+        QTest::mouseClick(f.OKButton(), Qt::LeftButton);
+    }));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, "Lozinka je uspešno izmenjena.");
+    ASSERT_EQ(first.size(), 600);
+    EXPECT_TRUE(AllZero(first)) << "the first entry's buffer";
+    EXPECT_TRUE(AllZero(refused)) << "the refused confirmation's buffer";
+    EXPECT_TRUE(AllZero(confirmation)) << "the confirmation's buffer";
+    first = refused = confirmation = QString();
+
+    if (!OVINTRA_MEMORY_SCAN_POSSIBLE) GTEST_SKIP() << "a sanitizer build cannot read all of its memory";
+    EXPECT_EQ(atSuccess, std::vector<std::string>{}) << "the password, when it has been stored";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Copies(kSecret), std::vector<std::string>{}) << "the password";
+    EXPECT_EQ(Copies(kWrongTry), std::vector<std::string>{}) << "the refused confirmation";
+    EXPECT_FALSE(test::SpreadOut(kSecret.data(), 12)) << "the typed characters, one by one";
+    // Last, with a copy of its own that is wiped again: the run on the next engine looks for the same text.
+    QString typed(reinterpret_cast<const QChar*>(kSecret.data()), static_cast<qsizetype>(kSecret.size()));
+    EXPECT_TRUE(host::VerifyEmployeeLogin(*check, employee, typed));
+    host::WipeText(typed);
 }
 
 OVINTRA_INSTANTIATE_ENGINES(EmployeePassword);

@@ -126,7 +126,8 @@ TEST_P(ServiceReportTest, TheWindowsCsvNeutralisesFormulasAndTheProgramsKeepsThe
     const QByteArray header =
         "code,lastname,firstname,employer_years,employer_months,employer_days,total_years,total_months,total_days\n";
     EXPECT_EQ(ServiceReportCsv(rows, host::TCsvReader::Spreadsheet).toStdString(),
-              ("\xEF\xBB\xBF" + header + "-1,\"'=1+2\",\"'@Ana\",0,0,0,0,0,0\n002,\"'+381 11\",\"'\tMarko\",0,0,0,0,0,0\n")
+              ("\xEF\xBB\xBF" + header + "-1,\"'=1+2\",\"'@Ana\",0,0,0,0,0,0\n" +
+               "002,\"'+381 11\",\"'\tMarko\",0,0,0,0,0,0\n")
                   .toStdString());
     EXPECT_EQ(ServiceReportCsv(rows).toStdString(),
               (header + "-1,\"=1+2\",\"@Ana\",0,0,0,0,0,0\n002,\"+381 11\",\"\tMarko\",0,0,0,0,0,0\n").toStdString());

@@ -231,8 +231,8 @@ TEST_P(ViewerTest, ExportNeutralisesWhatASpreadsheetWouldRunAsAFormula) {
         frame->DBG->SetColumnVisible(i, QStringList({"code", "lastname", "firstname", "address", "city"})
                                             .contains(frame->DBG->Column(i).FieldName));
     QTemporaryDir dir;
-    host::TScopedHook<host::TSaveDialogHook> dialog(host::SetSaveDialogHook,
-                                                    [&](const host::TSaveDialogRequest&) { return dir.filePath("f.csv"); });
+    host::TScopedHook<host::TSaveDialogHook> dialog(
+        host::SetSaveDialogHook, [&](const host::TSaveDialogRequest&) { return dir.filePath("f.csv"); });
     frame->ExportCSV->trigger();
     QFile file(dir.filePath("f.csv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -240,7 +240,8 @@ TEST_P(ViewerTest, ExportNeutralisesWhatASpreadsheetWouldRunAsAFormula) {
     ASSERT_EQ(lines.size(), 4) << lines.join("|").toStdString();
     // Plain numbers stay numbers; the rest gets the apostrophe a spreadsheet shows as text.
     EXPECT_EQ(lines[0].toStdString(), "Prezime;Ime;Kod;Adresa;Grad");
-    EXPECT_EQ(lines[1].toStdString(), "\"'=HYPERLINK(\"\"http://x\"\";\"\"klik\"\")\";\"'@Ana\";-12;\"'\t=1\";\"'-2+3\"");
+    EXPECT_EQ(lines[1].toStdString(),
+              "\"'=HYPERLINK(\"\"http://x\"\";\"\"klik\"\")\";\"'@Ana\";-12;\"'\t=1\";\"'-2+3\"");
     EXPECT_EQ(lines[2].toStdString(), "Marić;\"'-\";7;\"'\r=cmd|' /C calc'!A0\";+381");
     EXPECT_TRUE(Boxes.empty());
 }
