@@ -40,6 +40,14 @@ TModalResult ShowRealBox(const TMessageBoxRequest& request) {
     if (auto* no = box.button(QMessageBox::No))
         no->setText(request.noCaption.isEmpty() ? HostText(NO_CAP) : request.noCaption);
     if (auto* cancel = box.button(QMessageBox::Cancel)) cancel->setText(HostText(CMN_CANCEL_CAP));
+    if (request.defaultButton) {
+        switch (*request.defaultButton) {
+            case TModalResult::OK: box.setDefaultButton(QMessageBox::Ok); break;
+            case TModalResult::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+            case TModalResult::No: box.setDefaultButton(QMessageBox::No); break;
+            case TModalResult::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+        }
+    }
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Yes: return TModalResult::Yes;
@@ -67,7 +75,7 @@ TMessageBoxHook& CurrentHook() {
 TMessageBoxHook SetMessageBoxHook(TMessageBoxHook hook) { return std::exchange(CurrentHook(), std::move(hook)); }
 
 TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons) {
-    return MessageDlg(TMessageBoxRequest{type, text, buttons, {}, {}});
+    return MessageDlg(TMessageBoxRequest{type, text, buttons, {}, {}, {}});
 }
 
 TModalResult MessageDlg(const TMessageBoxRequest& request) {
@@ -81,8 +89,9 @@ void ShowError(const QString& text) { MessageDlg(text, TMsgDlgType::Error, TMsgD
 
 void ShowInformation(const QString& text) { MessageDlg(text, TMsgDlgType::Information, TMsgDlgButtons::OK); }
 
-bool Confirm(const QString& text) {
-    return MessageDlg(text, TMsgDlgType::Confirmation, TMsgDlgButtons::YesNo) == TModalResult::Yes;
+bool Confirm(const QString& text, std::optional<TModalResult> defaultButton) {
+    const TMessageBoxRequest request{TMsgDlgType::Confirmation, text, TMsgDlgButtons::YesNo, {}, {}, defaultButton};
+    return MessageDlg(request) == TModalResult::Yes;
 }
 
 TModalResult AskSaveChanges() {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace ovintra::host {
 
@@ -22,6 +23,8 @@ struct TMessageBoxRequest {
     // Captions in place of "Da" and "Ne" where the answer is a choice between two actions.
     QString yesCaption;
     QString noCaption;
+    // The button Enter answers; unset, the first one.
+    std::optional<TModalResult> defaultButton;
 };
 
 using TMessageBoxHook = std::function<TModalResult(const TMessageBoxRequest&)>;
@@ -34,8 +37,9 @@ OV_EXPORT TModalResult MessageDlg(const TMessageBoxRequest& request);
 OV_EXPORT void ShowWarning(const QString& text);
 OV_EXPORT void ShowError(const QString& text);
 OV_EXPORT void ShowInformation(const QString& text);
-// A confirmation with Yes and No; true for Yes.
-OV_EXPORT bool Confirm(const QString& text);
+// A confirmation with Yes and No; true for Yes. A question whose Yes cannot be
+// undone makes No the default, so a stray Enter keeps the data.
+OV_EXPORT bool Confirm(const QString& text, std::optional<TModalResult> defaultButton = std::nullopt);
 // The save question (_CMN_SAVE_CHANGES_PROMT) with Yes, No and Cancel.
 OV_EXPORT TModalResult AskSaveChanges();
 

@@ -17,6 +17,7 @@
 #include <QCalendarWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <vector>
@@ -108,6 +109,22 @@ TEST(MessageBoxTest, TheRealBoxAnswersWithTheButtonChosen) {
         if (c.buttons != TMsgDlgButtons::OK) {
             EXPECT_EQ(yesText, "Da");
         }
+    }
+}
+
+TEST(MessageBoxTest, EnterAnswersTheDefaultButton) {
+    // A question whose Yes cannot be undone makes No the default; a stray Enter keeps the data.
+    struct Case {
+        std::optional<TModalResult> defaultButton;
+        TModalResult expected;
+    };
+    for (const Case& c : {Case{TModalResult::No, TModalResult::No}, Case{TModalResult::Yes, TModalResult::Yes}}) {
+        WhenModal([](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(Confirm("Obrisati?", c.defaultButton), c.expected == TModalResult::Yes);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "host/LibraryFile.h"
 #include "host/TDBIniFile.h"
 #include "hresources/data/EmployeeCodes.h"
+#include "hresources/data/EmployeeDelete.h"
 #include "hresources/data/HResourcesSettings.h"
 #include "hresources/module/HResourcesRegistration.h"
 #include "hresources/resources/HResourcesResourceString.h"
@@ -272,13 +273,15 @@ void THResourcesDM::CreateFields() {
 void THResourcesDM::WireEvents() {
     auto beforePost = [this](db::TDataSet& dataSet) { CommonBeforePost(dataSet); };
     auto beforeDelete = [this](db::TDataSet& dataSet) { CommonBeforeDelete(dataSet); };
-    for (db::TZQuery* query : {EmployeeZQ, EmployeePreviousWorkingZQ, EmployeePreviousAverageValueZQ}) {
+    for (db::TZQuery* query : {EmployeeZQ, EmployeePreviousWorkingZQ, EmployeePreviousAverageValueZQ})
         query->BeforePost = beforePost;
+    for (db::TZQuery* query : {EmployeePreviousWorkingZQ, EmployeePreviousAverageValueZQ, EmployeeTransportZoneZQ})
         query->BeforeDelete = beforeDelete;
-    }
     EmployeeZQ->OnPostError = [this](db::TDataSet& dataSet, const std::exception& error) {
         return EmployeeZQPostError(dataSet, error);
     };
+    // DeleteEmployee asks, naming the employee, and opens the transaction this runs in.
+    EmployeeZQ->BeforeDelete = [this](db::TDataSet&) { DeleteEmployeeBelongings(*this); };
     EmployeeZQ->OnNewRecord = [this](db::TDataSet& dataSet) { EmployeeZQNewRecord(dataSet); };
     // The kept pick lists are read again with what this clerk stored or deleted.
     EmployeeZQ->AfterPost = [this](db::TDataSet&) { RefreshPickLists(QStringLiteral("employee")); };

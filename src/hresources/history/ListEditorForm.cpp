@@ -22,7 +22,8 @@ widgets::TDBGridOptions ListEditorGridOptions() {
            TDBGridOption::dgTabs | TDBGridOption::dgCancelOnExit;
 }
 
-TListEditorForm::TListEditorForm(QWidget* owner, const TListEditorDesign& design) : QDialog(owner) {
+TListEditorForm::TListEditorForm(QWidget* owner, const TListEditorDesign& design)
+    : QDialog(owner), source_(design.source) {
     setObjectName(design.formName);
     setWindowTitle(design.caption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -95,5 +96,14 @@ void TListEditorForm::PrintActnExecute() {
 }
 
 void TListEditorForm::CloseButtonClick() { close(); }
+
+void TListEditorForm::done(int result) {
+    // Typed rows are the user's data: they are stored, never dropped on the way out.
+    const bool stored = host::RunGuarded([this] {
+        db::TDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
+        if (dataSet && dataSet->Active()) dataSet->CheckBrowseMode();
+    });
+    if (stored) QDialog::done(result);
+}
 
 }  // namespace ovintra::hresources

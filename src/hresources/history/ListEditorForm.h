@@ -4,7 +4,9 @@
 // a record navigator on top, an editable grid filling the rest and a bottom
 // panel of buttons, the mouse-wheel translation while it exists, printing of
 // the grid through the console where the window has it, and release of the
-// window when it closes. Closing neither posts nor cancels a pending row.
+// window when it closes. Closing (Zatvori, Esc, the close box) stores a pending
+// row as the navigator's post would and drops an unchanged new one; a row the
+// database or the rules refuse keeps the window open with the error shown.
 
 #include "platform/Export.h"
 #include "platform/db/TDataSource.h"
@@ -59,6 +61,9 @@ public:
     void PrintActnExecute();
     void CloseButtonClick();
 
+    // Every way of closing ends here.
+    void done(int result) override;
+
 private:
     widgets::TDBNavigator* navigator_ = nullptr;
     widgets::TDBGrid* grid_ = nullptr;
@@ -67,6 +72,7 @@ private:
     QPushButton* printButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
     TApplicationEvents* applicationEvents_ = nullptr;
+    db::TDataSource* source_ = nullptr;
 };
 
 // The grid options of every list editor: editable cells, titles, row indicator,

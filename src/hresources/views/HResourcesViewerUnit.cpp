@@ -3,6 +3,7 @@
 #include "host/ErrorDisplay.h"
 #include "host/TDBIniFile.h"
 #include "host/TGridSorter.h"
+#include "hresources/data/EmployeeDelete.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/data/HResourcesOptionsUnit.h"
 #include "hresources/history/ConsolePrint.h"
@@ -241,11 +242,7 @@ void THResourcesViewerForm::EmployeeEditExecute() {
     ShowEmployeeDetail();
 }
 
-void THResourcesViewerForm::EmployeeDeleteExecute() {
-    db::TZQuery& employees = *HResourcesDM->EmployeeZQ;
-    if (!employees.Active() || employees.IsEmpty()) return;
-    employees.Delete();
-}
+void THResourcesViewerForm::EmployeeDeleteExecute() { DeleteEmployee(*HResourcesDM); }
 
 void THResourcesViewerForm::TransportZonesExecute() { ShowTransportZones(this); }
 

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 using namespace ovintra;
@@ -170,6 +171,60 @@ TEST_P(AverageValueTest, ButtonAppliesThenShowsTheEmployeesRows) {
     EXPECT_THROW(ShowPreviousAverageValues(*HResourcesDM, &owner, [] { throw std::runtime_error("odbijeno"); }),
                  std::runtime_error);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Zatvori, Esc and the close box all end in done().
+const std::pair<const char*, std::function<void(TListEditorForm&)>> kWaysToClose[] = {
+    {"Zatvori", [](TListEditorForm& form) { form.CloseButton()->click(); }},
+    {"Esc", [](TListEditorForm& form) { form.reject(); }},
+    {"close box", [](TListEditorForm& form) { form.close(); }},
+};
+
+TEST_P(AverageValueTest, ClosingStoresTypedRowsAndARefusedOneKeepsTheWindowOpen) {
+    for (const auto& [way, closeWindow] : kWaysToClose) {
+        SCOPED_TRACE(way);
+        OpenValues();
+        auto* form = new TEmployeePreviousAverageValueForm();
+        const QPointer<TEmployeePreviousAverageValueForm> alive(form);
+        form->show();
+        // A changed row and then a new one, neither posted with the navigator.
+        Values().First();
+        Values().Edit();
+        HResourcesDM->EmployeePreviousAverageValueZQworkinghours->SetAsInteger(100);
+        form->EmployeePreviousAverageValueDBN()->BtnClick(widgets::TNavigateBtn::nbInsert);
+        EXPECT_EQ(Values().State(), db::TDataSetState::dsInsert) << "moving on posted the changed row";
+        HResourcesDM->EmployeePreviousAverageValueZQmonth->SetAsInteger(7);
+        closeWindow(*form);
+        ASSERT_EQ(Boxes.size(), 1u) << "the year is required";
+        EXPECT_EQ(Boxes[0].type, host::TMsgDlgType::Error);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(Values().State(), db::TDataSetState::dsInsert);
+        EXPECT_EQ(HResourcesDM->EmployeePreviousAverageValueZQmonth->AsInteger(), 7);
+
+        HResourcesDM->EmployeePreviousAverageValueZQyear->SetAsInteger(2020);
+        closeWindow(*form);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(alive.isNull());
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employeepreviousaveragevalue WHERE employeeid = %1 AND "
+                                       "year = 2020 AND month = 7").arg(employee)), 1);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employeepreviousaveragevalue WHERE employeeid = %1 AND "
+                                       "workinghours = 100").arg(employee)), 1);
+        Conn().ExecSQL(QStringLiteral("DELETE FROM employeepreviousaveragevalue WHERE year = 2020"));
+        Conn().ExecSQL(QStringLiteral("UPDATE employeepreviousaveragevalue SET workinghours = 160"));
+        Boxes.clear();
+    }
+}
+
+TEST_P(AverageValueTest, ClosingDropsAnUntouchedNewRow) {
+    OpenValues();
+    auto* form = new TEmployeePreviousAverageValueForm();
+    form->show();
+    form->EmployeePreviousAverageValueDBN()->BtnClick(widgets::TNavigateBtn::nbInsert);
+    form->CloseButton()->click();
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(Values().State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employeepreviousaveragevalue WHERE employeeid = %1").arg(employee)),
+              1);
 }
 
 OVINTRA_INSTANTIATE_ENGINES(AverageValueTest);

@@ -253,14 +253,14 @@ TEST_P(PreviousWorkingFormTest, RefusedPostKeepsTheRowInEditingWithItsValues) {
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employeepreviousworking")), 3);
 }
 
-TEST_P(PreviousWorkingFormTest, ClosingReleasesTheWindowAndLeavesAPendingRowPending) {
+TEST_P(PreviousWorkingFormTest, ClosingStoresAPendingRowAndReleasesTheWindow) {
     Periods().Edit();
     HResourcesDM->EmployeePreviousWorkingZQemployer->SetAsString(QStringLiteral("Omega"));
     form->CloseButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
-    EXPECT_EQ(Periods().State(), db::TDataSetState::dsEdit);
-    EXPECT_EQ(HResourcesDM->EmployeePreviousWorkingZQemployer->AsString(), QStringLiteral("Omega"));
+    EXPECT_EQ(Periods().State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employeepreviousworking WHERE employer = 'Omega'")), 1);
 }
 
 TEST_P(PreviousWorkingFormTest, UnchangedNewRowIsCancelledWhenTheGridLosesTheFocus) {

@@ -5,9 +5,12 @@
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/history/TransportZoneUnit.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
+
+#include <functional>
 
 using namespace ovintra;
 using namespace ovintra::hresources;
@@ -31,7 +34,7 @@ TEST_P(TransportZoneTest, WindowIsBuiltAsDesigned) {
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_EQ(form.DBN()->objectName(), QStringLiteral("DBN"));
     EXPECT_TRUE(form.DBN()->Flat());
-    EXPECT_FALSE(form.DBN()->ConfirmDelete());
+    EXPECT_FALSE(form.DBN()->ConfirmDelete());  // the data module asks
     EXPECT_EQ(form.DBGrid()->objectName(), QStringLiteral("DBGrid"));
     EXPECT_EQ(form.DBGrid()->Options(), ListEditorGridOptions());
     ASSERT_EQ(form.DBGrid()->ColumnCount(), 2);
@@ -60,7 +63,7 @@ TEST_P(TransportZoneTest, EveryWindowReadsTheZonesAfresh) {
     EXPECT_EQ(second.DBGrid()->model()->rowCount(), 2);
 }
 
-TEST_P(TransportZoneTest, SortsByTitleAndDeletesWithoutAsking) {
+TEST_P(TransportZoneTest, SortsByTitleAndDeletesAfterAsking) {
     AddZone(QStringLiteral("Centar"), 50);
     AddZone(QStringLiteral("Anđelija"), 80);
     AddZone(QStringLiteral("Banja"), 60);
@@ -75,12 +78,57 @@ TEST_P(TransportZoneTest, SortsByTitleAndDeletesWithoutAsking) {
     EXPECT_EQ(form.DBGrid()->model()->index(2, name).data().toString(), QStringLiteral("Centar"));
 
     form.DBGrid()->setCurrentIndex(form.DBGrid()->model()->index(2, name));
+    Answer = host::TModalResult::No;
     form.DBN()->BtnClick(TNavigateBtn::nbDelete);
-    EXPECT_TRUE(Boxes.empty());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].type, host::TMsgDlgType::Confirmation);
+    EXPECT_EQ(Zones().RecordCount(), 3);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employeetransportzone WHERE name = 'Centar'")), 1);
+    Answer = host::TModalResult::Yes;
+    form.DBN()->BtnClick(TNavigateBtn::nbDelete);
+    EXPECT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employeetransportzone WHERE name = 'Centar'")), 0);
     // Centar was the first zone.
     EXPECT_EQ(Count(QStringLiteral("SELECT employeetransportzoneid FROM employee WHERE employeeid = %1").arg(employee)),
               1);
+}
+
+TEST_P(TransportZoneTest, ClosingStoresTypedRowsAndARefusedOneKeepsTheWindowOpen) {
+    // Zatvori, Esc and the close box all end in done().
+    const std::pair<const char*, std::function<void(TTransportZoneForm&)>> ways[] = {
+        {"Zatvori", [](TTransportZoneForm& form) { form.CancelButton()->click(); }},
+        {"Esc", [](TTransportZoneForm& form) { form.reject(); }},
+        {"close box", [](TTransportZoneForm& form) { form.close(); }},
+    };
+    AddZone(QStringLiteral("Centar"), 50);
+    for (const auto& [way, closeWindow] : ways) {
+        SCOPED_TRACE(way);
+        auto* form = new TTransportZoneForm();
+        const QPointer<TTransportZoneForm> alive(form);
+        form->show();
+        Zones().First();
+        Zones().Edit();
+        HResourcesDM->EmployeeTransportZoneZQprice->SetAsFloat(55);
+        form->DBN()->BtnClick(TNavigateBtn::nbInsert);
+        HResourcesDM->EmployeeTransportZoneZQprice->SetAsFloat(70);
+        closeWindow(*form);
+        ASSERT_EQ(Boxes.size(), 1u) << "the name is required";
+        EXPECT_EQ(Boxes[0].type, host::TMsgDlgType::Error);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(Zones().State(), db::TDataSetState::dsInsert);
+        EXPECT_EQ(HResourcesDM->EmployeeTransportZoneZQprice->AsFloat(), 70);
+
+        HResourcesDM->EmployeeTransportZoneZQname->SetAsString(QStringLiteral("Novi"));
+        closeWindow(*form);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(alive.isNull());
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employeetransportzone WHERE name = 'Novi' AND price = 70")), 1);
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employeetransportzone WHERE name = 'Centar' AND price = 55")),
+                  1);
+        Conn().ExecSQL(QStringLiteral("DELETE FROM employeetransportzone WHERE name = 'Novi'"));
+        Conn().ExecSQL(QStringLiteral("UPDATE employeetransportzone SET price = 50"));
+        Boxes.clear();
+    }
 }
 
 TEST_P(TransportZoneTest, ARefusedPostShowsTheErrorAndKeepsTheRow) {

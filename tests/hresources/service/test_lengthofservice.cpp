@@ -202,16 +202,30 @@ TEST_P(LengthOfServiceTest, RefusedPostsKeepTheValues) {
     AddPeriod(id, QVariant(), QDate(2020, 1, 1), QDate(2020, 12, 31));
     OpenEmployee(id);
 
-    // A period left without its start date: the walk's first move refuses it.
-    WhenWindowShows([](TEmployeePreviousWorkingForm&) {
+    // A period left without its start date: closing the window refuses it, shows
+    // why and keeps the window open with the row as typed.
+    bool stayedOpen = false;
+    db::TDataSetState stateAfterRefusal = db::TDataSetState::dsInactive;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TEmployeePreviousWorkingForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
         HResourcesDM->EmployeePreviousWorkingZQ->Edit();
         HResourcesDM->EmployeePreviousWorkingZQworkingstartdate->Clear();
+        form->close();
+        stayedOpen = form->isVisible();
+        stateAfterRefusal = HResourcesDM->EmployeePreviousWorkingZQ->State();
+        HResourcesDM->EmployeePreviousWorkingZQ->Cancel();
+        form->close();
     });
-    EXPECT_THROW(UpdatePreviousServiceFromHistory(*HResourcesDM, nullptr, {}), db::ValidationError);
-    EXPECT_EQ(HResourcesDM->EmployeePreviousWorkingZQ->State(), db::TDataSetState::dsEdit);
-    EXPECT_EQ(HResourcesDM->EmployeeZQpreviousworkingyears->AsInteger(), 4);
-    EXPECT_EQ(StoredPreviousService(id), (std::vector<int>{4, 5, 6}));
-    HResourcesDM->EmployeePreviousWorkingZQ->Cancel();
+    UpdatePreviousServiceFromHistory(*HResourcesDM, nullptr, {});
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(stateAfterRefusal, db::TDataSetState::dsEdit);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].type, host::TMsgDlgType::Error);
+    EXPECT_EQ(StoredPreviousService(id), (std::vector<int>{1, 0, 0})) << "the period as stored";
+    Conn().ExecSQL(QStringLiteral("UPDATE employee SET previousworkingyears = 4, previousworkingmonths = 5, "
+                                  "previousworkingdays = 6 WHERE employeeid = %1").arg(id));
+    OpenEmployee(id);
 
     // The employee itself refused: it stays in editing with the sums in place.
     HResourcesDM->EmployeeZQ->Edit();

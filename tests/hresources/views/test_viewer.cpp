@@ -10,6 +10,7 @@
 #include "hresources/history/ServiceReportUnit.h"
 #include "hresources/views/HResourcesNavigatorUnit.h"
 #include "hresources/views/HResourcesViewerUnit.h"
+#include "platform/db/TZConnection.h"
 #include "platform/widgets/TDBGrid.h"
 
 #include <QApplication>
@@ -62,6 +63,28 @@ protected:
     QRect RowRect(int row) {
         const QModelIndex index = frame->DBG->model()->index(row, frame->DBG->horizontalHeader()->logicalIndex(0));
         return frame->DBG->visualRect(index);
+    }
+
+    // Rows of every table that belongs to an employee: previous employment and
+    // earnings, a card row, the login with a bound card and a photo.
+    void AddBelongings(int employee, const QString& card) {
+        const db::Params id{{"id", employee}};
+        Conn().ExecSQL("INSERT INTO employeepreviousworking (employeeid, employer, workingstartdate, workingenddate) "
+                       "VALUES (:id, 'Firma', '2010-01-01', '2012-01-01')", id);
+        Conn().ExecSQL("INSERT INTO employeepreviousaveragevalue (employeeid, year, month) VALUES (:id, 2019, 5)", id);
+        Conn().ExecSQL("INSERT INTO employeecard (employeeid, cardcode) VALUES (:id, 11)", id);
+        Conn().ExecSQL("INSERT INTO employeelogin (employeeid, password, idstring) VALUES (:id, 'x', :card)",
+                       {{"id", employee}, {"card", card}});
+        Conn().ExecSQL("INSERT INTO binarydata (externalid, externaltable, datatype, data) "
+                       "VALUES (:id, 'employee', 'im', 'jpeg')", id);
+    }
+    int Belongings(int employee) {
+        int rows = 0;
+        for (const char* table :
+             {"employeepreviousworking", "employeepreviousaveragevalue", "employeecard", "employeelogin"})
+            rows += Count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE employeeid = %2").arg(table).arg(employee));
+        return rows + Count(QStringLiteral("SELECT COUNT(*) FROM binarydata WHERE externaltable = 'employee' AND "
+                                           "externalid = %1").arg(employee));
     }
 
     std::unique_ptr<THResourcesViewerForm> frame;
@@ -166,22 +189,50 @@ TEST_P(ViewerTest, DoubleClickOnARowEditsItAndOnATitleDoesNothing) {
     EXPECT_EQ(editedCode, "001");  // sorted: Marić, then Petrović
 }
 
-TEST_P(ViewerTest, DeleteAsksOnlyTheDataModulesQuestion) {
-    Employee("Petrović", "Ana", "001");
-    Employee("Marić", "Ivan", "002");
+TEST_P(ViewerTest, DeleteNamesTheEmployeeAndTakesEverythingThatBelongsToIt) {
+    const int marko = Employee("Petrović", "Marko", "001");
+    const int ivan = Employee("Marić", "Ivan", "002");
+    AddBelongings(marko, "A1B2");
+    AddBelongings(ivan, "C3D4");
     Search();
+    ASSERT_TRUE(HResourcesDM->EmployeeZQ->Locate("code", "001"));
     EXPECT_EQ(frame->StatusLabel->text(), "Zaposlenih: 2");
+
     Answer = host::TModalResult::No;
     frame->EmployeeDelete->trigger();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].type, host::TMsgDlgType::Confirmation);
+    EXPECT_EQ(Boxes[0].text, "Obrisati zaposlenog Petrović Marko (001)?");
+    EXPECT_EQ(Boxes[0].buttons, host::TMsgDlgButtons::YesNo);
+    EXPECT_EQ(Boxes[0].defaultButton, host::TModalResult::No);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM employee"), 2);
+    EXPECT_EQ(Belongings(marko), 5);
+
     Answer = host::TModalResult::Yes;
     frame->EmployeeDelete->trigger();
-    EXPECT_EQ(Boxes.size(), 2u);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM employee WHERE code = '002'"), 0);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM employee"), 1);
+    EXPECT_EQ(Boxes.size(), 2u) << "one question, no second one from the dataset";
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employee WHERE employeeid = %1").arg(marko)), 0);
+    EXPECT_EQ(Belongings(marko), 0);
+    EXPECT_EQ(Belongings(ivan), 5) << "another employee's rows stay";
     EXPECT_EQ(frame->StatusLabel->text(), "Zaposlenih: 1");
+    // The card is free again.
+    const int ana = Employee("Anić", "Ana", "003");
+    EXPECT_NO_THROW(Conn().ExecSQL("INSERT INTO employeelogin (employeeid, password, idstring) VALUES (:id, 'x', 'A1B2')",
+                                   {{"id", ana}}));
+}
+
+TEST_P(ViewerTest, ARefusedEmployeeDeleteKeepsEverythingThatBelongsToIt) {
+    const int marko = Employee("Petrović", "Marko", "001");
+    AddBelongings(marko, "A1B2");
+    Search();
+    // Another user's program removed the employee row alone meanwhile.
+    Conn().ExecSQL(QStringLiteral("DELETE FROM employee WHERE employeeid = %1").arg(marko));
+    Answer = host::TModalResult::Yes;
+    frame->EmployeeDelete->trigger();
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[1].type, host::TMsgDlgType::Error);
+    EXPECT_EQ(Belongings(marko), 5) << "rolled back with the refused employee delete";
+    EXPECT_FALSE(Conn().InTransaction());
 }
 
 TEST_P(ViewerTest, ExportWritesTheVisibleColumnsAndRowsAsUtf8WithBom) {
