@@ -98,6 +98,13 @@ void TDBComboBox::TextEdited() {
 }
 
 void TDBComboBox::Picked(const QString& text) {
+    // Qt reports a pick also when focus leaves with the text equal to an entry:
+    // a pick that does not change the text is no change, and starts no edit.
+    const db::TField* field = link_->Field();
+    if (field && text == field->Text()) {
+        ShowField();
+        return;
+    }
     if (!Writable() || !link_->Edit()) {
         ShowField();
         return;

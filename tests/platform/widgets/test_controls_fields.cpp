@@ -250,6 +250,26 @@ TEST_P(FieldControlsTest, TextHooksDecideWhatIsShownAndStored) {
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
 }
 
+TEST_P(FieldControlsTest, AComboPickThatKeepsTheTextIsNoChange) {
+    query->Next();  // "Ženski": an entry other than the first
+    ASSERT_EQ(sexCombo->currentText(), "Ženski");
+    // Qt reports leaving with the text of an entry as picking that entry.
+    Focus(sexCombo);
+    Focus(other);
+    EXPECT_EQ(query->State(), TDataSetState::dsBrowse);
+    // Choosing the entry already shown from the list.
+    emit sexCombo->textActivated("Ženski");
+    EXPECT_EQ(query->State(), TDataSetState::dsBrowse);
+    EXPECT_FALSE(sexCombo->DataLink().IsModified());
+    // A pick that changes the text still edits.
+    emit sexCombo->textActivated("Muški");
+    EXPECT_EQ(query->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(query->FieldByName("sex").AsString(), "m");
+    query->Cancel();
+    EXPECT_EQ(sexCombo->currentText(), "Ženski");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
 TEST_P(FieldControlsTest, CheckBoxWritesYesAndNo) {
     EXPECT_TRUE(active->isChecked());
     EXPECT_TRUE(flag->isChecked());  // 'y' counts as ValueChecked without regard to case
