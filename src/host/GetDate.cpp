@@ -39,6 +39,8 @@ TGetDateForm::TGetDateForm(QWidget* parent) : QDialog(parent), ui(std::make_uniq
     connect(ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     // A double-click or Enter on a day confirms it.
     connect(ui->Calendar, &QCalendarWidget::activated, this, &QDialog::accept);
+    // The years a date field takes; the calendar alone would go back to 4714 BC.
+    ui->Calendar->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 

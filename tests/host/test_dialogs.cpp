@@ -166,6 +166,23 @@ TEST(GetDateTest, TheRealPickerStartsAtTheDateAndReturnsTheChoice) {
     EXPECT_EQ(date, QDate(2021, 12, 31));
 }
 
+TEST(GetDateTest, ThePickerOffersTheYearsADateFieldTakes) {
+    QDate first, last;
+    WhenModal([&](QWidget* modal) {
+        auto* calendar = modal->findChild<QCalendarWidget*>("Calendar");
+        ASSERT_NE(calendar, nullptr);
+        first = calendar->minimumDate();
+        last = calendar->maximumDate();
+        calendar->setSelectedDate(QDate(-5, 1, 1));  // clamped, as the year box is
+        modal->findChild<QPushButton*>("OKButton")->click();
+    });
+    QDate date(2019, 5, 6);
+    EXPECT_TRUE(GetDate(date));
+    EXPECT_EQ(first, QDate(1, 1, 1));
+    EXPECT_EQ(last, QDate(9999, 12, 31));
+    EXPECT_GE(date.year(), 1);
+}
+
 TEST(GetDateTest, CancellingLeavesTheDateAndAnInvalidDateStartsAtToday) {
     TScopedHook<TClockHook> clock(SetClockHook, [] { return QDateTime(QDate(2023, 7, 14), QTime(8, 0)); });
     QDate shown;

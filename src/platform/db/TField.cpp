@@ -291,14 +291,22 @@ QVariant TFloatField::ParseText(const QString& text) const {
 TDateField::TDateField(TDataSet* dataSet, const QString& fieldName)
     : TField(dataSet, TFieldType::ftDate, fieldName, 0) {}
 
+// Both engines hold years 1 to 9999 only: SQLite would store another year as
+// an empty text and MariaDB refuses it with a misleading zero date.
+void TDateField::CheckRange(const QDate& date) const {
+    if (!date.isValid()) Refuse(QStringLiteral("neispravan datum"));
+    if (date.year() < 1 || date.year() > 9999)
+        Refuse(QStringLiteral("godina %1 je izvan opsega 1 do 9999").arg(date.year()));
+}
+
 QVariant TDateField::Normalize(const QVariant& value) const {
     if (value.typeId() == QMetaType::QDate) {
-        if (!value.toDate().isValid()) Refuse(QStringLiteral("neispravan datum"));
+        CheckRange(value.toDate());
         return value;
     }
     if (value.typeId() == QMetaType::QDateTime) {
         const QDate d = value.toDateTime().date();
-        if (!d.isValid()) Refuse(QStringLiteral("neispravan datum"));
+        CheckRange(d);
         return d;
     }
     if (isText(value)) {
@@ -328,6 +336,7 @@ QVariant TDateField::ParseText(const QString& input) const {
         }
     }
     if (!d.isValid()) Refuse(QStringLiteral("'%1' nije ispravan datum").arg(input));
+    CheckRange(d);
     return d;
 }
 

@@ -175,8 +175,11 @@ public:
     TDateField(TDataSet* dataSet, const QString& fieldName);
     QVariant Normalize(const QVariant& value) const override;
     QString FormatValue(const QVariant& value, bool displayText) const override;
-    // Accepts d.M.yyyy (with or without a final dot) and yyyy-MM-dd.
+    // Accepts d.M.yyyy (with or without a final dot) and yyyy-MM-dd; years 1 to 9999.
     QVariant ParseText(const QString& text) const override;
+
+private:
+    void CheckRange(const QDate& date) const;
 };
 
 // Stored as the letters Y and N.

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include <gmock/gmock.h>
@@ -355,6 +356,45 @@ TEST_P(DataSetTest, RefusedFieldValuesNameTheLabelAndKeepTheEdit) {
     EXPECT_EQ(Stored("lastname", id), QString::fromUtf8("ČćĐđŠšŽž Äß") + QString(19, QLatin1Char('a')));
     EXPECT_EQ(Stored("birthdate", id), "2003-02-01");
     EXPECT_EQ(q->FieldByName("salary").DisplayText(), "1234.50");
+}
+
+TEST_P(DataSetTest, DatesOutsideYearsOneTo9999AreRefusedAtTheField) {
+    AddRow("Tomić", "Vera", "040");
+    auto q = MakeQuery();
+    q->Open();
+    q->Edit();
+    TField& birthdate = q->FieldByName("birthdate");
+    birthdate.SetAsDate(QDate(1990, 5, 6));
+    const std::function<void()> refused[] = {
+        [&] { birthdate.SetText("1.1.-005"); },
+        [&] { birthdate.SetText("31.12.-001"); },
+        [&] { birthdate.SetAsDate(QDate(-5, 1, 1)); },
+        [&] { birthdate.SetAsDate(QDate(10000, 1, 1)); },
+        [&] { birthdate.SetValue(QDateTime(QDate(-4714, 11, 24), QTime(12, 0))); },
+    };
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        try {
+            refused[i]();
+            ADD_FAILURE() << "case " << i << " took the date";
+        } catch (const ValidationError& e) {
+            EXPECT_THAT(e.message().toStdString(), HasSubstr("Datum rođenja")) << i;
+            EXPECT_THAT(e.message().toStdString(), HasSubstr("1 do 9999")) << i;
+        }
+        EXPECT_EQ(birthdate.AsDate(), QDate(1990, 5, 6)) << i;
+    }
+    EXPECT_EQ(q->State(), TDataSetState::dsEdit);
+    // The ends of the range are stored and read back as they are.
+    for (const QDate& date : {QDate(1, 1, 1), QDate(9999, 12, 31)}) {
+        birthdate.SetAsDate(date);
+        q->Post();
+        const auto id = q->FieldByName("personid").AsLargeInt();
+        EXPECT_EQ(Stored("birthdate", id), date.toString(Qt::ISODate));
+        q->Close();
+        q->Open();
+        EXPECT_EQ(q->FieldByName("birthdate").AsDate(), date);
+        q->Edit();
+    }
+    q->Cancel();
 }
 
 TEST_P(DataSetTest, SortsSerbianLatinWithoutCaseAndLocatesExactly) {
