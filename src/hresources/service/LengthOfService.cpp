@@ -9,6 +9,10 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 namespace ovintra::hresources {
 
 namespace {
@@ -39,7 +43,10 @@ void ReopenPreviousWorking(THResourcesDM& dm) {
 
 std::vector<TPreviousPeriod> PreviousWorkingPeriods(THResourcesDM& dm) {
     db::TZQuery& dataSet = *dm.EmployeePreviousWorkingZQ;
-    std::vector<TPreviousPeriod> periods;
+    // The sum carries days and months after each row, so its order changes the
+    // total: always key order, as the service report walks them, whatever sort
+    // the window shows.
+    std::vector<std::pair<std::int64_t, TPreviousPeriod>> keyed;
     dataSet.First();
     dataSet.DisableControls();
     const auto enable = qScopeGuard([&] { dataSet.EnableControls(); });
@@ -55,9 +62,13 @@ std::vector<TPreviousPeriod> PreviousWorkingPeriods(THResourcesDM& dm) {
         period.relatedCompany = !related.IsNull() && related.AsBoolean();
         const db::TField& employer = *dm.EmployeePreviousWorkingZQemployer;
         if (!employer.IsNull()) period.employer = employer.AsString();
-        periods.push_back(std::move(period));
+        keyed.emplace_back(dm.EmployeePreviousWorkingZQemployeepreviousworkingid->AsLargeInt(), std::move(period));
     }
     dataSet.First();
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TPreviousPeriod> periods;
+    periods.reserve(keyed.size());
+    for (auto& [key, period] : keyed) periods.push_back(std::move(period));
     return periods;
 }
 

@@ -28,9 +28,9 @@ class THResourcesDM;
 // opens it at its first row.
 OV_EXPORT void ReopenPreviousWorking(THResourcesDM& dm);
 
-// The rows of EmployeePreviousWorkingZQ from the first to the last, in the
-// dataset's order. Moving to the first row posts a changed row left in editing
-// and drops an unchanged new one.
+// The rows of EmployeePreviousWorkingZQ in key order (the order the service
+// report sums them in), whatever the dataset's sort. Moving to the first row
+// posts a changed row left in editing and drops an unchanged new one.
 OV_EXPORT std::vector<TPreviousPeriod> PreviousWorkingPeriods(THResourcesDM& dm);
 
 // "Radni staž": the service at the employer and in total, as the form shows the

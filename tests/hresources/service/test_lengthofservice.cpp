@@ -8,6 +8,7 @@
 #include "hresources/data/HResourcesSettings.h"
 #include "hresources/history/EmployeePreviousWorkingUnit.h"
 #include "hresources/service/LengthOfService.h"
+#include "hresources/service/ServiceReport.h"
 #include "platform/db/DatabaseError.h"
 
 #include <QApplication>
@@ -154,6 +155,33 @@ TEST_P(LengthOfServiceTest, PreviousServiceSumsThePeriodsThatCountForTheEmployer
     EXPECT_TRUE(Window.isNull()) << "the window releases itself";
     EXPECT_EQ(StoredPreviousService(id), (std::vector<int>{3, 2, 1}));
     EXPECT_EQ(HResourcesDM->EmployeeZQ->State(), db::TDataSetState::dsBrowse);
+}
+
+TEST_P(LengthOfServiceTest, ServiceIsSummedInKeyOrderWhateverSortTheWindowShows) {
+    // The sum carries per row, so these two give 0 y 3 m 0 d in key order and
+    // 0 y 2 m 30 d the other way round.
+    SetNow(QDateTime(QDate(2023, 3, 14), QTime(10, 0)));
+    const int id = AddEmployee("Ana", "Jović", QDate(2015, 3, 15), QDate(2015, 3, 15));
+    AddPeriod(id, QVariant(), QDate(2019, 2, 1), QDate(2019, 3, 31));  // 0 y 1 m 31 d
+    AddPeriod(id, QVariant(), QDate(2021, 3, 1), QDate(2021, 3, 29));  // 0 y 0 m 29 d
+    for (const char* sort : {"", "workingstartdate DESC", "workingenddate DESC, employer"}) {
+        SCOPED_TRACE(sort);
+        Boxes.clear();
+        // The sort a click left on the window's dataset, kept across reopening.
+        HResourcesDM->EmployeePreviousWorkingZQ->SetSortedFields(QString::fromLatin1(sort));
+        OpenEmployee(id);
+        WhenWindowShows({});
+        UpdatePreviousServiceFromHistory(*HResourcesDM, nullptr, {});
+        EXPECT_EQ(StoredPreviousService(id), (std::vector<int>{0, 3, 0}));
+
+        OpenEmployee(id);
+        ShowLengthOfService(*HResourcesDM);
+        const auto report = ServiceReport(Conn(), ReadServiceEmployees(Conn()), rtl::DateTimeFromQDateTime(host::Now()));
+        ASSERT_EQ(report.size(), 1u);
+        const TServiceReportRow& row = report[0];
+        EXPECT_EQ(MessageNumbers(), (std::vector<int>{row.atEmployer.Years, row.atEmployer.Months, row.atEmployer.Days,
+                                                      row.total.Years, row.total.Months, row.total.Days}));
+    }
 }
 
 TEST_P(LengthOfServiceTest, NoPeriodsGiveZeroAndARowLeftInEditingIsPostedFirst) {
