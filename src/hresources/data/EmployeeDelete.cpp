@@ -1,9 +1,11 @@
 #include "hresources/data/EmployeeDelete.h"
 
 #include "host/MessageBoxes.h"
+#include "host/UpdateConflicts.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/TZConnection.h"
+#include "platform/db/UpdateConflict.h"
 
 namespace ovintra::hresources {
 
@@ -42,13 +44,21 @@ void DeleteEmployee(THResourcesDM& dm) {
     }
     if (!host::Confirm(EmployeeDeleteQuestion(dm), host::TModalResult::No)) return;
     db::TZConnection& connection = Connection(dm);
-    connection.StartTransaction();
-    try {
-        employees.Delete();
-        connection.Commit();
-    } catch (...) {
-        connection.Rollback();
-        throw;
+    for (;;) {
+        connection.StartTransaction();
+        try {
+            employees.Delete();
+            connection.Commit();
+            return;
+        } catch (const db::UpdateConflictError& conflict) {
+            // Another user changed the employee meanwhile: the rows are back, and
+            // the user decides whether to delete it all the same, in a new transaction.
+            connection.Rollback();
+            if (host::AskUpdateConflict(conflict) != host::TConflictAnswer::WriteOver) return;
+        } catch (...) {
+            connection.Rollback();
+            throw;
+        }
     }
 }
 

@@ -18,7 +18,9 @@ OV_EXPORT QString EmployeeDeleteQuestion(const THResourcesDM& dm);
 
 // Asks the question above with "Ne" as the default button and, on "Da", deletes
 // the current employee of EmployeeZQ with its rows in one transaction. A failure
-// rolls back every row and is raised; nothing when the list is closed or empty.
+// rolls back every row and is raised; another user's change to the employee
+// meanwhile asks the conflict question (delete all the same, or see the change).
+// Nothing when the list is closed or empty.
 OV_EXPORT void DeleteEmployee(THResourcesDM& dm);
 
 // EmployeeZQ's BeforeDelete: deletes the rows that belong to the current

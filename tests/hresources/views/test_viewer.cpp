@@ -26,6 +26,8 @@
 
 #include <memory>
 
+#include <gmock/gmock.h>
+
 using namespace ovintra;
 using namespace ovintra::hresources;
 
@@ -232,6 +234,21 @@ TEST_P(ViewerTest, ARefusedEmployeeDeleteKeepsEverythingThatBelongsToIt) {
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[1].type, host::TMsgDlgType::Error);
     EXPECT_EQ(Belongings(marko), 5) << "rolled back with the refused employee delete";
+    EXPECT_FALSE(Conn().InTransaction());
+}
+
+TEST_P(ViewerTest, AnEmployeeChangedMeanwhileIsDeletedWithItsRowsOnlyWhenTheUserSaysSo) {
+    const int marko = Employee("Petrović", "Marko", "001");
+    AddBelongings(marko, "A1B2");
+    Search();
+    Conn().ExecSQL(QStringLiteral("UPDATE employee SET phone = '011 555' WHERE employeeid = %1").arg(marko));
+    Answer = host::TModalResult::Yes;  // delete, and delete all the same
+    frame->EmployeeDelete->trigger();
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[1].type, host::TMsgDlgType::Warning);
+    EXPECT_THAT(Boxes[1].text.toStdString(), testing::HasSubstr("011 555"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employee WHERE employeeid = %1").arg(marko)), 0);
+    EXPECT_EQ(Belongings(marko), 0);
     EXPECT_FALSE(Conn().InTransaction());
 }
 
