@@ -7,6 +7,7 @@
 #include "console/DatabaseSetup.h"
 #include "console/FormCapture.h"
 #include "console/MainWindow.h"
+#include "console/WindowPlacement.h"
 #include "host/ErrorDisplay.h"
 #include "host/Localization.h"
 #include "host/MessageBoxes.h"
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 using namespace ovintra;
 using namespace ovintra::console;
@@ -103,6 +105,10 @@ int main(int argc, char** argv) {
 
     int result = 0;
     {
+        // Each user's windows open where that user left them; a screenshot run keeps the defaults.
+        std::unique_ptr<TWindowPlacement> placement;
+        if (host::TUserDesc user; !offScreen && console->Security().GetUser(user, false))
+            placement = std::make_unique<TWindowPlacement>(console->Security().GetConnection(), user.ID);
         TMainWindow window(*console);
         window.resize(1280, 800);
         window.show();
