@@ -211,7 +211,9 @@ private:
                                         std::chrono::duration<double, std::milli>(Clock::now() - t0).count()});
                 ++ledger.conflicts;
                 q.ResolveConflict(conflict, db::TConflictChoice::KeepMine);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                if (ledger.errors < 2 && qEnvironmentVariableIsSet("OVINTRA_BENCH_DEBUG"))
+                    std::fprintf(stderr, "clerk %d: %s\n", number_, e.what());
                 ledger.posts.push_back({std::chrono::duration<double>(t0 - start_).count(),
                                         std::chrono::duration<double, std::milli>(Clock::now() - t0).count()});
                 ++ledger.errors;
@@ -473,7 +475,7 @@ int main(int argc, char** argv) {
     if (!mysql.isEmpty()) {
         const auto settings = db::ConnectionSettings::parse(mysql);
         const QString name = (settings.database.isEmpty() ? QStringLiteral("ovintra") : settings.database) + "_clerks";
-        auto conn = db::TZConnection::fromUrl(mysql);
+        auto conn = db::TZConnection::fromUrl(WithDatabase(mysql, QString()));
         conn->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
         conn->ExecSQL(QStringLiteral("CREATE DATABASE `%1` DEFAULT CHARACTER SET cp1250").arg(name));
         offices.push_back({"MySQL", db::Engine::MySQL, WithDatabase(mysql, name), {}});

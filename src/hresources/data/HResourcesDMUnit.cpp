@@ -393,7 +393,13 @@ bool THResourcesDM::TestEmployeeCode(db::TField& field) {
         FGeneratedCode = GetNewEmployeeCode();
         field.SetAsString(FGeneratedCode);
     }
-    return TestUniqueCode(field);
+    throw db::ValidationError(NoFreeCodeMessage());
+}
+
+QString THResourcesDM::NoFreeCodeMessage() {
+    return QStringLiteral("Novi zaposleni nije upisan: drugi korisnici u isto vreme dodaju zaposlene, pa slobodan kod "
+                          "nije dobijen ni posle %1 pokušaja. Pokušajte ponovo.")
+        .arg(kNewCodeAttempts);
 }
 
 db::TDataAction THResourcesDM::EmployeeZQPostError(db::TDataSet& dataSet, const std::exception& error) {
@@ -406,13 +412,10 @@ db::TDataAction THResourcesDM::EmployeeZQPostError(db::TDataSet& dataSet, const 
     if (!codeHolder.isEmpty() && !FGeneratedCode.isEmpty() && code == FGeneratedCode) {
         const QString next = GetNewEmployeeCode();
         if (++FCodeRetries > kNewCodeAttempts || next == code)
-            throw db::ValidationError(
-                QStringLiteral("Novi zaposleni nije upisan: drugi korisnici u isto vreme dodaju zaposlene, pa "
-                               "slobodan kod nije dobijen ni posle %1 pokušaja. Pokušajte ponovo.")
-                    .arg(kNewCodeAttempts));
+            throw db::ValidationError(NoFreeCodeMessage());
         // Clerks who collided all computed the same next code; a short pause of a
         // different length for each lets one of them store it before the others look again.
-        std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(1, 8) * FCodeRetries));
+        std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(1, 11) * FCodeRetries));
         FGeneratedCode = GetNewEmployeeCode();
         EmployeeZQcode->SetAsString(FGeneratedCode);
         return db::TDataAction::daRetry;

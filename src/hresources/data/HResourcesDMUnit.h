@@ -216,7 +216,8 @@ private:
     // Looks the employee's new value up in zipcityframe and writes the other field.
     void SyncZipCity(db::TField& changed, const QString& lookupColumn, db::TField& other);
 
-    static constexpr int kNewCodeAttempts = 5;
+    static constexpr int kNewCodeAttempts = 8;
+    static QString NoFreeCodeMessage();
     // The code proposed for the new row, and how often its insert took the next one.
     QString FGeneratedCode;
     int FCodeRetries = 0;

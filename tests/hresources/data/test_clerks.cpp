@@ -172,7 +172,7 @@ TEST_P(ClerksTest, AnInsertThatCollidesTakesTheNextCodeAFewTimesThenSaysSo) {
         employees.Post();
         FAIL() << "posted past every collision";
     } catch (const db::ValidationError& e) {
-        EXPECT_THAT(e.message().toStdString(), HasSubstr("slobodan kod nije dobijen ni posle 5 pokušaja"));
+        EXPECT_THAT(e.message().toStdString(), HasSubstr("slobodan kod nije dobijen ni posle 8 pokušaja"));
     }
     EXPECT_EQ(employees.State(), db::TDataSetState::dsInsert);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM employee WHERE personalidentificator = '0303980715001'"), 0);
