@@ -18,6 +18,7 @@ TCustomDM::~TCustomDM() = default;
 
 void TCustomDM::SetZConnection(db::TZConnection* connection) {
     FZConnection = connection;
+    FPickLists.Forget();
     for (auto* dataSet : FDataSetList) dataSet->SetConnection(connection);
 }
 

@@ -15,24 +15,26 @@ namespace ovintra::host {
 
 namespace {
 
-// The name of an index that starts with the column, empty when none does: only
-// then is a seek per value cheaper than one pass over the table.
-QString LeadingIndex(db::TZConnection& connection, const QString& table, const QString& column) {
-    const db::Params names{{QStringLiteral("t"), table}, {QStringLiteral("c"), column}};
+// The table's indexes by the column they start with (lower case), read once:
+// a loose scan is cheaper than one pass over the table only with such an index.
+std::map<QString, QString> LeadingIndexes(db::TZConnection& connection, const QString& table) {
     auto cursor = connection.OpenCursor(
         connection.engine() == db::Engine::SQLite
-            ? QStringLiteral("SELECT il.name FROM pragma_index_list(:t) AS il, pragma_index_info(il.name) AS ii "
-                             "WHERE ii.seqno = 0 AND ii.name = :c COLLATE NOCASE LIMIT 1")
-            : QStringLiteral("SELECT index_name FROM information_schema.statistics WHERE table_schema = DATABASE() "
-                             "AND table_name = :t AND column_name = :c AND seq_in_index = 1 LIMIT 1"),
-        names);
-    if (!cursor->next()) return {};
-    const std::string_view name = cursor->text(0);
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+            ? QStringLiteral("SELECT ii.name, il.name FROM pragma_index_list(:t) AS il, pragma_index_info(il.name) AS ii "
+                             "WHERE ii.seqno = 0")
+            : QStringLiteral("SELECT column_name, index_name FROM information_schema.statistics "
+                             "WHERE table_schema = DATABASE() AND table_name = :t AND seq_in_index = 1"),
+        {{QStringLiteral("t"), table}});
+    std::map<QString, QString> indexes;
+    auto text = [&](int column) {
+        const std::string_view t = cursor->text(column);
+        return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    };
+    while (cursor->next()) indexes.emplace(text(0).toLower(), text(1));
+    return indexes;
 }
 
-QString Statement(db::TZConnection& connection, const QString& table, const QString& column) {
-    const QString index = LeadingIndex(connection, table, column);
+QString Statement(db::TZConnection& connection, const QString& table, const QString& column, const QString& index) {
     if (connection.engine() == db::Engine::MySQL) {
         // The loose index scan, named: the server's own choice takes a full index
         // scan for it on a small table, or while its statistics lag behind a load.
@@ -66,13 +68,19 @@ const TPickLists::TValues& TPickLists::Values(db::TZConnection& connection, cons
 void TPickLists::Forget(const QString& table) {
     if (table.isEmpty()) {
         FLists.clear();
+        FIndexes.clear();
         return;
     }
     std::erase_if(FLists, [&](const auto& entry) { return entry.first.first.compare(table, Qt::CaseInsensitive) == 0; });
 }
 
 TPickLists::TValues TPickLists::Read(db::TZConnection& connection, const QString& table, const QString& column) {
-    std::vector<std::optional<std::string>> rows = connection.TextColumn(Statement(connection, table, column));
+    auto indexes = FIndexes.find(table.toLower());
+    if (indexes == FIndexes.end()) indexes = FIndexes.emplace(table.toLower(), LeadingIndexes(connection, table)).first;
+    const auto index = indexes->second.find(column.toLower());
+    const QString indexName = index == indexes->second.end() ? QString() : index->second;
+    std::vector<std::optional<std::string>> rows =
+        connection.TextColumn(Statement(connection, table, column, indexName));
 
     TValues result;
     std::vector<std::string> texts;

@@ -35,13 +35,16 @@ public:
 
     // The column's values, read on first use. `table` and `column` are checked names.
     const TValues& Values(db::TZConnection& connection, const QString& table, const QString& column);
-    // Forgets the lists of `table`, or all of them when it is empty.
+    // Forgets the lists of `table`, or all of them and the indexes when it is empty.
     void Forget(const QString& table = QString());
 
-    static TValues Read(db::TZConnection& connection, const QString& table, const QString& column);
-
 private:
+    TValues Read(db::TZConnection& connection, const QString& table, const QString& column);
+
     std::map<std::pair<QString, QString>, TValues> FLists;
+    // Per table (lower case): the index each column leads, by column; the schema
+    // does not change while the console runs.
+    std::map<QString, std::map<QString, QString>> FIndexes;
 };
 
 }  // namespace ovintra::host
