@@ -252,6 +252,13 @@ protected:
             admin->ExecSQL("DROP DATABASE IF EXISTS " + database);
             admin->ExecSQL("CREATE DATABASE " + database + " DEFAULT CHARACTER SET cp1250");
         }
+        {
+            // The second node may not have applied the new database yet: a causal read waits for it.
+            auto probe = TZConnection::fromUrl(node(1, QString()));
+            probe->ExecSQL("SET SESSION wsrep_sync_wait = 15");
+            probe->OpenCursor("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = :n",
+                              {{"n", database}})->next();
+        }
         connA = TZConnection::fromUrl(node(0, database));
         connB = TZConnection::fromUrl(node(1, database));
         // Each node's reads and writes wait until it has applied what the cluster
