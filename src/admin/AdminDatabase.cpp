@@ -53,7 +53,8 @@ std::optional<db::ConnectionSettings> DatabaseOption::Settings(const QCommandLin
 
 std::unique_ptr<db::TZConnection> OpenDatabase(db::ConnectionSettings settings, Access access) {
     if (access == Access::ReadOnly && settings.engine == db::Engine::SQLite) {
-        // Opening a missing file would make an empty database in its place.
+        settings.readOnly = true;
+        // Said before SQLite's own, less clear, "unable to open".
         if (settings.path != ":memory:" && !QFileInfo(settings.path).isFile())
             throw db::OvintraError(QString("baza %1 ne postoji").arg(settings.path));
     }

@@ -3,6 +3,7 @@
 #include "host/SqlName.h"
 #include "host/TValidator.h"
 #include "platform/db/TField.h"
+#include "platform/db/TextKey.h"
 #include "platform/db/TZQuery.h"
 
 #include <cmath>
@@ -34,8 +35,15 @@ bool TestUnique(db::TField& field, const QString& table, const QString& column, 
     if (!query || !query->Connection())
         throw db::DataSetError(QStringLiteral("%1: provera jedinstvenosti nema vezu sa bazom.").arg(field.DisplayLabel()));
 
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :value").arg(CheckedSqlName(table), CheckedSqlName(column));
-    db::Params params{{QStringLiteral("value"), field.Value()}};
+    // Text compares as the tables compare it (and as their unique keys do).
+    const bool text = field.DataType() == db::TFieldType::ftString;
+    const db::KeyCondition holds =
+        text ? db::TextKeyEquals(query->Connection()->engine(), CheckedSqlName(column), field.Size(),
+                                 QStringLiteral("value"), field.AsString())
+             : db::KeyCondition{CheckedSqlName(column) + QStringLiteral(" = :value"), field.Value()};
+    if (text && holds.value.isNull()) return true;
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(CheckedSqlName(table), holds.sql);
+    db::Params params{{QStringLiteral("value"), holds.value}};
     if (!keyColumn.isEmpty()) {
         QVariant key;
         if (keyValue != 0) {

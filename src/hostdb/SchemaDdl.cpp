@@ -1,7 +1,7 @@
 #include "hostdb/SchemaDdl.h"
 
 #include "hostdb/HostSchema.h"
-#include "platform/db/SqliteCollation.h"
+#include "platform/db/TextKey.h"
 
 #include <QStringList>
 
@@ -84,7 +84,7 @@ QString indexedParts(const Table& table, const Index& index, Engine engine) {
         return index.form == IndexForm::Key ? derived : derived + ", " + column;
     }
     if (index.form == IndexForm::LengthThenText) return "LENGTH(" + column + "), " + column;
-    return TextKeySql(column, table.column(index.columns.front())->width, engine);
+    return db::TextKeySql(column, table.column(index.columns.front())->width, engine);
 }
 
 QString createIndexDdl(const Table& table, const Index& index, Engine engine, bool ifNotExists) {
@@ -100,17 +100,6 @@ QString QuoteName(const QString& name, Engine engine) {
     QString s = name;
     s.replace(q, QString(2, q));
     return q + s + q;
-}
-
-QString TextKeySql(const QString& column, int width, Engine engine) {
-    if (engine == Engine::MySQL) return "NULLIF(" + column + ", '')";
-    return db::cp1250KeySql(column, width);
-}
-
-QVariant TextKeyValue(const QString& text, Engine engine) {
-    if (engine == Engine::MySQL) return text;
-    const QString key = db::cp1250Key(text);
-    return key.isNull() ? QVariant() : QVariant(key);
 }
 
 std::vector<QString> TableDdl(const Table& table, Engine engine) {

@@ -7,7 +7,6 @@
 #include "platform/db/TZConnection.h"
 
 #include <QString>
-#include <QVariant>
 
 #include <vector>
 
@@ -22,12 +21,6 @@ OV_EXPORT std::vector<QString> SchemaDdl(db::Engine engine);
 // time (on MySQL one ALTER TABLE), so a step cut off after them can run again.
 OV_EXPORT std::vector<QString> AddIndexesDdl(const Table& table, const std::vector<QString>& indexNames,
                                             db::Engine engine);
-// What a Key index holds for a text column of that width: what two texts must
-// share to count as equal, NULL for an empty or blank text.
-OV_EXPORT QString TextKeySql(const QString& column, int width, db::Engine engine);
-// The value to compare with TextKeySql of a column to find the rows holding `text`
-// as the index compares it.
-OV_EXPORT QVariant TextKeyValue(const QString& text, db::Engine engine);
 // An identifier quoted for the engine (backticks on MySQL, double quotes on SQLite).
 OV_EXPORT QString QuoteName(const QString& name, db::Engine engine);
 

@@ -3,6 +3,7 @@
 #include "hostdb/HostSchema.h"
 #include "hostdb/SchemaDdl.h"
 #include "hostdb/SchemaInstall.h"
+#include "platform/db/TextKey.h"
 
 #include <QStringList>
 
@@ -21,7 +22,8 @@ QString text(const db::Cursor& cursor, int column) {
 QStringList sharedValues(db::TZConnection& conn, const QString& column) {
     constexpr int kGroupsShown = 10;
     const db::Engine engine = conn.engine();
-    const QString key = TextKeySql(column, HostTable("employee").column(column)->width, engine);
+    const int width = HostTable("employee").column(column)->width;
+    const QString key = db::TextKeySql(column, width, engine);
     std::vector<QString> values;
     {
         auto groups = conn.OpenCursor(QString("SELECT MIN(%1), COUNT(*) FROM employee WHERE %2 IS NOT NULL "
@@ -32,10 +34,10 @@ QStringList sharedValues(db::TZConnection& conn, const QString& column) {
     QStringList lines;
     for (const QString& value : values) {
         QStringList holders;
-        auto rows = conn.OpenCursor(QString("SELECT lastname, firstname, code FROM employee WHERE %1 = %2 "
-                                            "ORDER BY employeeid")
-                                        .arg(key, ":value"),
-                                    {{"value", TextKeyValue(value, engine)}});
+        const db::KeyCondition holds = db::TextKeyEquals(engine, column, width, "value", value);
+        auto rows = conn.OpenCursor(
+            QString("SELECT lastname, firstname, code FROM employee WHERE %1 ORDER BY employeeid").arg(holds.sql),
+            {{"value", holds.value}});
         while (rows->next())
             holders << QString("%1 %2 (%3)").arg(text(*rows, 0), text(*rows, 1), text(*rows, 2));
         lines << QString::fromUtf8("„%1“: %2").arg(value, holders.join(", "));

@@ -10,7 +10,10 @@
 #include "../hostdb/SchemaVersion1.h"
 #include "hostdb/HostSchema.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 using namespace ovintra;
 
@@ -83,6 +86,57 @@ TEST(AdminCli, NeverShowsTheDatabasePassword) {
     const Outcome fromEnv = admin({"init", "--database", "mysql://staff@127.0.0.1:1/kadrovi"}, env);
     EXPECT_EQ(fromEnv.code, 1);
     EXPECT_FALSE((fromEnv.out + fromEnv.err).contains("Tajna-Lozinka-78")) << fromEnv.err.toStdString();
+}
+
+// verify-login and report only read: a missing file stays missing, an existing
+// one keeps its journal mode and its bytes.
+TEST(AdminCli, CommandsThatOnlyReadNeitherCreateNorChangeASqliteFile) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("missing.db");
+    const QString present = dir.filePath("present.db");
+    {
+        auto conn = db::TZConnection::fromUrl("sqlite:" + present);
+        conn->Connect();
+        hostdb::CreateSchema(*conn);
+        conn->ExecSQL("PRAGMA journal_mode = DELETE");
+    }
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes(present);
+    struct Case {
+        QStringList args;
+        QByteArray input;
+    };
+    for (const QString& path : {missing, present}) {
+        const Case cases[] = {
+            {{"verify-login", "--database", "sqlite:" + path, "--employee", "001"}, "x\n"},
+            {{"report", "service", "--as-of", "2024-01-01", "--database", "sqlite:" + path}, {}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.args.join(' ').toStdString());
+            const Outcome r = test::RunAdmin(c.args, c.input);
+            if (path == missing) {
+                EXPECT_EQ(r.code, 1);
+                EXPECT_TRUE(r.err.contains("ne postoji")) << r.err.toStdString();
+            } else {
+                EXPECT_NE(r.code, -1);
+            }
+            EXPECT_FALSE(QFileInfo::exists(missing));
+            EXPECT_FALSE(QFileInfo::exists(present + "-wal"));
+            EXPECT_EQ(bytes(present), before);
+        }
+    }
+    auto conn = db::TZConnection::fromUrl("sqlite:" + present);
+    db::ConnectionSettings settings = conn->settings();
+    settings.readOnly = true;
+    db::TZConnection reader(settings);
+    reader.Connect();
+    auto mode = reader.OpenCursor("PRAGMA journal_mode");
+    ASSERT_TRUE(mode->next());
+    EXPECT_EQ(QString::fromUtf8(mode->text(0).data(), mode->text(0).size()), "delete");
+    EXPECT_THROW(reader.ExecSQL("DELETE FROM employee"), db::DatabaseError);
 }
 
 TEST_P(AdminInit, CreatesFillsAndNeverDuplicates) {

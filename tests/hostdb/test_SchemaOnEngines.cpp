@@ -7,6 +7,7 @@
 #include "hostdb/SchemaDdl.h"
 #include "hostdb/SchemaInstall.h"
 #include "platform/db/SqliteCollation.h"
+#include "platform/db/TextKey.h"
 
 #include <gtest/gtest.h>
 
@@ -320,10 +321,10 @@ TEST(SqliteTextKey, EqualKeysExactlyWhereTheCollationIsEqual) {
             samples << letter << "x" + letter << letter + " " << "A" + letter;
         }
     for (const QString& s : samples) conn->ExecSQL("INSERT INTO s (v) VALUES (:v)", {{"v", s}});
-    const QString key = hostdb::TextKeySql("a.v", 6, Engine::SQLite);
+    const QString key = db::TextKeySql("a.v", 6, Engine::SQLite);
     auto c = conn->OpenCursor(QString("SELECT a.v, b.v, (a.v = b.v COLLATE CP1250_CI) AS same, %1 IS %2 AS samekey "
                                       "FROM s AS a, s AS b WHERE a.v <> '' AND b.v <> ''")
-                                  .arg(key, hostdb::TextKeySql("b.v", 6, Engine::SQLite)));
+                                  .arg(key, db::TextKeySql("b.v", 6, Engine::SQLite)));
     int pairs = 0, mismatches = 0;
     while (c->next()) {
         ++pairs;
@@ -335,12 +336,12 @@ TEST(SqliteTextKey, EqualKeysExactlyWhereTheCollationIsEqual) {
     EXPECT_EQ(mismatches, 0);
     // The program's own key of a typed value is the one SQLite computes.
     for (const QString& s : samples) {
-        auto k = conn->OpenCursor("SELECT " + hostdb::TextKeySql("v", 6, Engine::SQLite) + " FROM s WHERE v = :v",
+        auto k = conn->OpenCursor("SELECT " + db::TextKeySql("v", 6, Engine::SQLite) + " FROM s WHERE v = :v",
                                   {{"v", s}});
         ASSERT_TRUE(k->next());
-        const QVariant mine = hostdb::TextKeyValue(s, Engine::SQLite);
+        const QString mine = db::cp1250Key(s);
         EXPECT_EQ(k->isNull(0), mine.isNull()) << s.toStdString();
-        if (!k->isNull(0)) EXPECT_EQ(str(*k, 0), mine.toString()) << s.toStdString();
+        if (!k->isNull(0)) EXPECT_EQ(str(*k, 0), mine) << s.toStdString();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/TField.h"
 #include "platform/db/TZConnection.h"
+#include "platform/db/TextKey.h"
 
 namespace ovintra::hresources {
 
@@ -21,14 +22,17 @@ QString text(const db::Cursor& cursor, int column) {
 
 }  // namespace
 
-QString EmployeeHolding(db::TZConnection& connection, const QString& column, const QVariant& value,
+QString EmployeeHolding(db::TZConnection& connection, const QString& column, const db::TField& field,
                         std::int64_t exceptId) {
-    if (!value.isValid() || value.isNull()) return {};
+    if (field.IsNull()) return {};
+    const db::KeyCondition holds = db::TextKeyEquals(connection.engine(), host::CheckedSqlName(column), field.Size(),
+                                                     QStringLiteral("value"), field.AsString());
+    if (holds.value.isNull()) return {};
     auto cursor = connection.OpenCursor(
-        QStringLiteral("SELECT lastname, firstname, code FROM employee WHERE %1 = :value AND employeeid <> :id "
+        QStringLiteral("SELECT lastname, firstname, code FROM employee WHERE %1 AND employeeid <> :id "
                        "ORDER BY employeeid")
-            .arg(host::CheckedSqlName(column)),
-        {{QStringLiteral("value"), value}, {QStringLiteral("id"), static_cast<qlonglong>(exceptId)}});
+            .arg(holds.sql),
+        {{QStringLiteral("value"), holds.value}, {QStringLiteral("id"), static_cast<qlonglong>(exceptId)}});
     if (!cursor->next()) return {};
     QString name = (text(*cursor, 0) + QLatin1Char(' ') + text(*cursor, 1)).trimmed();
     const QString code = text(*cursor, 2);

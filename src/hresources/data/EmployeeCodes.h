@@ -19,8 +19,9 @@ class TZConnection;
 namespace ovintra::hresources {
 
 // "Petrović Marko (001)": the employee other than exceptId (0: any) whose
-// column holds the value, compared as the column compares; empty when none does.
-OV_EXPORT QString EmployeeHolding(db::TZConnection& connection, const QString& column, const QVariant& value,
+// column holds the field's text, compared as the column's unique key compares;
+// empty when none does.
+OV_EXPORT QString EmployeeHolding(db::TZConnection& connection, const QString& column, const db::TField& field,
                                   std::int64_t exceptId);
 
 // Refuses the field's value that another employee holds: "JMBG već ima zaposleni Petrović Marko (001)".

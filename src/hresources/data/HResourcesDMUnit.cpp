@@ -364,7 +364,7 @@ bool TestUniqueEmployeeColumn(db::TField& field, const QString& column) {
     auto* query = dynamic_cast<db::TZQuery*>(field.DataSet());
     const db::TField* key = query ? query->FindField(QStringLiteral("employeeid")) : nullptr;
     const std::int64_t self = key && !key->IsNull() ? key->AsLargeInt() : 0;
-    const QString holder = query ? EmployeeHolding(*query->Connection(), column, field.Value(), self) : QString();
+    const QString holder = query ? EmployeeHolding(*query->Connection(), column, field, self) : QString();
     if (holder.isEmpty()) return false;
     RefuseHeldValue(field, holder);
 }
@@ -408,7 +408,7 @@ db::TDataAction THResourcesDM::EmployeeZQPostError(db::TDataSet& dataSet, const 
     // Another clerk stored the same value between the rule's look-up and this insert.
     db::TZConnection& conn = *ZConnection();
     const QString code = EmployeeZQcode->AsString();
-    const QString codeHolder = EmployeeHolding(conn, QStringLiteral("code"), code, 0);
+    const QString codeHolder = EmployeeHolding(conn, QStringLiteral("code"), *EmployeeZQcode, 0);
     if (!codeHolder.isEmpty() && !FGeneratedCode.isEmpty() && code == FGeneratedCode) {
         const QString next = GetNewEmployeeCode();
         if (++FCodeRetries > kNewCodeAttempts || next == code)
@@ -422,7 +422,7 @@ db::TDataAction THResourcesDM::EmployeeZQPostError(db::TDataSet& dataSet, const 
     }
     if (!codeHolder.isEmpty()) RefuseHeldValue(*EmployeeZQcode, codeHolder);
     const QString idHolder =
-        EmployeeHolding(conn, QStringLiteral("personalidentificator"), EmployeeZQpersonalidentificator->Value(), 0);
+        EmployeeHolding(conn, QStringLiteral("personalidentificator"), *EmployeeZQpersonalidentificator, 0);
     if (!idHolder.isEmpty()) RefuseHeldValue(*EmployeeZQpersonalidentificator, idHolder);
     return db::TDataAction::daFail;
 }

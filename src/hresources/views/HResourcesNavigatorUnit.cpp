@@ -5,6 +5,7 @@
 #include "hresources/resources/HResourcesResourceString.h"
 #include "hresources/views/ListWorkingYears.h"
 #include "hresources/views/SearchValue.h"
+#include "platform/db/TextKey.h"
 
 #include <QStringList>
 
@@ -109,9 +110,10 @@ host::TSearchQuery THResourcesNavigatorForm::ParseSQL() {
             continue;
         }
         if (key.match == Match::Key) {
-            const db::TZConnection& connection = *HResourcesDM->ZConnection();
-            const KeyCondition condition = KeyEquals(connection.engine(), expression,
-                                                     HResourcesDM->EmployeeZQpersonalidentificator->Size(), name, value);
+            // As the tables compare it, answered from the column's index.
+            const db::KeyCondition condition =
+                db::TextKeyEquals(HResourcesDM->ZConnection()->engine(), expression,
+                                  HResourcesDM->EmployeeZQpersonalidentificator->Size(), name, value);
             conditions << condition.sql;
             query.Params.emplace_back(name, condition.value);
             continue;

@@ -1,7 +1,6 @@
 #include "hresources/views/SearchValue.h"
 
 #include "platform/db/CodePage1250.h"
-#include "platform/db/SqliteCollation.h"
 
 namespace ovintra::hresources {
 
@@ -11,12 +10,7 @@ QString PrefixPattern(const QString& value) {
     return pattern + u'%';
 }
 
-KeyCondition KeyEquals(db::Engine engine, const QString& column, int width, const QString& parameter,
-                       const QString& value) {
-    if (engine == db::Engine::MySQL) return {column + QStringLiteral("_key = :") + parameter, value};
-    const QString key = db::cp1250Key(value);
-    return {db::cp1250KeySql(column, width) + QStringLiteral(" = :") + parameter, key.isNull() ? QVariant() : QVariant(key)};
-}
+
 
 bool FitsCodePage1250(const QString& value) { return db::FirstOutsideCodePage1250(value) < 0; }
 

@@ -221,9 +221,14 @@ QString cp1250KeySql(const QString& operand, int width) {
                          .arg(uint(firstChanged))
                          .arg(cases);
     }
+    // char() takes at most a hundred or so arguments.
+    constexpr int kPerCall = 100;
+    QStringList calls;
+    for (qsizetype from = 0; from < positions.size(); from += kPerCall)
+        calls << QStringLiteral("char(%1)").arg(positions.mid(from, kPerCall).join(QStringLiteral(", ")));
     return QStringLiteral("NULLIF(CASE WHEN %1 IS NULL THEN NULL WHEN %1 NOT GLOB '*[^ -%2]*' THEN rtrim(%1, ' ') "
-                          "ELSE rtrim(char(%3) || substr(%1, %4), ' ') END, '')")
-        .arg(operand, QString(QChar(char16_t(firstChanged - 1))), positions.join(QStringLiteral(", ")))
+                          "ELSE rtrim(%3 || substr(%1, %4), ' ') END, '')")
+        .arg(operand, QString(QChar(char16_t(firstChanged - 1))), calls.join(QStringLiteral(" || ")))
         .arg(width + 1);
 }
 

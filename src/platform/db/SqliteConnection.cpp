@@ -143,8 +143,8 @@ void SqliteConnection::open() {
     const QByteArray path =
         settings_.path == QLatin1String(":memory:") ? QByteArray(":memory:") : QDir::toNativeSeparators(settings_.path).toUtf8();
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int access = settings_.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.constData(), &db, access | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         DatabaseError e = sqliteError(db, rc, QStringLiteral("Nije moguće otvoriti bazu podataka %1").arg(settings_.displayUrl()));
         sqlite3_close_v2(db);
@@ -155,7 +155,7 @@ void SqliteConnection::open() {
     sqlite3_busy_timeout(db_, 5000);
     try {
         run("PRAGMA foreign_keys = ON");
-        if (path != ":memory:") {
+        if (path != ":memory:" && !settings_.readOnly) {
             run("PRAGMA journal_mode = WAL");
             run("PRAGMA synchronous = NORMAL");
         }

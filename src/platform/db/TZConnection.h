@@ -37,6 +37,9 @@ struct OV_EXPORT ConnectionSettings {
     QString database;
     QString socket;
     int timeoutSeconds = 10;  // connect, read and write timeouts on MySQL
+    // For commands that only read: a SQLite file is opened read-only, never
+    // created, and its journal mode is left as it is. Not part of the URL.
+    bool readOnly = false;
 
     // Throws DatabaseError on a malformed URL (the message never shows the password).
     static ConnectionSettings parse(const QString& url);

@@ -80,6 +80,9 @@ TEST_P(RulesTest, ANewEmployeeNeedsEachRequiredEntry) {
         // A value another employee holds names that employee.
         {dm->EmployeeZQcode, QString("001"), "Kod već ima zaposleni Petrović Ana (001)"},
         {dm->EmployeeZQpersonalidentificator, QString("0101980710005"), "JMBG već ima zaposleni Petrović Ana (001)"},
+        // Compared as the tables compare text, on both engines: trailing blanks and case do not count.
+        {dm->EmployeeZQcode, QString("001  "), "Kod već ima zaposleni Petrović Ana (001)"},
+        {dm->EmployeeZQpersonalidentificator, QString("0101980710005 "), "JMBG već ima zaposleni Petrović Ana (001)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field->Name().toStdString() + " = " + c.value.toString().toStdString());
