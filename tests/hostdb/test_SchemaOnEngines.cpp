@@ -341,7 +341,9 @@ TEST(SqliteTextKey, EqualKeysExactlyWhereTheCollationIsEqual) {
         ASSERT_TRUE(k->next());
         const QString mine = db::cp1250Key(s);
         EXPECT_EQ(k->isNull(0), mine.isNull()) << s.toStdString();
-        if (!k->isNull(0)) EXPECT_EQ(str(*k, 0), mine) << s.toStdString();
+        if (!k->isNull(0)) {
+            EXPECT_EQ(str(*k, 0), mine) << s.toStdString();
+        }
     }
 }
 
