@@ -4,10 +4,16 @@
 #include <mysql.h>
 #include <mysqld_error.h>
 
+#include <poll.h>
+
+#include <chrono>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <random>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace ovintra::db {
 
@@ -25,16 +31,36 @@ struct MysqlStatement {
 
 namespace {
 
-constexpr const char* kSqlMode =
-    "SET SESSION sql_mode = 'STRICT_ALL_TABLES,NO_ZERO_DATE,NO_ZERO_IN_DATE,ERROR_FOR_DIVISION_BY_ZERO'";
+constexpr const char* kSqlMode = "'STRICT_ALL_TABLES,NO_ZERO_DATE,NO_ZERO_IN_DATE,ERROR_FOR_DIVISION_BY_ZERO'";
+// A Galera node outside the Primary component refuses statements with this code
+// (ER_UNKNOWN_COM_ERROR, "WSREP has not yet prepared node for application use").
+constexpr unsigned kNotPrimary = 1047;
+// A single statement outside a transaction refused by a deadlock or a cluster
+// certification conflict did not apply: it runs again after 20, 60, 180 ms (with jitter).
+constexpr int kConflictRetries = 3;
+constexpr int kConflictBackoffMs = 20;
 // Texts longer than this are read on demand instead of into a buffer of the column's longest value.
 constexpr unsigned long kInlineTextLimit = 1 << 20;
 constexpr unsigned kBinaryCharset = 63;
 
-DatabaseError statementError(unsigned code, const char* message) {
-    return DatabaseError(QStringLiteral("Greška baze podataka: %1 (MySQL %2)").arg(QString::fromUtf8(message)).arg(code),
-                         static_cast<int>(code));
+DatabaseError statementError(unsigned code, const QString& message) {
+    if (code == ER_LOCK_WAIT_TIMEOUT)
+        return DatabaseError(QStringLiteral("Podaci su zauzeti: drugi korisnik ih upravo menja ili je baza zaključana "
+                                            "(npr. radi rezervne kopije). Naredba nije izvršena; pokušajte ponovo. (MySQL %1)")
+                                 .arg(code),
+                             static_cast<int>(code), DatabaseError::Cause::LockWait);
+    if (code == ER_LOCK_DEADLOCK)
+        return DatabaseError(QStringLiteral("Drugi korisnik je istovremeno upisivao iste podatke. Naredba nije izvršena; "
+                                            "pokušajte ponovo. (MySQL %1)")
+                                 .arg(code),
+                             static_cast<int>(code), DatabaseError::Cause::Conflict);
+    return DatabaseError(QStringLiteral("Greška baze podataka: %1 (MySQL %2)").arg(message).arg(code), static_cast<int>(code));
 }
+
+DatabaseError statementError(unsigned code, const char* message) { return statementError(code, QString::fromUtf8(message)); }
+
+// Whether the server is gone, or is a cluster node that may not serve: either way another connection is needed.
+bool isLost(unsigned code) { return MysqlConnection::isConnectionLost(code) || code == kNotPrimary; }
 
 DatabaseError closedUnderCursor() {
     return DatabaseError(QStringLiteral("Veza sa bazom podataka je zatvorena; rezultat upita se više ne može čitati"));
@@ -399,16 +425,30 @@ bool MysqlConnection::isConnectionLost(unsigned code) {
            code == ER_CONNECTION_KILLED || code == ER_SERVER_SHUTDOWN;
 }
 
-void MysqlConnection::open() {
-    if (mysql_ && !broken_) return;
-    const bool reconnecting = broken_;
-    if (mysql_) {
-        detachCursors();
-        mysql_close(mysql_);
-        mysql_ = nullptr;
-        cache_.clear();
-    }
+namespace {
 
+std::vector<ServerAddress> serversOf(const ConnectionSettings& s) {
+    if (!s.servers.empty()) return s.servers;
+    return {{s.host, s.port}};
+}
+
+// The value of a one-row SHOW statement's second column, empty when it has no row.
+QString showValue(MYSQL* m, const char* sql, bool& ok) {
+    ok = mysql_real_query(m, sql, std::strlen(sql)) == 0;
+    if (!ok) return {};
+    MYSQL_RES* r = mysql_store_result(m);
+    QString value;
+    if (r) {
+        if (MYSQL_ROW row = mysql_fetch_row(r); row && mysql_num_fields(r) > 1 && row[1]) value = QString::fromUtf8(row[1]);
+        mysql_free_result(r);
+    }
+    return value;
+}
+
+}  // namespace
+
+void MysqlConnection::connectTo(std::size_t index) {
+    const ServerAddress server = serversOf(settings_)[index];
     MYSQL* m = mysql_init(nullptr);
     if (!m) throw DatabaseError(QStringLiteral("Nema memorije za vezu sa bazom podataka"));
     const unsigned timeout = static_cast<unsigned>(settings_.timeoutSeconds);
@@ -422,23 +462,91 @@ void MysqlConnection::open() {
     mysql_options(m, MYSQL_OPT_LOCAL_INFILE, &noLocalFiles);
     mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
 
-    const QByteArray host = settings_.host.toUtf8(), user = settings_.user.toUtf8(),
-                     password = settings_.password.toUtf8(), database = settings_.database.toUtf8(),
-                     socket = settings_.socket.toUtf8();
+    const QByteArray host = server.host.toUtf8(), user = settings_.user.toUtf8(), password = settings_.password.toUtf8(),
+                     database = settings_.database.toUtf8(), socket = settings_.socket.toUtf8();
+    // The session's lock waits end well before the client's read timeout, so a blocked
+    // statement is refused by the server (1205, rolled back) instead of being given up
+    // on by the client while the server may still run it.
+    const QByteArray setup = QStringLiteral("SET SESSION sql_mode = %1, innodb_lock_wait_timeout = %2, lock_wait_timeout = %2")
+                                 .arg(QLatin1String(kSqlMode))
+                                 .arg(settings_.lockWaitSeconds())
+                                 .toUtf8();
+    unsigned code = 0;
+    QString message;
+    bool cluster = false;
     if (!mysql_real_connect(m, host.constData(), user.constData(), password.constData(),
-                            database.isEmpty() ? nullptr : database.constData(), static_cast<unsigned>(settings_.port),
+                            database.isEmpty() ? nullptr : database.constData(), static_cast<unsigned>(server.port),
                             socket.isEmpty() ? nullptr : socket.constData(), CLIENT_FOUND_ROWS) ||
-        mysql_real_query(m, kSqlMode, std::strlen(kSqlMode))) {
-        const unsigned code = mysql_errno(m);
-        const QString message = QString::fromUtf8(mysql_error(m));
+        mysql_real_query(m, setup.constData(), static_cast<unsigned long>(setup.size()))) {
+        code = mysql_errno(m);
+        message = QString::fromUtf8(mysql_error(m));
+    } else {
+        // A Galera node that answers but is cut off from the cluster counts as lost.
+        bool ok = false;
+        cluster = showValue(m, "SHOW VARIABLES LIKE 'wsrep_on'", ok).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+        bool ready = true;
+        if (ok && cluster) ready = showValue(m, "SHOW STATUS LIKE 'wsrep_ready'", ok) == QLatin1String("ON");
+        if (!ok) {
+            code = mysql_errno(m);
+            message = QString::fromUtf8(mysql_error(m));
+        } else if (!ready) {
+            code = kNotPrimary;
+            message = QStringLiteral("čvor klastera nije u primarnoj komponenti");
+        }
+    }
+    if (code) {
         mysql_close(m);
-        throw DatabaseError(QStringLiteral("Nije moguće povezati se sa bazom podataka %1: %2 (MySQL %3)")
-                                .arg(settings_.displayUrl(), message)
-                                .arg(code),
-                            static_cast<int>(code), reconnecting);
+        throw DatabaseError(message, static_cast<int>(code));
     }
     mysql_ = m;
+    cluster_ = cluster;
     broken_ = false;
+    transaction_ = false;
+    server_ = index;
+}
+
+void MysqlConnection::open() {
+    if (mysql_ && !broken_) return;
+    const bool reconnecting = broken_;
+    const std::size_t count = serversOf(settings_).size();
+    if (mysql_) {
+        detachCursors();
+        mysql_close(mysql_);
+        mysql_ = nullptr;
+        cache_.clear();
+        // After a loss the next server is tried first; the lost one comes last.
+        server_ = (server_ + 1) % count;
+    }
+    const std::size_t first = server_;
+    QStringList failures;
+    int lastCode = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t index = (first + k) % count;
+        try {
+            connectTo(index);
+            return;
+        } catch (const DatabaseError& e) {
+            lastCode = e.code();
+            const ServerAddress a = serversOf(settings_)[index];
+            failures << (count > 1 ? QStringLiteral("%1:%2: %3 (MySQL %4)").arg(a.host).arg(a.port).arg(e.message()).arg(e.code())
+                                   : QStringLiteral("%1 (MySQL %2)").arg(e.message()).arg(e.code()));
+            // A refused login or an unknown database is the same on every server: no use trying the others.
+            const unsigned code = static_cast<unsigned>(e.code());
+            const bool unreachable = isLost(code) || code == CR_CONNECTION_ERROR || code == CR_CONN_HOST_ERROR ||
+                                     code == CR_UNKNOWN_HOST || code == CR_SERVER_HANDSHAKE_ERR || code == ER_CON_COUNT_ERROR;
+            if (!unreachable) break;
+        }
+    }
+    throw DatabaseError(QStringLiteral("Nije moguće povezati se sa bazom podataka %1: %2")
+                            .arg(settings_.displayUrl(), failures.join(QStringLiteral("; "))),
+                        lastCode, reconnecting);
+}
+
+QString MysqlConnection::server() const {
+    if (!isOpen()) return {};
+    if (!settings_.socket.isEmpty()) return settings_.socket;
+    const ServerAddress a = serversOf(settings_)[server_];
+    return QStringLiteral("%1:%2").arg(a.host).arg(a.port);
 }
 
 void MysqlConnection::detachCursors() {
@@ -453,121 +561,232 @@ void MysqlConnection::close() {
     mysql_ = nullptr;
     cache_.clear();
     broken_ = false;
+    transaction_ = false;
 }
 
-void MysqlConnection::fail(unsigned code, const char* message) {
-    if (!isConnectionLost(code)) throw statementError(code, message);
-    // The statement may or may not have reached the server: it is not sent again.
+bool MysqlConnection::peerClosed() const {
+    const auto fd = mysql_get_socket(mysql_);
+    if (fd < 0) return true;
+    // Between statements the server sends nothing: anything to read (an error
+    // packet before it closed, or the end of the stream) means the session is gone.
+    pollfd p{static_cast<int>(fd), POLLIN | POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) > 0;
+}
+
+void MysqlConnection::revive() {
+    if (mysql_ && !broken_ && !peerClosed()) return;
+    if (mysql_ && transaction_) {
+        // The server dropped the transaction with the session: nothing of it was stored.
+        broken_ = true;
+        fail({CR_SERVER_GONE_ERROR, QStringLiteral("the server closed the session"), Sent::No}, true);
+    }
+    if (mysql_) broken_ = true;
+    open();
+}
+
+void MysqlConnection::fail(const Failure& f, bool inTransaction) {
     broken_ = true;
-    throw DatabaseError(QStringLiteral("Veza sa bazom podataka %1 je prekinuta: %2 (MySQL %3). Naredba nije ponovljena; "
-                                       "sledeća upotreba ponovo otvara vezu.")
-                            .arg(settings_.displayUrl(), QString::fromUtf8(message))
-                            .arg(code),
-                        static_cast<int>(code), true);
+    transaction_ = false;
+    const QString where = settings_.displayUrl();
+    const QString why = QStringLiteral("%1 (MySQL %2)").arg(f.message).arg(f.code);
+    if (inTransaction)
+        throw DatabaseError(QStringLiteral("Veza sa bazom podataka %1 je prekinuta usred transakcije: %2. Server je poništio "
+                                           "transakciju i ništa od nje nije upisano; pokušajte ponovo.")
+                                .arg(where, why),
+                            static_cast<int>(f.code), true);
+    if (f.sent == Sent::No)
+        throw DatabaseError(QStringLiteral("Veza sa bazom podataka %1 je prekinuta: %2. Naredba nije izvršena; "
+                                           "pokušajte ponovo.")
+                                .arg(where, why),
+                            static_cast<int>(f.code), true);
+    throw OutcomeUnknownError(QStringLiteral("Veza sa bazom podataka %1 je prekinuta dok se naredba izvršavala: %2. Nije "
+                                             "poznato da li je izmena upisana. Ponovni upis prvo proverava šta baza sadrži "
+                                             "i ništa ne upisuje dvaput.")
+                                  .arg(where, why),
+                              static_cast<int>(f.code));
 }
 
-void MysqlConnection::query(const char* sql) {
-    if (mysql_real_query(mysql_, sql, std::strlen(sql))) fail(mysql_errno(mysql_), mysql_error(mysql_));
+bool MysqlConnection::query(const char* sql, Failure& f) {
+    if (mysql_real_query(mysql_, sql, std::strlen(sql))) {
+        f = {mysql_errno(mysql_), QString::fromUtf8(mysql_error(mysql_)), Sent::Maybe};
+        return false;
+    }
     if (MYSQL_RES* r = mysql_store_result(mysql_)) mysql_free_result(r);
+    return true;
 }
 
-std::shared_ptr<MysqlStatement> MysqlConnection::prepare(const QString& sql) {
+std::shared_ptr<MysqlStatement> MysqlConnection::prepare(const QString& sql, Failure& f) {
     std::shared_ptr<MysqlStatement> st = cache_.find(sql);
     if (st && !st->busy) return st;
     const bool cacheIt = !st;
     st = std::make_shared<MysqlStatement>();
     st->parsed = parseNamedParams(sql, SqlDialect::MySQL);
     st->stmt = mysql_stmt_init(mysql_);
-    if (!st->stmt) fail(mysql_errno(mysql_), mysql_error(mysql_));
+    if (!st->stmt) {
+        f = {mysql_errno(mysql_), QString::fromUtf8(mysql_error(mysql_)), Sent::No};
+        return nullptr;
+    }
     const QByteArray& text = st->parsed.text;
-    if (mysql_stmt_prepare(st->stmt, text.constData(), static_cast<unsigned long>(text.size())))
-        fail(mysql_stmt_errno(st->stmt), mysql_stmt_error(st->stmt));
+    // Preparing runs nothing: whatever went wrong, the statement itself was not sent.
+    if (mysql_stmt_prepare(st->stmt, text.constData(), static_cast<unsigned long>(text.size()))) {
+        f = {mysql_stmt_errno(st->stmt), QString::fromUtf8(mysql_stmt_error(st->stmt)), Sent::No};
+        return nullptr;
+    }
     const my_bool updateMaxLength = 1;
     mysql_stmt_attr_set(st->stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &updateMaxLength);
     if (cacheIt) cache_.insert(sql, st);
     return st;
 }
 
-std::int64_t MysqlConnection::exec(const QString& sql, const Params& params) {
-    open();
-    std::shared_ptr<MysqlStatement> st = prepare(sql);
-    ParamBinding binding(st->parsed, params);
-    MYSQL_STMT* s = st->stmt;
-    if ((!binding.binds.empty() && mysql_stmt_bind_param(s, binding.binds.data())) || mysql_stmt_execute(s))
-        fail(mysql_stmt_errno(s), mysql_stmt_error(s));
-    std::int64_t rows = static_cast<std::int64_t>(mysql_stmt_affected_rows(s));
-    if (mysql_stmt_field_count(s) > 0) {
-        // A statement that returns rows: nothing was changed, the rows are dropped.
-        mysql_stmt_store_result(s);
-        mysql_stmt_free_result(s);
-        rows = 0;
+// Runs attempt(failure) -> std::optional<result> until it gives a result or a
+// failure that may not be retried. `rerunnable`: the statement has no effect (a
+// query), so it may run again even when it may have run once.
+template <class Attempt>
+auto MysqlConnection::run(bool rerunnable, Attempt&& attempt) {
+    for (int tries = 0, conflicts = 0;;) {
+        const bool inTrx = transaction_ || inTransaction();
+        revive();
+        Failure f;
+        if (auto result = attempt(f)) return std::move(*result);
+        if (f.code == ER_LOCK_DEADLOCK && !inTrx && conflicts < kConflictRetries) {
+            static thread_local std::minstd_rand jitter(std::random_device{}());
+            const int ms = kConflictBackoffMs * (1 << (2 * conflicts)) * (75 + int(jitter() % 50)) / 100;
+            ++conflicts;
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            continue;
+        }
+        if (!isLost(f.code)) {
+            // A deadlock inside a transaction rolled all of it back.
+            if (transaction_ && !inTransaction()) transaction_ = false;
+            throw statementError(f.code, f.message);
+        }
+        // A write that failed (2006) never reached the server; a node outside the Primary component ran nothing.
+        if (f.code == CR_SERVER_GONE_ERROR || f.code == kNotPrimary) f.sent = Sent::No;
+        if (!inTrx && tries == 0 && (f.sent == Sent::No || rerunnable)) {
+            broken_ = true;
+            ++tries;
+            continue;
+        }
+        fail(f, inTrx);
     }
-    if (const auto id = mysql_stmt_insert_id(s)) lastInsertId_ = static_cast<std::int64_t>(id);
-    return rows < 0 ? 0 : rows;
+}
+
+std::int64_t MysqlConnection::exec(const QString& sql, const Params& params) {
+    return run(false, [&](Failure& f) -> std::optional<std::int64_t> {
+        std::shared_ptr<MysqlStatement> st = prepare(sql, f);
+        if (!st) return std::nullopt;
+        ParamBinding binding(st->parsed, params);
+        MYSQL_STMT* s = st->stmt;
+        if (!binding.binds.empty() && mysql_stmt_bind_param(s, binding.binds.data())) {
+            f = {mysql_stmt_errno(s), QString::fromUtf8(mysql_stmt_error(s)), Sent::No};
+            return std::nullopt;
+        }
+        if (mysql_stmt_execute(s)) {
+            f = {mysql_stmt_errno(s), QString::fromUtf8(mysql_stmt_error(s)), Sent::Maybe};
+            return std::nullopt;
+        }
+        std::int64_t rows = static_cast<std::int64_t>(mysql_stmt_affected_rows(s));
+        if (mysql_stmt_field_count(s) > 0) {
+            // A statement that returns rows: nothing was changed, the rows are dropped.
+            mysql_stmt_store_result(s);
+            mysql_stmt_free_result(s);
+            rows = 0;
+        }
+        if (const auto id = mysql_stmt_insert_id(s)) lastInsertId_ = static_cast<std::int64_t>(id);
+        return rows < 0 ? 0 : rows;
+    });
 }
 
 std::unique_ptr<Cursor> MysqlConnection::openCursor(const QString& sql, const Params& params, bool streamed) {
-    open();
-    std::shared_ptr<MysqlStatement> st = prepare(sql);
-    ParamBinding binding(st->parsed, params);
-    MYSQL_STMT* s = st->stmt;
-    if ((!binding.binds.empty() && mysql_stmt_bind_param(s, binding.binds.data())) || mysql_stmt_execute(s) ||
-        (!streamed && mysql_stmt_store_result(s)))
-        fail(mysql_stmt_errno(s), mysql_stmt_error(s));
-    MYSQL_RES* meta = mysql_stmt_result_metadata(s);
-    if (!meta) {
-        mysql_stmt_free_result(s);
-        throw DatabaseError(QStringLiteral("Naredba ne vraća redove"));
-    }
-    std::erase_if(lent_, [](const auto& w) { return w.expired(); });
-    lent_.push_back(st);
-    return std::make_unique<MysqlCursor>(std::move(st), meta, streamed);
+    return run(true, [&](Failure& f) -> std::optional<std::unique_ptr<Cursor>> {
+        std::shared_ptr<MysqlStatement> st = prepare(sql, f);
+        if (!st) return std::nullopt;
+        ParamBinding binding(st->parsed, params);
+        MYSQL_STMT* s = st->stmt;
+        if (!binding.binds.empty() && mysql_stmt_bind_param(s, binding.binds.data())) {
+            f = {mysql_stmt_errno(s), QString::fromUtf8(mysql_stmt_error(s)), Sent::No};
+            return std::nullopt;
+        }
+        if (mysql_stmt_execute(s) || (!streamed && mysql_stmt_store_result(s))) {
+            f = {mysql_stmt_errno(s), QString::fromUtf8(mysql_stmt_error(s)), Sent::Maybe};
+            return std::nullopt;
+        }
+        MYSQL_RES* meta = mysql_stmt_result_metadata(s);
+        if (!meta) {
+            mysql_stmt_free_result(s);
+            throw DatabaseError(QStringLiteral("Naredba ne vraća redove"));
+        }
+        std::erase_if(lent_, [](const auto& w) { return w.expired(); });
+        lent_.push_back(st);
+        return std::make_unique<MysqlCursor>(std::move(st), meta, streamed);
+    });
 }
 
 std::vector<std::optional<std::string>> MysqlConnection::textColumn(const QString& sql) {
-    open();
     const QByteArray text = sql.toUtf8();
-    if (mysql_real_query(mysql_, text.constData(), static_cast<unsigned long>(text.size())))
-        fail(mysql_errno(mysql_), mysql_error(mysql_));
-    MYSQL_RES* result = mysql_use_result(mysql_);
-    if (!result) {
-        if (mysql_errno(mysql_)) fail(mysql_errno(mysql_), mysql_error(mysql_));
-        throw DatabaseError(QStringLiteral("Naredba ne vraća redove"));
-    }
-    std::vector<std::optional<std::string>> values;
-    while (MYSQL_ROW row = mysql_fetch_row(result)) {
-        if (!row[0])
-            values.emplace_back();
-        else
-            values.emplace_back(std::string(row[0], mysql_fetch_lengths(result)[0]));
-    }
-    const unsigned code = mysql_errno(mysql_);
-    const std::string message = code ? mysql_error(mysql_) : "";
-    mysql_free_result(result);
-    if (code) fail(code, message.c_str());
-    return values;
+    return run(true, [&](Failure& f) -> std::optional<std::vector<std::optional<std::string>>> {
+        const auto failed = [&] {
+            f = {mysql_errno(mysql_), QString::fromUtf8(mysql_error(mysql_)), Sent::Maybe};
+            return std::nullopt;
+        };
+        if (mysql_real_query(mysql_, text.constData(), static_cast<unsigned long>(text.size()))) return failed();
+        MYSQL_RES* result = mysql_use_result(mysql_);
+        if (!result) {
+            if (mysql_errno(mysql_)) return failed();
+            throw DatabaseError(QStringLiteral("Naredba ne vraća redove"));
+        }
+        std::vector<std::optional<std::string>> values;
+        while (MYSQL_ROW row = mysql_fetch_row(result)) {
+            if (!row[0])
+                values.emplace_back();
+            else
+                values.emplace_back(std::string(row[0], mysql_fetch_lengths(result)[0]));
+        }
+        const unsigned code = mysql_errno(mysql_);
+        if (code) f = {code, QString::fromUtf8(mysql_error(mysql_)), Sent::Maybe};
+        mysql_free_result(result);
+        if (code) return std::nullopt;
+        return values;
+    });
 }
 
 void MysqlConnection::begin() {
     open();
     if (inTransaction()) throw DatabaseError(QStringLiteral("Transakcija je već započeta"));
-    query("START TRANSACTION");
+    // Starting a transaction changes nothing: it may run again after a loss.
+    run(true, [&](Failure& f) -> std::optional<bool> {
+        if (!query("START TRANSACTION", f)) return std::nullopt;
+        return true;
+    });
+    transaction_ = true;
 }
 
 void MysqlConnection::commit() {
-    open();
-    if (!inTransaction()) throw DatabaseError(QStringLiteral("Nijedna transakcija nije započeta"));
-    query("COMMIT");
+    if (!transaction_ && !inTransaction()) throw DatabaseError(QStringLiteral("Nijedna transakcija nije započeta"));
+    transaction_ = true;
+    revive();
+    Failure f;
+    if (query("COMMIT", f)) {
+        transaction_ = false;
+        return;
+    }
+    if (!isLost(f.code)) {
+        // A refused commit (a cluster conflict) rolled the transaction back.
+        transaction_ = inTransaction();
+        throw statementError(f.code, f.message);
+    }
+    // The commit may have been applied before the connection broke.
+    transaction_ = false;
+    fail(f, false);
 }
 
 void MysqlConnection::rollback() {
+    transaction_ = false;
     if (!isOpen()) return;
-    try {
-        query("ROLLBACK");
-    } catch (const DatabaseError& e) {
-        // The server drops an open transaction with the session.
-        if (!e.connectionLost()) throw;
-    }
+    Failure f;
+    // The server drops an open transaction with a lost session.
+    if (!query("ROLLBACK", f) && !isLost(f.code)) throw statementError(f.code, f.message);
+    if (f.code) broken_ = true;
 }
 
 bool MysqlConnection::inTransaction() const {
@@ -575,6 +794,15 @@ bool MysqlConnection::inTransaction() const {
     unsigned status = 0;
     mariadb_get_infov(mysql_, MARIADB_CONNECTION_SERVER_STATUS, &status);
     return (status & SERVER_STATUS_IN_TRANS) != 0;
+}
+
+void MysqlConnection::syncWithCluster() {
+    revive();
+    if (!cluster_) return;
+    // A causal read waits until the node has applied what the cluster committed before it.
+    exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"), {});
+    openCursor(QStringLiteral("SELECT 1"), {})->next();
+    exec(QStringLiteral("SET SESSION wsrep_sync_wait = 0"), {});
 }
 
 std::vector<QString> MysqlConnection::tableNames() {

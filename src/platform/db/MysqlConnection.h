@@ -2,7 +2,9 @@
 
 // The MySQL/MariaDB side of TZConnection, over MariaDB Connector/C. Every
 // statement goes through the binary protocol (mysql_stmt_*), values bound.
-// A lost server marks the connection broken; the next use closes and reopens it.
+// A lost server marks the connection broken; the next use closes and reopens
+// it, on the next server of the URL's list. What may be sent again after a loss
+// is decided here, once: see TZConnection.
 
 #include "platform/db/NamedParams.h"
 #include "platform/db/TZConnection.h"
@@ -27,6 +29,8 @@ public:
     void open();
     void close();
     bool isOpen() const { return mysql_ != nullptr && !broken_; }
+    QString server() const;
+    void syncWithCluster();
 
     std::int64_t exec(const QString& sql, const Params& params);
     // A streamed cursor reads the rows as the server sends them (see TZConnection::OpenStreamedCursor).
@@ -46,15 +50,32 @@ public:
     static bool isConnectionLost(unsigned code);
 
 private:
-    std::shared_ptr<MysqlStatement> prepare(const QString& sql);
-    void query(const char* sql);
+    enum class Sent { No, Maybe };  // whether a failed statement may have reached the server
+    struct Failure {
+        unsigned code = 0;
+        QString message;
+        Sent sent = Sent::No;
+    };
+    // Opens, and reopens a connection that is broken or whose server has closed it
+    // meanwhile: a statement is sent only on a connection that looks alive.
+    void revive();
+    bool peerClosed() const;
+    void connectTo(std::size_t server);
+    std::shared_ptr<MysqlStatement> prepare(const QString& sql, Failure& failure);
+    bool query(const char* sql, Failure& failure);
+    // Runs one attempt of a statement; false with the failure filled in.
+    template <class Attempt>
+    auto run(bool retryUnsent, Attempt&& attempt);
     // Marks the statements of live cursors unreadable before the connection closes.
     void detachCursors();
-    [[noreturn]] void fail(unsigned code, const char* message);
+    [[noreturn]] void fail(const Failure& failure, bool inTransaction);
 
     const ConnectionSettings& settings_;
     st_mysql* mysql_ = nullptr;
     bool broken_ = false;
+    bool transaction_ = false;  // begun here and not yet ended, as far as this side knows
+    bool cluster_ = false;      // the server is a Galera node
+    std::size_t server_ = 0;    // index of the server in use, or the next one to try
     std::int64_t lastInsertId_ = 0;
     StatementCache<MysqlStatement> cache_;
     std::vector<std::weak_ptr<MysqlStatement>> lent_;  // statements that cursors read

@@ -24,6 +24,11 @@ namespace {
 DatabaseError sqliteError(sqlite3* db, int rc, const QString& what) {
     const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     const int code = db ? sqlite3_extended_errcode(db) : rc;
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+        return DatabaseError(QStringLiteral("Baza podataka je zauzeta: drugi program upravo upisuje u nju. Naredba nije "
+                                            "izvršena; pokušajte ponovo. (SQLite %1)")
+                                 .arg(code),
+                             code, DatabaseError::Cause::LockWait);
     return DatabaseError(QStringLiteral("%1: %2 (SQLite %3)").arg(what, QString::fromUtf8(msg)).arg(code), code);
 }
 
@@ -152,7 +157,7 @@ void SqliteConnection::open() {
     }
     db_ = db;
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, settings_.busyTimeoutMs);
     try {
         run("PRAGMA foreign_keys = ON");
         if (path != ":memory:" && !settings_.readOnly) {
@@ -277,7 +282,10 @@ std::int64_t SqliteConnection::lastInsertId() const { return sqlite3_last_insert
 
 void SqliteConnection::begin() {
     if (inTransaction()) throw DatabaseError(QStringLiteral("Transakcija je već započeta"));
-    run("BEGIN");
+    // A transaction takes the write lock at once, waiting the busy timeout for
+    // another writer. Deferred, it would read first and then fail at its first
+    // write without waiting, because its snapshot is older than the other's commit.
+    run(settings_.readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
 }
 
 void SqliteConnection::commit() {

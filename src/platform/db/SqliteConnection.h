@@ -24,6 +24,8 @@ public:
     void open();
     void close();
     bool isOpen() const { return db_ != nullptr; }
+    QString server() const { return isOpen() ? settings_.path : QString(); }
+    void syncWithCluster() {}
 
     std::int64_t exec(const QString& sql, const Params& params);
     std::unique_ptr<Cursor> openCursor(const QString& sql, const Params& params);

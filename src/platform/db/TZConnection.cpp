@@ -3,7 +3,10 @@
 #include "platform/db/MysqlConnection.h"
 #include "platform/db/SqliteConnection.h"
 
+#include <QStringList>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace ovintra::db {
 
@@ -12,22 +15,9 @@ namespace {
 constexpr int kDefaultMysqlPort = 3306;
 constexpr int kDefaultTimeout = 10;
 
-// The URL with any password replaced, for messages about a URL that did not parse.
-QString redacted(const QString& url) {
-    const qsizetype scheme = url.indexOf(QLatin1String("://"));
-    if (scheme < 0) return url;
-    const qsizetype start = scheme + 3;
-    qsizetype end = url.indexOf(u'/', start);
-    if (end < 0) end = url.size();
-    const qsizetype at = url.lastIndexOf(u'@', end - 1);
-    if (at < start) return url;
-    const qsizetype colon = url.indexOf(u':', start);
-    if (colon < 0 || colon > at) return url;
-    return url.left(colon + 1) + QLatin1String("***") + url.mid(at);
-}
-
-[[noreturn]] void badUrl(const QString& url, const QString& why) {
-    throw DatabaseError(QStringLiteral("Neispravna adresa baze podataka \"%1\": %2").arg(redacted(url), why));
+// A URL that did not parse is never shown: whatever part went wrong, it may hold the password.
+[[noreturn]] void badUrl(const QString& why) {
+    throw DatabaseError(QStringLiteral("Neispravna adresa baze podataka: %1").arg(why));
 }
 
 QString decoded(QStringView part) { return QUrl::fromPercentEncoding(part.toUtf8()); }
@@ -36,11 +26,61 @@ QString encoded(const QString& part, const char* keep = "") {
     return QString::fromLatin1(QUrl::toPercentEncoding(part, QByteArray(keep)));
 }
 
-ConnectionSettings parseMysql(const QString& url, QStringView rest) {
+int parsePort(QStringView text) {
+    bool ok = false;
+    const int port = text.toInt(&ok);
+    if (!ok || port < 1 || port > 65535) badUrl(QStringLiteral("neispravan port servera"));
+    return port;
+}
+
+// "host", "host:port", "[v6]" or "[v6]:port".
+ServerAddress parseServer(QStringView text) {
+    ServerAddress a;
+    a.port = kDefaultMysqlPort;
+    QStringView portText;
+    bool hasPort = false;
+    if (text.startsWith(u'[')) {
+        const qsizetype close = text.indexOf(u']');
+        if (close < 0) badUrl(QStringLiteral("nezatvorena IPv6 adresa"));
+        a.host = text.mid(1, close - 1).toString();
+        const QStringView after = text.mid(close + 1);
+        if (!after.isEmpty()) {
+            if (!after.startsWith(u':')) badUrl(QStringLiteral("neispravan port servera"));
+            portText = after.mid(1);
+            hasPort = true;
+        }
+    } else if (const qsizetype colon = text.indexOf(u':'); colon >= 0) {
+        a.host = text.left(colon).toString();
+        portText = text.mid(colon + 1);
+        hasPort = true;
+    } else {
+        a.host = text.toString();
+    }
+    if (hasPort) a.port = parsePort(portText);
+    if (a.host.isEmpty()) badUrl(QStringLiteral("nedostaje naziv servera"));
+    for (const QChar c : a.host)
+        if (c.isSpace() || c == u'/' || c == u'@' || c == u'[' || c == u']' || (c == u':' && !text.startsWith(u'[')))
+            badUrl(QStringLiteral("neispravan naziv servera"));
+    return a;
+}
+
+ConnectionSettings parseMysql(QStringView rest) {
     ConnectionSettings s;
     s.engine = Engine::MySQL;
     s.port = kDefaultMysqlPort;
     s.timeoutSeconds = kDefaultTimeout;
+
+    // The user part runs to the last '@', so a password keeps every character it holds.
+    if (const qsizetype at = rest.lastIndexOf(u'@'); at >= 0) {
+        const QStringView userInfo = rest.left(at);
+        rest = rest.mid(at + 1);
+        if (const qsizetype colon = userInfo.indexOf(u':'); colon >= 0) {
+            s.user = decoded(userInfo.left(colon));
+            s.password = decoded(userInfo.mid(colon + 1));
+        } else {
+            s.user = decoded(userInfo);
+        }
+    }
 
     QStringView query;
     if (const qsizetype q = rest.indexOf(u'?'); q >= 0) {
@@ -52,65 +92,35 @@ ConnectionSettings parseMysql(const QString& url, QStringView rest) {
         authority = rest.left(slash);
         path = rest.mid(slash + 1);
     }
-    if (path.contains(u'/')) badUrl(url, QStringLiteral("ime baze ne sme da sadrži \"/\""));
+    if (path.contains(u'/')) badUrl(QStringLiteral("ime baze ne sme da sadrži \"/\""));
     s.database = decoded(path);
 
-    QStringView hostPort = authority;
-    if (const qsizetype at = authority.lastIndexOf(u'@'); at >= 0) {
-        const QStringView userInfo = authority.left(at);
-        hostPort = authority.mid(at + 1);
-        if (const qsizetype colon = userInfo.indexOf(u':'); colon >= 0) {
-            s.user = decoded(userInfo.left(colon));
-            s.password = decoded(userInfo.mid(colon + 1));
-        } else {
-            s.user = decoded(userInfo);
-        }
-    }
-
-    QStringView portText;
-    if (hostPort.startsWith(u'[')) {
-        const qsizetype close = hostPort.indexOf(u']');
-        if (close < 0) badUrl(url, QStringLiteral("nezatvorena IPv6 adresa"));
-        s.host = hostPort.mid(1, close - 1).toString();
-        const QStringView after = hostPort.mid(close + 1);
-        if (!after.isEmpty()) {
-            if (!after.startsWith(u':')) badUrl(url, QStringLiteral("neispravan port"));
-            portText = after.mid(1);
-        }
-    } else if (const qsizetype colon = hostPort.lastIndexOf(u':'); colon >= 0) {
-        s.host = hostPort.left(colon).toString();
-        portText = hostPort.mid(colon + 1);
-        if (portText.isEmpty()) badUrl(url, QStringLiteral("neispravan port"));
-    } else {
-        s.host = hostPort.toString();
-    }
-    if (!portText.isEmpty()) {
-        bool ok = false;
-        const int port = portText.toInt(&ok);
-        if (!ok || port < 1 || port > 65535) badUrl(url, QStringLiteral("neispravan port"));
-        s.port = port;
-    }
+    if (!authority.isEmpty())
+        for (QStringView server : authority.split(u',')) s.servers.push_back(parseServer(server));
 
     for (QStringView option : query.split(u'&', Qt::SkipEmptyParts)) {
         const qsizetype eq = option.indexOf(u'=');
         const QStringView key = eq < 0 ? option : option.left(eq);
         const QString value = eq < 0 ? QString() : decoded(option.mid(eq + 1));
         if (key == QLatin1String("socket")) {
-            if (value.isEmpty()) badUrl(url, QStringLiteral("prazna putanja soketa"));
+            if (value.isEmpty()) badUrl(QStringLiteral("prazna putanja soketa"));
             s.socket = value;
         } else if (key == QLatin1String("timeout")) {
             bool ok = false;
             const int t = value.toInt(&ok);
-            if (!ok || t < 1 || t > 3600) badUrl(url, QStringLiteral("neispravno vreme čekanja"));
+            if (!ok || t < 2 || t > 3600) badUrl(QStringLiteral("neispravno vreme čekanja (od 2 do 3600 sekundi)"));
             s.timeoutSeconds = t;
         } else {
-            badUrl(url, QStringLiteral("nepoznata opcija \"%1\"").arg(key.toString()));
+            badUrl(QStringLiteral("nepoznata opcija \"%1\"").arg(key.toString()));
         }
     }
-    if (s.host.isEmpty()) {
-        if (s.socket.isEmpty()) badUrl(url, QStringLiteral("nedostaje server"));
-        s.host = QStringLiteral("localhost");
+    if (s.servers.empty()) {
+        if (s.socket.isEmpty()) badUrl(QStringLiteral("nedostaje server"));
+        s.servers.push_back({QStringLiteral("localhost"), kDefaultMysqlPort});
     }
+    if (!s.socket.isEmpty() && s.servers.size() > 1) badUrl(QStringLiteral("soket se ne može zadati uz više servera"));
+    s.host = s.servers.front().host;
+    s.port = s.servers.front().port;
     return s;
 }
 
@@ -123,23 +133,28 @@ ConnectionSettings ConnectionSettings::parse(const QString& text) {
         s.engine = Engine::SQLite;
         QString path = url.mid(7);
         if (path.startsWith(QLatin1String("//"))) path = path.mid(2);
-        if (path.isEmpty()) badUrl(url, QStringLiteral("nedostaje putanja datoteke"));
+        if (path.isEmpty()) badUrl(QStringLiteral("nedostaje putanja datoteke"));
         s.path = path;
         return s;
     }
     for (const char* scheme : {"mysql://", "mariadb://"}) {
         const QLatin1String prefix(scheme);
-        if (url.startsWith(prefix, Qt::CaseInsensitive)) return parseMysql(url, QStringView(url).mid(prefix.size()));
+        if (url.startsWith(prefix, Qt::CaseInsensitive)) return parseMysql(QStringView(url).mid(prefix.size()));
     }
-    badUrl(url, QStringLiteral("očekuje se sqlite:PUTANJA ili mysql://korisnik@server/baza"));
+    badUrl(QStringLiteral("očekuje se sqlite:PUTANJA ili mysql://korisnik@server[,server...]/baza"));
 }
 
 QString ConnectionSettings::displayUrl() const {
     if (engine == Engine::SQLite) return QStringLiteral("sqlite:") + path;
     QString url = QStringLiteral("mysql://");
     if (!user.isEmpty()) url += encoded(user) + u'@';
-    url += host.contains(u':') ? u'[' + host + u']' : host;
-    if (port != kDefaultMysqlPort) url += u':' + QString::number(port);
+    QStringList shown;
+    for (const ServerAddress& a : servers.empty() ? std::vector<ServerAddress>{{host, port}} : servers) {
+        QString one = a.host.contains(u':') ? u'[' + a.host + u']' : a.host;
+        if (a.port != kDefaultMysqlPort) one += u':' + QString::number(a.port);
+        shown << one;
+    }
+    url += shown.join(u',');
     url += u'/' + encoded(database);
     QStringList options;
     if (!socket.isEmpty()) options << QStringLiteral("socket=") + encoded(socket, "/");
@@ -147,6 +162,8 @@ QString ConnectionSettings::displayUrl() const {
     if (!options.isEmpty()) url += u'?' + options.join(u'&');
     return url;
 }
+
+int ConnectionSettings::lockWaitSeconds() const { return std::max(1, timeoutSeconds / 2); }
 
 Cursor::~Cursor() = default;
 
@@ -205,6 +222,14 @@ void TZConnection::Disconnect() {
 
 bool TZConnection::Connected() const {
     return d->with([](const auto& c) { return c.isOpen(); });
+}
+
+QString TZConnection::Server() const {
+    return d->with([](const auto& c) { return c.server(); });
+}
+
+void TZConnection::SyncWithCluster() {
+    d->use([](auto& c) { c.syncWithCluster(); });
 }
 
 std::int64_t TZConnection::ExecSQL(const QString& sql, const Params& params) {

@@ -23,28 +23,45 @@ namespace ovintra::db {
 
 enum class Engine { SQLite, MySQL };
 
+// One server of a MySQL URL.
+struct OV_EXPORT ServerAddress {
+    QString host;
+    int port = 3306;
+    bool operator==(const ServerAddress&) const = default;
+};
+
 // Parsed form of a database URL:
 //   sqlite:PATH, sqlite::memory:
-//   mysql://user[:password]@host[:port]/database
+//   mysql://user[:password]@host[:port][,host[:port]...]/database[?timeout=S]
 //   mysql://user[:password]@localhost/database?socket=/path/to/socket
+// Several servers (a cluster) are tried in order; each has its own port or the
+// default. The user part ends at the last '@', so a password may hold any
+// character but an '@' after the servers (a socket path with one) needs %40.
 struct OV_EXPORT ConnectionSettings {
     Engine engine = Engine::SQLite;
     QString path;  // SQLite file, or ":memory:"
-    QString host;
+    std::vector<ServerAddress> servers;  // in the URL's order; at least one on MySQL
+    QString host;  // the first server's
     int port = 3306;
     QString user;
     QString password;
     QString database;
     QString socket;
-    int timeoutSeconds = 10;  // connect, read and write timeouts on MySQL
+    // Connect, read and write timeouts on MySQL. A lock wait on the server ends
+    // well before the read timeout (see lockWaitSeconds), so a blocked statement
+    // comes back as a lock-wait error instead of a connection the client gave up on.
+    int timeoutSeconds = 10;
+    int busyTimeoutMs = 5000;  // how long an SQLite writer waits for another one
     // For commands that only read: a SQLite file is opened read-only, never
     // created, and its journal mode is left as it is. Not part of the URL.
     bool readOnly = false;
 
-    // Throws DatabaseError on a malformed URL (the message never shows the password).
+    // Throws DatabaseError on a malformed URL; the message never shows the URL.
     static ConnectionSettings parse(const QString& url);
     // The URL without its password, for messages.
     QString displayUrl() const;
+    // The session's lock waits (row locks, metadata and backup locks) on MySQL.
+    int lockWaitSeconds() const;
 };
 
 // A bound parameter: name without the colon (matched without regard to case),
@@ -97,12 +114,24 @@ public:
     Engine engine() const;
     const ConnectionSettings& settings() const;
 
-    // Statements open a closed connection themselves. A lost MySQL server throws
-    // DatabaseError with connectionLost(); the statement is not sent again, and
-    // the next use closes and reopens the connection (prepared statements anew).
+    // Statements open a closed connection themselves. On MySQL a statement never
+    // sent (the connection was found dead first, or refused it unsent) reconnects,
+    // to the next server of a list when one is lost, and runs once more; so does a
+    // query outside a transaction. A statement that may have run is never sent
+    // again: it throws OutcomeUnknownError. A connection lost inside a transaction
+    // throws DatabaseError with connectionLost(): the server dropped the
+    // transaction. A cluster node that is not Primary counts as lost. A single
+    // statement outside a transaction refused by a deadlock or a cluster
+    // certification conflict is retried a few times with backoff.
     void Connect();     // opens; harmless when open
     void Disconnect();  // closes; harmless when closed
     bool Connected() const;
+    // The server the connection is open to ("host:port"; the socket for a local
+    // server), empty when closed.
+    QString Server() const;
+    // On a cluster, waits until this node has applied every write the cluster
+    // committed before the call, so a read that follows sees them. Nothing elsewhere.
+    void SyncWithCluster();
 
     // Runs a statement that returns no rows; returns the rows it found (matched,
     // not only changed, on MySQL too).

@@ -4,6 +4,8 @@
 #include "platform/db/UpdateConflict.h"
 
 #include <QHash>
+
+#include <algorithm>
 #include <QStringList>
 
 namespace ovintra::db {
@@ -271,11 +273,21 @@ void TZQuery::InternalPost(bool inserting, std::vector<QVariant>& values, const 
     else
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(quoted(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    rowsAffected_ = Conn().ExecSQL(sql, params);
+    const bool landed = unknown_ && unknown_->insert && FindLandedInsert(table, written, values);
+    if (!landed) {
+        const std::int64_t floor = KeyFloor(table, written);
+        try {
+            rowsAffected_ = Conn().ExecSQL(sql, params);
+        } catch (const OutcomeUnknownError&) {
+            unknown_ = UnknownWrite{true, floor, {}};
+            throw;
+        }
+    }
+    unknown_.reset();
 
     // The generated key, then the stored row, so the table's defaults show.
     const std::vector<QString> keys = splitNames(KeyFields());
-    if (keys.size() == 1)
+    if (keys.size() == 1 && !landed)
         if (TField* key = FindField(keys[0]); key && !assigned[static_cast<std::size_t>(key->Index())])
             values[static_cast<std::size_t>(key->Index())] = key->Normalize(QVariant::fromValue<qlonglong>(Conn().GetLastInsertID()));
     db::Params keyParams;
@@ -304,8 +316,15 @@ void TZQuery::InternalDelete() {
         if (Writable(*field) && field->DataType() != TFieldType::ftBlob) compared.push_back(field);
     QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(table), where);
     if (!compared.empty()) sql += QStringLiteral(" AND ") + WhereUnchanged(params, compared);
-    rowsAffected_ = Conn().ExecSQL(sql, params);
-    if (rowsAffected_ == 0) WriteIfUnchanged(TConflictAction::Delete, compared, nullptr, QString(), {});
+    try {
+        rowsAffected_ = Conn().ExecSQL(sql, params);
+        if (rowsAffected_ == 0 && UnknownDeleteLanded(table)) rowsAffected_ = 1;
+        unknown_.reset();
+        if (rowsAffected_ == 0) WriteIfUnchanged(TConflictAction::Delete, compared, nullptr, QString(), {});
+    } catch (const OutcomeUnknownError&) {
+        unknown_ = UnknownWrite{false, -1, StoredKey()};
+        throw;
+    }
 }
 
 QString TZQuery::WhereUnchanged(db::Params& params, const std::vector<TField*>& fields) const {
@@ -381,6 +400,70 @@ void TZQuery::WriteIfUnchanged(TConflictAction action, const std::vector<TField*
         }
         throw;
     }
+}
+
+// --- writes whose outcome was unknown ----------------------------------------
+
+QVariantList TZQuery::StoredKey() const {
+    QVariantList key;
+    for (const QString& name : splitNames(KeyFields()))
+        if (const TField* field = FindField(name)) key << StoredValue(*field);
+    return key;
+}
+
+std::int64_t TZQuery::KeyFloor(const QString& table, const std::vector<TField*>& written) const {
+    if (Conn().engine() != Engine::MySQL) return -1;
+    const std::vector<QString> keys = splitNames(KeyFields());
+    TField* key = keys.size() == 1 ? FindField(keys[0]) : nullptr;
+    if (!key || std::find(written.begin(), written.end(), key) != written.end()) return -1;
+    const TFieldType type = key->DataType();
+    if (type != TFieldType::ftSmallint && type != TFieldType::ftInteger && type != TFieldType::ftLargeint) return -1;
+    std::unique_ptr<Cursor> cursor =
+        Conn().OpenCursor(QStringLiteral("SELECT MAX(%1) FROM %2").arg(quoted(key->FieldName()), quoted(table)));
+    return cursor->next() && !cursor->isNull(0) ? cursor->int64(0) : 0;
+}
+
+bool TZQuery::FindLandedInsert(const QString& table, const std::vector<TField*>& written, std::vector<QVariant>& values) {
+    TZConnection& conn = Conn();
+    // On a cluster the insert may have been applied through another node: read after it.
+    conn.SyncWithCluster();
+    const QString op = conn.engine() == Engine::MySQL ? QStringLiteral(" <=> :") : QStringLiteral(" IS :");
+    db::Params params;
+    QStringList same;
+    for (std::size_t n = 0; n < written.size(); ++n) {
+        const QString param = QStringLiteral("w%1").arg(n);
+        same << quoted(written[n]->FieldName()) + op + param;
+        params.emplace_back(param, bindable(*written[n], values[static_cast<std::size_t>(written[n]->Index())]));
+    }
+    const std::vector<QString> keys = splitNames(KeyFields());
+    TField* generated = keys.size() == 1 ? FindField(keys[0]) : nullptr;
+    if (generated && std::find(written.begin(), written.end(), generated) != written.end()) generated = nullptr;
+    if (generated) {
+        if (unknown_->keyFloor < 0) return false;  // no key to tell an older equal row from this one
+        same << quoted(generated->FieldName()) + QStringLiteral(" > :floor");
+        params.emplace_back(QStringLiteral("floor"), QVariant::fromValue<qlonglong>(unknown_->keyFloor));
+        std::unique_ptr<Cursor> cursor = conn.OpenCursor(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1")
+                                                             .arg(quoted(generated->FieldName()), quoted(table),
+                                                                  same.join(QStringLiteral(" AND "))),
+                                                         params);
+        if (!cursor->next()) return false;
+        values[static_cast<std::size_t>(generated->Index())] =
+            generated->Normalize(QVariant::fromValue<qlonglong>(cursor->int64(0)));
+        return true;
+    }
+    // The key was written too: the row with that key and those values is the one.
+    if (same.isEmpty()) return false;
+    std::unique_ptr<Cursor> cursor = conn.OpenCursor(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quoted(table), same.join(QStringLiteral(" AND "))), params);
+    return cursor->next();
+}
+
+bool TZQuery::UnknownDeleteLanded(const QString& table) {
+    if (!unknown_ || unknown_->insert || unknown_->key != StoredKey()) return false;
+    Conn().SyncWithCluster();
+    db::Params params;
+    const QString where = WhereKey(params, nullptr);
+    return !Conn().OpenCursor(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quoted(table), where), params)->next();
 }
 
 }  // namespace ovintra::db

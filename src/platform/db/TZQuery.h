@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 namespace ovintra::db {
 
@@ -70,6 +71,26 @@ private:
     QString resultTable_;
     std::vector<QString> columnTables_;  // per field: base table of its column, lower case
     std::int64_t rowsAffected_ = 0;
+
+    // A write whose outcome the connection could not tell (OutcomeUnknownError):
+    // the next one looks at what the table holds before writing, so the row is
+    // stored or deleted once. An update needs nothing: written again, it stores
+    // the same values (and the conflict check sees its own values, not another's).
+    struct UnknownWrite {
+        bool insert = false;
+        std::int64_t keyFloor = -1;  // insert: the greatest generated key before it, -1 when none
+        QVariantList key;            // delete: the row's key
+    };
+    std::optional<UnknownWrite> unknown_;
+    // The greatest key of the table on MySQL, where an insert's outcome can be
+    // unknown, before an insert that generates it; -1 otherwise.
+    std::int64_t KeyFloor(const QString& table, const std::vector<TField*>& written) const;
+    // After an unknown insert: finds the row it stored (the same written values, a
+    // newer key) and puts its key into values.
+    bool FindLandedInsert(const QString& table, const std::vector<TField*>& written, std::vector<QVariant>& values);
+    // After an unknown delete of this row: whether it is gone.
+    bool UnknownDeleteLanded(const QString& table);
+    QVariantList StoredKey() const;
 };
 
 }  // namespace ovintra::db

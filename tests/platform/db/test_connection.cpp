@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 
+#include <thread>
 
 #include <cmath>
 #include <limits>
@@ -58,31 +61,43 @@ TEST(ConnectionSettings, ParsesEveryForm) {
     struct Case {
         const char* url;
         Engine engine;
-        const char *path, *host;
-        int port;
+        const char *path, *servers;  // servers as "host:port,host:port"
         const char *user, *password, *database, *socket;
         int timeout;
     };
     const Case cases[] = {
-        {"sqlite:/var/lib/ovintra/data.db", Engine::SQLite, "/var/lib/ovintra/data.db", "", 3306, "", "", "", "", 10},
-        {"sqlite:relative/x.db", Engine::SQLite, "relative/x.db", "", 3306, "", "", "", "", 10},
-        {"sqlite::memory:", Engine::SQLite, ":memory:", "", 3306, "", "", "", "", 10},
-        {"mysql://kadrovi@db.local/ovintra", Engine::MySQL, "", "db.local", 3306, "kadrovi", "", "ovintra", "", 10},
-        {"mysql://kadrovi:tajna@db.local:3307/ovintra", Engine::MySQL, "", "db.local", 3307, "kadrovi", "tajna", "ovintra",
+        {"sqlite:/var/lib/ovintra/data.db", Engine::SQLite, "/var/lib/ovintra/data.db", "", "", "", "", "", 10},
+        {"sqlite:relative/x.db", Engine::SQLite, "relative/x.db", "", "", "", "", "", 10},
+        {"sqlite::memory:", Engine::SQLite, ":memory:", "", "", "", "", "", 10},
+        {"mysql://kadrovi@db.local/ovintra", Engine::MySQL, "", "db.local:3306", "kadrovi", "", "ovintra", "", 10},
+        {"mysql://kadrovi:tajna@db.local:3307/ovintra", Engine::MySQL, "", "db.local:3307", "kadrovi", "tajna", "ovintra",
          "", 10},
-        {"mysql://a%40b:p%40ss%3Aw%2Fd@10.0.0.5/x?timeout=30", Engine::MySQL, "", "10.0.0.5", 3306, "a@b", "p@ss:w/d", "x",
+        {"mysql://a%40b:p%40ss%3Aw%2Fd@10.0.0.5/x?timeout=30", Engine::MySQL, "", "10.0.0.5:3306", "a@b", "p@ss:w/d", "x",
          "", 30},
-        {"mysql://root@localhost/?socket=/tmp/m/mysqld.sock", Engine::MySQL, "", "localhost", 3306, "root", "", "",
+        {"mysql://root@localhost/?socket=/tmp/m/mysqld.sock", Engine::MySQL, "", "localhost:3306", "root", "", "",
          "/tmp/m/mysqld.sock", 10},
-        {"MySQL://u@[::1]:3310/db", Engine::MySQL, "", "::1", 3310, "u", "", "db", "", 10},
+        {"MySQL://u@[::1]:3310/db", Engine::MySQL, "", "::1:3310", "u", "", "db", "", 10},
+        // A cluster: each server its own port or the default, the last one too.
+        {"mysql://user@h1:3306,h2:3307,h3/kadrovi", Engine::MySQL, "", "h1:3306,h2:3307,h3:3306", "user", "", "kadrovi", "",
+         10},
+        {"mysql://u:x@10.0.0.1,[fe80::1]:3308,db-3.local:3309/k?timeout=4", Engine::MySQL, "",
+         "10.0.0.1:3306,fe80::1:3308,db-3.local:3309", "u", "x", "k", "", 4},
+        // A password holds whatever it holds, '/', '@', ':', '?' and '#' included: the user part ends at the last '@'.
+        {"mysql://plain:Sec/ret123@host/db", Engine::MySQL, "", "host:3306", "plain", "Sec/ret123", "db", "", 10},
+        {"mysql://tester:p@ss:w/rd?#x@host", Engine::MySQL, "", "host:3306", "tester", "p@ss:w/rd?#x", "", "", 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         const ConnectionSettings s = ConnectionSettings::parse(QString::fromUtf8(c.url));
+        QStringList servers;
+        for (const ServerAddress& a : s.servers) servers << a.host + ':' + QString::number(a.port);
         EXPECT_EQ(s.engine, c.engine);
         EXPECT_EQ(s.path, QString::fromUtf8(c.path));
-        EXPECT_EQ(s.host, QString::fromUtf8(c.host));
-        EXPECT_EQ(s.port, c.port);
+        EXPECT_EQ(servers.join(','), QString::fromUtf8(c.servers));
+        if (!s.servers.empty()) {
+            EXPECT_EQ(s.host, s.servers.front().host);
+            EXPECT_EQ(s.port, s.servers.front().port);
+        }
         EXPECT_EQ(s.user, QString::fromUtf8(c.user));
         EXPECT_EQ(s.password, QString::fromUtf8(c.password));
         EXPECT_EQ(s.database, QString::fromUtf8(c.database));
@@ -97,34 +112,58 @@ TEST(ConnectionSettings, ParsesEveryForm) {
         const ConnectionSettings again = ConnectionSettings::parse(shown);
         EXPECT_EQ(again.engine, s.engine);
         EXPECT_EQ(again.path, s.path);
-        EXPECT_EQ(again.host, s.host);
-        EXPECT_EQ(again.port, s.port);
+        EXPECT_EQ(again.servers, s.servers);
         EXPECT_EQ(again.user, s.user);
         EXPECT_TRUE(again.password.isEmpty());
         EXPECT_EQ(again.database, s.database);
         EXPECT_EQ(again.socket, s.socket);
         EXPECT_EQ(again.timeoutSeconds, s.timeoutSeconds);
     }
+    // The session's lock waits end well before the client gives up on a reply.
+    for (const int timeout : {2, 3, 10, 60}) {
+        ConnectionSettings s;
+        s.timeoutSeconds = timeout;
+        EXPECT_GE(s.lockWaitSeconds(), 1);
+        EXPECT_LE(s.lockWaitSeconds() * 2, timeout) << timeout;
+    }
 }
 
-TEST(ConnectionSettings, RefusesMalformedUrlsWithoutShowingThePassword) {
-    const char* bad[] = {
-        "",
-        "postgres://u:Tajna99@h/db",
-        "sqlite:",
-        "mysql://u:Tajna99@h:notaport/db",
-        "mysql://u:Tajna99@h:70000/db",
-        "mysql://u:Tajna99@/db",
-        "mysql://u:Tajna99@h/db/extra",
-        "mysql://u:Tajna99@h/db?colour=red",
-        "mysql://u:Tajna99@h/db?timeout=0",
-        "mysql://u:Tajna99@[::1/db",
+TEST(ConnectionSettings, RefusesMalformedUrlsWithoutShowingThem) {
+    // Whatever part is wrong, no part of the URL is shown: a password may be anywhere in it.
+    struct Case {
+        const char* url;
+        const char* secret;
     };
-    for (const char* url : bad) {
-        SCOPED_TRACE(url);
-        const DatabaseError e = thrown([&] { ConnectionSettings::parse(QString::fromUtf8(url)); });
-        EXPECT_FALSE(e.message().isEmpty());
-        EXPECT_THAT(e.message().toStdString(), Not(HasSubstr("Tajna99")));
+    const Case bad[] = {
+        {"", ""},
+        {"postgres://u:Tajna99@h/db", "Tajna99"},
+        {"sqlite:", ""},
+        {"mysql://u:Tajna99@h:notaport/db", "Tajna99"},
+        {"mysql://u:Tajna99@h:70000/db", "Tajna99"},
+        {"mysql://u:Tajna99@/db", "Tajna99"},
+        {"mysql://u:Tajna99@h/db/extra", "Tajna99"},
+        {"mysql://u:Tajna99@h/db?colour=red", "Tajna99"},
+        {"mysql://u:Tajna99@h/db?timeout=0", "Tajna99"},
+        {"mysql://u:Tajna99@h/db?timeout=1", "Tajna99"},
+        {"mysql://u:Tajna99@[::1/db", "Tajna99"},
+        {"mysql://u:Tajna99@h1,,h3/db", "Tajna99"},
+        {"mysql://u:Tajna99@h1:/db", "Tajna99"},
+        {"mysql://u:Tajna99@h1,h2:x/db", "Tajna99"},
+        {"mysql://u:Tajna99@::1/db", "Tajna99"},
+        {"mysql://u:Tajna99@h1,h2/db?socket=/tmp/s", "Tajna99"},
+        {"mysql://plain:Sec/ret123@host/db/x", "ret123"},
+        {"tester:p@ss:w/rd?#x@host", "ss:w"},
+        {"mysql:/tester:p@ss:w/rd?#x@host", "rd?#"},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.url);
+        const DatabaseError e = thrown([&] { ConnectionSettings::parse(QString::fromUtf8(c.url)); });
+        const std::string message = e.message().toStdString();
+        EXPECT_THAT(message, HasSubstr("Neispravna adresa baze podataka"));
+        if (*c.secret) {
+            EXPECT_THAT(message, Not(HasSubstr(c.secret)));
+        }
+        for (const char* part : {"postgres", "u:", "@h", "tester", "plain"}) EXPECT_THAT(message, Not(HasSubstr(part)));
     }
 }
 
@@ -487,29 +526,103 @@ TEST_P(ConnectionTest, LargeValuesAndCursorsThatOutliveTheConnection) {
     EXPECT_TRUE(c->Connected());
 }
 
-TEST_P(ConnectionTest, KilledSessionIsReportedThenReconnected) {
+TEST_P(ConnectionTest, KilledSessionIsReopenedBeforeTheNextStatementIsSent) {
     if (!mysql()) GTEST_SKIP() << "an embedded database has no session to lose";
     auto c = NewConnection();
     c->ExecSQL("CREATE TABLE k (v INT)" + tableOptions());
-    auto cur = c->OpenCursor("SELECT CONNECTION_ID()");
-    ASSERT_TRUE(cur->next());
-    const std::int64_t id = cur->int64(0);
-    cur.reset();
-    NewConnection()->ExecSQL("KILL :id", {{"id", qint64(id)}});
+    const auto sessionId = [&] {
+        auto cur = c->OpenCursor("SELECT CONNECTION_ID()");
+        EXPECT_TRUE(cur->next());
+        return cur->int64(0);
+    };
+    const std::int64_t id = sessionId();
+    auto other = NewConnection();
+    other->ExecSQL("KILL :id", {{"id", qint64(id)}});
+    for (int wait = 0; wait < 100; ++wait) {
+        auto cur = other->OpenCursor("SELECT COUNT(*) FROM information_schema.processlist WHERE id = :id", {{"id", qint64(id)}});
+        if (cur->next() && cur->int64(0) == 0) break;
+        QThread::msleep(20);
+    }
 
-    const DatabaseError e = thrown([&] { c->ExecSQL("INSERT INTO k VALUES (1)"); });
-    EXPECT_TRUE(e.connectionLost()) << e.message().toStdString();
-    EXPECT_FALSE(c->Connected());
-    EXPECT_EQ(c->ExecSQL("INSERT INTO k VALUES (2)"), 1);
+    // The server closed the session while it was idle: the statement was never sent,
+    // so it runs once on a new session, without a message.
+    EXPECT_EQ(c->ExecSQL("INSERT INTO k VALUES (1)"), 1);
     EXPECT_TRUE(c->Connected());
-    EXPECT_EQ(column0(*c, "SELECT v FROM k"), std::vector<QString>{"2"});
+    EXPECT_NE(sessionId(), id);
+    EXPECT_EQ(column0(*c, "SELECT v FROM k"), std::vector<QString>{"1"});
+}
+
+TEST_P(ConnectionTest, ALockWaitEndsBeforeTheClientGivesUp) {
+    // A short read timeout (3 s) gives a lock wait of 1 s: the blocked statement comes
+    // back refused and rolled back, never as a lost connection the server may still commit.
+    QString shortUrl = url();
+    if (mysql()) shortUrl += (shortUrl.contains('?') ? "&" : "?") + QString("timeout=3");
+    ConnectionSettings settings = ConnectionSettings::parse(shortUrl);
+    settings.busyTimeoutMs = 300;
+    auto setup = NewConnection();
+    setup->ExecSQL("CREATE TABLE w (id INT PRIMARY KEY, v INT)" + tableOptions());
+    setup->ExecSQL("INSERT INTO w VALUES (1, 0)");
+
+    TZConnection holder(settings), blocked(settings);
+    holder.StartTransaction();
+    holder.ExecSQL("UPDATE w SET v = 1 WHERE id = 1");
+    QElapsedTimer clock;
+    clock.start();
+    const DatabaseError e = thrown([&] {
+        blocked.StartTransaction();
+        blocked.ExecSQL("UPDATE w SET v = 2 WHERE id = 1");
+    });
+    EXPECT_TRUE(e.lockWait()) << e.message().toStdString();
+    EXPECT_FALSE(e.connectionLost());
+    EXPECT_THAT(e.message().toStdString(), HasSubstr("pokušajte ponovo"));
+    EXPECT_LT(clock.elapsed(), 2900);
+    EXPECT_GE(clock.elapsed(), 250);
+    blocked.Rollback();
+    holder.Commit();
+
+    // Once the lock is free the same statement goes through, once.
+    blocked.StartTransaction();
+    EXPECT_EQ(blocked.ExecSQL("UPDATE w SET v = 2 WHERE id = 1"), 1);
+    blocked.Commit();
+    EXPECT_EQ(column0(*setup, "SELECT v FROM w"), std::vector<QString>{"2"});
+}
+
+TEST_P(ConnectionTest, ASecondWriterWaitsItsTurn) {
+    // Two connections (on SQLite two writers of one file): a transaction takes the write
+    // lock at its start and a second one waits for it instead of failing at its first write.
+    ConnectionSettings settings = ConnectionSettings::parse(url());
+    settings.busyTimeoutMs = 5000;
+    auto setup = NewConnection();
+    setup->ExecSQL("CREATE TABLE turn (id INT PRIMARY KEY, v INT)" + tableOptions());
+    setup->ExecSQL("INSERT INTO turn VALUES (1, 0)");
+
+    TZConnection first(settings);
+    first.StartTransaction();
+    first.ExecSQL("UPDATE turn SET v = v + 1 WHERE id = 1");
+    std::thread releaser([&] {
+        QThread::msleep(400);
+        first.Commit();
+    });
+    TZConnection second(settings);
+    QElapsedTimer clock;
+    clock.start();
+    second.StartTransaction();
+    // Read, then write: deferred, this write would fail at once on SQLite.
+    auto cur = second.OpenCursor("SELECT v FROM turn WHERE id = 1");
+    ASSERT_TRUE(cur->next());
+    cur.reset();
+    second.ExecSQL("UPDATE turn SET v = v + 1 WHERE id = 1");
+    second.Commit();
+    EXPECT_GE(clock.elapsed(), 300);
+    releaser.join();
+    EXPECT_EQ(column0(*setup, "SELECT v FROM turn"), std::vector<QString>{"2"});
 }
 
 OVINTRA_INSTANTIATE_ENGINES(ConnectionTest);
 
 // ---------------------------------------------------------------- a server that goes away
 
-TEST(MysqlServerRestart, LostConnectionIsReportedOnceAndNothingIsSentTwice) {
+TEST(MysqlServerRestart, TheFirstSaveAfterARestartWorksAndNothingIsSentTwice) {
     if (!ovintra::test::EngineAvailable(Engine::MySQL)) {
         if (ovintra::test::EngineRequired(Engine::MySQL)) FAIL() << "MySQL is required";
         GTEST_SKIP() << "no MariaDB here";
@@ -531,19 +644,34 @@ TEST(MysqlServerRestart, LostConnectionIsReportedOnceAndNothingIsSentTwice) {
     ASSERT_TRUE(server.Stop());
     ASSERT_TRUE(server.Start());
 
-    const DatabaseError lost = thrown([&] { c.ExecSQL(insert, {{"v", 2}}); });
-    EXPECT_TRUE(lost.connectionLost()) << lost.message().toStdString();
-    EXPECT_THAT(lost.message().toStdString(), HasSubstr(settings.displayUrl().toStdString()));
-    EXPECT_FALSE(c.Connected());
-
-    EXPECT_EQ(c.ExecSQL(insert, {{"v", 3}}), 1);
+    // The first save after the restart works: the dead session is noticed before sending.
+    EXPECT_EQ(c.ExecSQL(insert, {{"v", 2}}), 1);
     EXPECT_TRUE(c.Connected());
     // The new session is set up like the first one.
-    const auto session = column0(c, "SELECT CONCAT(@@SESSION.sql_mode, ' ', @@character_set_client)");
+    const auto session = column0(c, "SELECT CONCAT(@@SESSION.sql_mode, ' ', @@character_set_client, ' ', "
+                                     "@@SESSION.innodb_lock_wait_timeout, ' ', @@SESSION.lock_wait_timeout)");
     ASSERT_EQ(session.size(), 1u);
-    for (const char* part : {"STRICT_ALL_TABLES", "NO_ZERO_DATE", "NO_ZERO_IN_DATE", "ERROR_FOR_DIVISION_BY_ZERO", "utf8mb4"})
+    for (const char* part : {"STRICT_ALL_TABLES", "NO_ZERO_DATE", "NO_ZERO_IN_DATE", "ERROR_FOR_DIVISION_BY_ZERO", "utf8mb4", " 5 5"})
         EXPECT_THAT(session[0].toStdString(), HasSubstr(part));
-    EXPECT_EQ(column0(c, "SELECT v FROM log ORDER BY v"), (std::vector<QString>{"1", "3"}));
+    EXPECT_EQ(column0(c, "SELECT v FROM log ORDER BY v"), (std::vector<QString>{"1", "2"}));
+
+    // A transaction whose session died is reported (the server dropped it), not silently continued on a new one.
+    c.StartTransaction();
+    c.ExecSQL(insert, {{"v", 3}});
+    ASSERT_TRUE(server.Stop());
+    ASSERT_TRUE(server.Start());
+    try {
+        c.ExecSQL(insert, {{"v", 4}});
+        ADD_FAILURE() << "a statement of a dropped transaction ran";
+    } catch (const OutcomeUnknownError& e) {
+        ADD_FAILURE() << "nothing of the transaction can have been stored: " << e.message().toStdString();
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.connectionLost()) << e.message().toStdString();
+        EXPECT_THAT(e.message().toStdString(), HasSubstr(settings.displayUrl().toStdString()));
+    }
+    EXPECT_FALSE(c.InTransaction());
+    c.Rollback();
+    EXPECT_EQ(column0(c, "SELECT v FROM log ORDER BY v"), (std::vector<QString>{"1", "2"}));
 
     // While the server is down every use reports the loss, and none succeeds silently.
     ASSERT_TRUE(server.Stop());
@@ -552,11 +680,14 @@ TEST(MysqlServerRestart, LostConnectionIsReportedOnceAndNothingIsSentTwice) {
     const DatabaseError still = thrown([&] { c.ExecSQL(insert, {{"v", 4}}); });
     EXPECT_TRUE(still.connectionLost()) << still.message().toStdString();
     ASSERT_TRUE(server.Start());
-    EXPECT_EQ(column0(c, "SELECT v FROM log ORDER BY v"), (std::vector<QString>{"1", "3"}));
+    EXPECT_EQ(column0(c, "SELECT v FROM log ORDER BY v"), (std::vector<QString>{"1", "2"}));
 }
 
 TEST(MysqlServerRestart, RefusedLoginNeverShowsThePassword) {
-    if (!ovintra::test::EngineAvailable(Engine::MySQL)) GTEST_SKIP() << "no MariaDB here";
+    if (!ovintra::test::EngineAvailable(Engine::MySQL)) {
+        if (ovintra::test::EngineRequired(Engine::MySQL)) FAIL() << "MySQL is required";
+        GTEST_SKIP() << "no MariaDB here";
+    }
     ConnectionSettings s = ConnectionSettings::parse(qEnvironmentVariable("OVINTRA_TEST_MYSQL"));
     s.user = "nobody_here";
     s.password = "Tajna-Lozinka-42";
