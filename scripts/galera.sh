@@ -50,7 +50,7 @@ options() {
   # A lost node is noticed in about 3 s instead of 6.
   provider+=";evs.keepalive_period=PT0.5S;evs.suspect_timeout=PT2S;evs.inactive_timeout=PT3S;evs.install_timeout=PT3S"
   provider+=";pc.wait_prim_timeout=PT10S"
-  printf '%s\n' --no-defaults "${user[@]}" --datadir="$d/data" --socket="$d/mysqld.sock" \
+  printf '%s\n' --no-defaults "${user[@]}" --datadir="$d/data" --tmpdir="$d/tmp" --socket="$d/mysqld.sock" \
     --port="$(port "$n" 0)" --bind-address=127.0.0.1 --pid-file="$d/mysqld.pid" \
     --innodb-buffer-pool-size=64M --innodb-log-file-size=16M --innodb-flush-log-at-trx-commit=2 \
     --character-set-server=utf8mb4 --max-connections=300 --skip-name-resolve \
@@ -90,7 +90,8 @@ wait_synced() {
 prepare_node() {
   local n=$1 d
   d=$(ndir "$n")
-  mkdir -p "$d/data"
+  # Its own temporary folder: at start a server deletes the #sql* files of its tmpdir.
+  mkdir -p "$d/data" "$d/tmp"
   if [ "$(id -u)" -eq 0 ]; then
     chown -R mysql:mysql "$d"
     chmod 711 "$dir"
@@ -140,7 +141,7 @@ start)
   if [ ! -d "$d1/data/mysql" ]; then
     user=(--user=root)
     [ "$(id -u)" -eq 0 ] && user=(--user=mysql)
-    mariadb-install-db --no-defaults "${user[@]}" --datadir="$d1/data" \
+    mariadb-install-db --no-defaults "${user[@]}" --datadir="$d1/data" --tmpdir="$d1/tmp" \
       --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1 ||
       { tail -n 20 "$dir/install.log" >&2; fail "mariadb-install-db failed"; }
   fi

@@ -14,11 +14,14 @@ dir=$(cd "$dir" && pwd)
 
 case "$cmd" in
 start)
+  # Its own temporary folder: at start a server deletes the #sql* files of its
+  # tmpdir, so servers sharing /tmp break each other's installs and queries.
+  mkdir -p "$dir/tmp"
   if [ ! -d "$dir/data/mysql" ]; then
-    mariadb-install-db --no-defaults --user=root --datadir="$dir/data" \
+    mariadb-install-db --no-defaults --user=root --datadir="$dir/data" --tmpdir="$dir/tmp" \
       --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1
   fi
-  /usr/sbin/mariadbd --no-defaults --user=root --datadir="$dir/data" --socket="$dir/mysqld.sock" \
+  /usr/sbin/mariadbd --no-defaults --user=root --datadir="$dir/data" --tmpdir="$dir/tmp" --socket="$dir/mysqld.sock" \
     --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/mysqld.pid" \
     --log-error="$dir/error.log" --innodb-buffer-pool-size="${OVINTRA_MARIADB_BUFFER_POOL:-256M}" \
     --innodb-flush-log-at-trx-commit=2 --character-set-server=utf8mb4 \
