@@ -1,6 +1,6 @@
-// The schema description and its DDL text against the tables the module expects.
+// The DDL text of each dialect against the schema description it is made from
+// (the description itself is checked against the data module's fields).
 
-#include "DesignTables.h"
 #include "hostdb/HostSchema.h"
 #include "hostdb/SchemaDdl.h"
 
@@ -10,36 +10,24 @@
 
 using namespace ovintra;
 using namespace ovintra::hostdb;
-using test::DesignTables;
 
 namespace {
 
-QString kindName(Kind k) {
-    switch (k) {
-    case Kind::Int64: return "int64";
-    case Kind::Int32: return "int32";
-    case Kind::Int16: return "int16";
-    case Kind::Text: return "text";
-    case Kind::Double: return "double";
-    case Kind::Date: return "date";
-    case Kind::Boolean: return "bool";
-    case Kind::Blob: return "blob";
-    }
-    return "?";
-}
-
 // The declared type a column of this kind must show in each dialect.
-QString expectedType(const test::DesignColumn& c, db::Engine engine) {
+QString expectedType(const Column& c, db::Engine engine) {
     const bool my = engine == db::Engine::MySQL;
-    if (c.key) return my ? (c.kind == "int32" ? "INT" : "BIGINT") : "INTEGER";
-    if (c.kind == "int64") return "BIGINT";
-    if (c.kind == "int32") return "INT";
-    if (c.kind == "int16") return "SMALLINT";
-    if (c.kind == "text") return QString("VARCHAR(%1)").arg(c.width);
-    if (c.kind == "double") return "DOUBLE";
-    if (c.kind == "date") return "DATE";
-    if (c.kind == "bool") return my ? "ENUM('Y','N')" : "YESNO";
-    return my ? "LONGBLOB" : "BLOB";
+    if (c.key) return my ? (c.kind == Kind::Int32 ? "INT" : "BIGINT") : "INTEGER";
+    switch (c.kind) {
+    case Kind::Int64: return "BIGINT";
+    case Kind::Int32: return "INT";
+    case Kind::Int16: return "SMALLINT";
+    case Kind::Text: return QString("VARCHAR(%1)").arg(c.width);
+    case Kind::Double: return "DOUBLE";
+    case Kind::Date: return "DATE";
+    case Kind::Boolean: return my ? "ENUM('Y','N')" : "YESNO";
+    case Kind::Blob: return my ? "LONGBLOB" : "BLOB";
+    }
+    return {};
 }
 
 QString createStatement(const QString& table, db::Engine engine) {
@@ -51,28 +39,9 @@ QString createStatement(const QString& table, db::Engine engine) {
 
 }  // namespace
 
-TEST(HostSchema, HoldsExactlyTheExpectedTablesAndColumns) {
-    ASSERT_EQ(HostTables().size(), DesignTables().size());
-    for (const auto& design : DesignTables()) {
-        SCOPED_TRACE(design.name.toStdString());
-        const Table& table = HostTable(design.name);
-        ASSERT_EQ(table.columns.size(), design.columns.size());
-        for (std::size_t i = 0; i < design.columns.size(); ++i) {
-            const auto& want = design.columns[i];
-            const Column& have = table.columns[i];
-            SCOPED_TRACE(want.name.toStdString());
-            EXPECT_EQ(have.name, want.name);
-            EXPECT_EQ(kindName(have.kind), want.kind);
-            EXPECT_EQ(have.width, want.width);
-            EXPECT_EQ(have.required, want.required);
-            EXPECT_EQ(have.key, want.key);
-        }
-    }
-}
-
 TEST(HostSchema, DdlDeclaresEveryColumnWithItsKindInBothDialects) {
     for (const db::Engine engine : {db::Engine::MySQL, db::Engine::SQLite}) {
-        for (const auto& design : DesignTables()) {
+        for (const Table& design : HostTables()) {
             SCOPED_TRACE(design.name.toStdString() + (engine == db::Engine::MySQL ? " mysql" : " sqlite"));
             const QString create = createStatement(design.name, engine);
             ASSERT_FALSE(create.isEmpty());
@@ -96,7 +65,7 @@ TEST(HostSchema, DdlDeclaresEveryColumnWithItsKindInBothDialects) {
                 } else {
                     EXPECT_EQ(line.contains("NOT NULL"), c.required);
                 }
-                if (c.kind == "bool" && engine == db::Engine::SQLite) {
+                if (c.kind == Kind::Boolean && engine == db::Engine::SQLite) {
                     EXPECT_TRUE(line.contains("COLLATE NOCASE"));
                 }
             }

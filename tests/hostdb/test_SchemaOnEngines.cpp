@@ -1,7 +1,6 @@
 // The host schema created on each engine: the engine's own catalogue shows every
 // column with its kind, Y/N columns behave alike, and foreign databases are refused.
 
-#include "DesignTables.h"
 #include "TestDatabase.h"
 #include "hostdb/HostSchema.h"
 #include "hostdb/SchemaDdl.h"
@@ -60,28 +59,20 @@ std::vector<CatalogColumn> catalog(db::TZConnection& conn, const QString& table)
 }
 
 // The declared type the catalogue must show for a column of the design.
-QRegularExpression typePattern(const test::DesignColumn& c, Engine engine) {
+QRegularExpression typePattern(const Column& c, Engine engine) {
     QString p;
-    if (engine == Engine::SQLite) {
-        if (c.key) p = "INTEGER";
-        else if (c.kind == "int64") p = "BIGINT";
-        else if (c.kind == "int32") p = "INT";
-        else if (c.kind == "int16") p = "SMALLINT";
-        else if (c.kind == "text") p = QString("VARCHAR\\(%1\\)").arg(c.width);
-        else if (c.kind == "double") p = "DOUBLE";
-        else if (c.kind == "date") p = "DATE";
-        else if (c.kind == "bool") p = "YESNO";
-        else p = "BLOB";
-    } else {
-        if (c.kind == "int64") p = "bigint(\\(\\d+\\))?";
-        else if (c.kind == "int32") p = "int(\\(\\d+\\))?";
-        else if (c.kind == "int16") p = "smallint(\\(\\d+\\))?";
-        else if (c.kind == "text") p = QString("varchar\\(%1\\)").arg(c.width);
-        else if (c.kind == "double") p = "double";
-        else if (c.kind == "date") p = "date";
-        else if (c.kind == "bool") p = "enum\\('Y','N'\\)";
-        else p = "longblob";
+    const bool lite = engine == Engine::SQLite;
+    switch (c.kind) {
+    case Kind::Int64: p = lite ? "BIGINT" : "bigint(\\(\\d+\\))?"; break;
+    case Kind::Int32: p = lite ? "INT" : "int(\\(\\d+\\))?"; break;
+    case Kind::Int16: p = lite ? "SMALLINT" : "smallint(\\(\\d+\\))?"; break;
+    case Kind::Text: p = QString("varchar\\(%1\\)").arg(c.width); break;
+    case Kind::Double: p = "double"; break;
+    case Kind::Date: p = "date"; break;
+    case Kind::Boolean: p = lite ? "YESNO" : "enum\\('Y','N'\\)"; break;
+    case Kind::Blob: p = lite ? "BLOB" : "longblob"; break;
     }
+    if (lite && c.key) p = "INTEGER";
     return QRegularExpression("^" + p + "$", QRegularExpression::CaseInsensitiveOption);
 }
 
@@ -93,7 +84,7 @@ TEST_P(SchemaOnEngine, CatalogueShowsEveryColumnWithItsKind) {
     EXPECT_TRUE(IsHostSchema(*conn));
 
     std::set<QString> expectedTables;
-    for (const auto& design : test::DesignTables()) {
+    for (const Table& design : HostTables()) {
         expectedTables.insert(design.name);
         SCOPED_TRACE(design.name.toStdString());
         const auto have = catalog(*conn, design.name);
@@ -124,7 +115,7 @@ TEST_P(SchemaOnEngine, CatalogueShowsEveryColumnWithItsKind) {
 TEST_P(SchemaOnEngine, ConnectionReportsEachColumnsKindAndWidth) {
     auto conn = NewConnection();
     CreateSchema(*conn);
-    for (const auto& design : test::DesignTables()) {
+    for (const Table& design : HostTables()) {
         SCOPED_TRACE(design.name.toStdString());
         auto c = conn->OpenCursor("SELECT * FROM " + design.name);
         ASSERT_EQ(c->columnCount(), static_cast<int>(design.columns.size()));
@@ -134,11 +125,11 @@ TEST_P(SchemaOnEngine, ConnectionReportsEachColumnsKindAndWidth) {
             SCOPED_TRACE(want.name.toStdString());
             EXPECT_EQ(have.name, want.name);
             db::ColumnType type = db::ColumnType::Integer;
-            if (want.kind == "text") type = db::ColumnType::Text;
-            else if (want.kind == "double") type = db::ColumnType::Double;
-            else if (want.kind == "date") type = db::ColumnType::Date;
-            else if (want.kind == "bool") type = db::ColumnType::YesNo;
-            else if (want.kind == "blob") type = db::ColumnType::Blob;
+            if (want.kind == Kind::Text) type = db::ColumnType::Text;
+            else if (want.kind == Kind::Double) type = db::ColumnType::Double;
+            else if (want.kind == Kind::Date) type = db::ColumnType::Date;
+            else if (want.kind == Kind::Boolean) type = db::ColumnType::YesNo;
+            else if (want.kind == Kind::Blob) type = db::ColumnType::Blob;
             EXPECT_EQ(static_cast<int>(have.type), static_cast<int>(type));
             if (type == db::ColumnType::Text) {
                 EXPECT_EQ(have.width, want.width);
