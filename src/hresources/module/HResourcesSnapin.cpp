@@ -8,6 +8,7 @@
 #include "hresources/data/HResourcesOptionsTabUnit.h"
 #include "hresources/module/HResourcesFrames.h"
 #include "hresources/resources/HResourcesResourceString.h"
+#include "hresources/views/HResourcesViewerUnit.h"
 #include "platform/widgets/TDBGrid.h"
 
 #include <QPixmap>
@@ -63,12 +64,7 @@ void THResourcesViewer::Show() {
     TCustomViewer::Show();
     host::TCustomViewerForm* frame = ViewerFrame();
     Console()->SetActiveGrid(frame->DBG);
-    // Only ever hidden here: a setting turned on later shows the column on the next load.
-    if (!DM().CalculateWorkingYearsOption()) {
-        widgets::TDBGrid& grid = *frame->DBG;
-        for (int i = 0; i < grid.ColumnCount(); ++i)
-            if (grid.Column(i).FieldName == QLatin1String("WorkingYears")) grid.SetColumnVisible(i, false);
-    }
+    if (auto* list = qobject_cast<THResourcesViewerForm*>(frame)) list->ApplyWorkingYearsOption();
 }
 
 void THResourcesViewer::Hide() {

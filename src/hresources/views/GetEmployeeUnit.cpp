@@ -68,6 +68,7 @@ TGetEmployeeForm::TGetEmployeeForm(QWidget* parent) : QDialog(parent) {
     auto* viewerLayout = new QVBoxLayout(ViewerPanel);
     viewerLayout->setContentsMargins(0, 0, 0, 0);
     FViewer = new THResourcesViewerForm(ViewerPanel);
+    FViewer->SetListName(QLatin1String(kPickerList));
     viewerLayout->addWidget(FViewer);
     Splitter1->addWidget(NavigatorPanel);
     Splitter1->addWidget(ViewerPanel);

@@ -12,7 +12,6 @@
 #include "hresources/module/HResourcesFrames.h"
 #include "hresources/views/GridCsvExport.h"
 #include "hresources/views/HResourcesNavigatorUnit.h"
-#include "hresources/views/ListSettings.h"
 #include "platform/widgets/TDBGrid.h"
 
 #include <QBoxLayout>
@@ -30,9 +29,10 @@ namespace ovintra::hresources {
 
 namespace {
 
+constexpr char kWorkingYears[] = "WorkingYears";
 constexpr const char* kColumns[] = {"lastname", "firstname", "code", "personalidentificator", "description",
                                     "address", "city", "phone", "account", "contracttype", "vocation",
-                                    "organizationunit", "suborganizationunit", "WorkingYears"};
+                                    "organizationunit", "suborganizationunit", kWorkingYears};
 
 enum Image { ImgAdd, ImgEdit, ImgDelete, ImgExport, ImgPrint, ImgZones, ImgOptions, ImgService, ImageCount };
 
@@ -271,25 +271,42 @@ void THResourcesViewerForm::DBGDblClick() {
 
 void THResourcesViewerForm::ColumnsVisibilityExecute() {
     TCustomViewerForm::ColumnsVisibilityExecute();
+    // While the option hides the column the choice shows it unticked: that is no choice of the user's.
+    const int column = DBG->ColumnIndexOf(QLatin1String(kWorkingYears));
+    if (column >= 0 && HResourcesDM->CalculateWorkingYearsOption()) FWorkingYearsChosen = DBG->Column(column).Visible;
+    ApplyWorkingYearsOption();
     SaveListSettings();
+}
+
+void THResourcesViewerForm::ApplyWorkingYearsOption() {
+    const int column = DBG->ColumnIndexOf(QLatin1String(kWorkingYears));
+    if (column < 0) return;
+    DBG->SetColumnVisible(column, HResourcesDM->CalculateWorkingYearsOption() && FWorkingYearsChosen);
 }
 
 void THResourcesViewerForm::LoadListSettings() {
     if (!Connected()) return;
     const host::TDBIniFile ini(HResourcesDM->ZConnection());
-    LoadListColumns(*DBG, ini, ListSettingsSection());
+    // The grid may show the option's state; without a stored value the choice stays as it is.
+    const int column = DBG->ColumnIndexOf(QLatin1String(kWorkingYears));
+    if (column >= 0) DBG->Column(column).Visible = FWorkingYearsChosen;
+    LoadListColumns(*DBG, ini, ListSettingsSection(FListName));
+    if (column >= 0) FWorkingYearsChosen = DBG->Column(column).Visible;
     FSettingsLoaded = true;
 }
 
 void THResourcesViewerForm::SaveListSettings() {
     if (!Connected()) return;
     host::TDBIniFile ini(HResourcesDM->ZConnection());
-    SaveListColumns(*DBG, ini, ListSettingsSection());
+    SaveListColumns(*DBG, ini, ListSettingsSection(FListName), [this](const widgets::TColumn& column) {
+        return column.FieldName == QLatin1String(kWorkingYears) ? FWorkingYearsChosen : column.Visible;
+    });
 }
 
 void THResourcesViewerForm::showEvent(QShowEvent* event) {
     TCustomViewerForm::showEvent(event);
     if (!FSettingsLoaded) host::RunGuarded([this] { LoadListSettings(); });
+    ApplyWorkingYearsOption();
 }
 
 void THResourcesViewerForm::hideEvent(QHideEvent* event) {

@@ -7,6 +7,7 @@
 // employees itself: it shows what the search or OpenEmployee last loaded.
 
 #include "host/TCustomViewerForm.h"
+#include "hresources/views/ListSettings.h"
 #include "platform/Export.h"
 
 #include <QIcon>
@@ -63,6 +64,12 @@ public:
     // The user's stored columns and widths; nothing without an open connection.
     void LoadListSettings();
     void SaveListSettings();
+    // Which list's settings this frame keeps (ListSettings.h): the console's
+    // list by default, the picker's for the picker's frame.
+    void SetListName(const QString& list) { FListName = list; }
+    // "Računaj godine staža" decides whether "Godine staža" shows: hidden while
+    // the option is off, the user's choice while it is on.
+    void ApplyWorkingYearsOption();
 
 protected:
     void DBGDblClick() override;
@@ -78,6 +85,9 @@ private:
     std::vector<QIcon> FImageList;
     bool FSettingsLoaded = false;
     QTimer* FQuickSearchTimer;
+    QString FListName = QLatin1String(kConsoleList);
+    // The user's choice for "Godine staža", kept while the option hides the column.
+    bool FWorkingYearsChosen = true;
 };
 
 }  // namespace ovintra::hresources

@@ -8,11 +8,11 @@
 
 namespace ovintra::hresources {
 
-QString ListSettingsSection() {
+QString ListSettingsSection(const QString& list) {
     int userId = 0;
     QString name;
     if (HResourcesDM) HResourcesDM->GetPublisher(userId, name, true);
-    return QStringLiteral("HResources.List.%1").arg(userId < 0 ? 0 : userId);
+    return QStringLiteral("HResources.%1.%2").arg(list).arg(userId < 0 ? 0 : userId);
 }
 
 void LoadListColumns(widgets::TDBGrid& grid, const host::TDBIniFile& ini, const QString& section) {
@@ -32,10 +32,12 @@ void LoadListColumns(widgets::TDBGrid& grid, const host::TDBIniFile& ini, const 
     if (changed) grid.ApplyColumns();
 }
 
-void SaveListColumns(const widgets::TDBGrid& grid, host::TDBIniFile& ini, const QString& section) {
-    for (const widgets::TColumn& column : grid.Columns())
-        ini.WriteString(section, column.FieldName,
-                        QStringLiteral("%1,%2").arg(column.Visible ? 1 : 0).arg(column.Width));
+void SaveListColumns(const widgets::TDBGrid& grid, host::TDBIniFile& ini, const QString& section,
+                     const std::function<bool(const widgets::TColumn&)>& shown) {
+    for (const widgets::TColumn& column : grid.Columns()) {
+        const bool visible = shown ? shown(column) : column.Visible;
+        ini.WriteString(section, column.FieldName, QStringLiteral("%1,%2").arg(visible ? 1 : 0).arg(column.Width));
+    }
 }
 
 }  // namespace ovintra::hresources

@@ -1,15 +1,19 @@
 #pragma once
 
-// The list's visible columns and their widths, kept per user in the host's
-// settings store: section "HResources.List.<user id>", one key per column
+// The list's visible columns and their widths, kept per user and per list in
+// the host's settings store: section "HResources.<list>.<user id>" ("List" for
+// the console's list, "Picker" for the employee picker's), one key per column
 // (its field name) holding "<1 or 0>,<width in pixels, 0 for the default>".
 
 #include "platform/Export.h"
 
 #include <QString>
 
+#include <functional>
+
 namespace ovintra::widgets {
 class TDBGrid;
+struct TColumn;
 }
 
 namespace ovintra::host {
@@ -18,11 +22,17 @@ class TDBIniFile;
 
 namespace ovintra::hresources {
 
-// The section of the logged-in user; user id 0 when the user is not known.
-OV_EXPORT QString ListSettingsSection();
+inline constexpr char kConsoleList[] = "List";
+inline constexpr char kPickerList[] = "Picker";
+
+// The section of the logged-in user for that list; user id 0 when the user is not known.
+OV_EXPORT QString ListSettingsSection(const QString& list = QLatin1String(kConsoleList));
 
 // Columns without a stored value, and unreadable values, keep what they have.
 OV_EXPORT void LoadListColumns(widgets::TDBGrid& grid, const host::TDBIniFile& ini, const QString& section);
-OV_EXPORT void SaveListColumns(const widgets::TDBGrid& grid, host::TDBIniFile& ini, const QString& section);
+// `shown` gives the visibility stored for a column the grid shows otherwise (one
+// an option hides), so the user's own choice is kept.
+OV_EXPORT void SaveListColumns(const widgets::TDBGrid& grid, host::TDBIniFile& ini, const QString& section,
+                               const std::function<bool(const widgets::TColumn&)>& shown = {});
 
 }  // namespace ovintra::hresources

@@ -135,7 +135,7 @@ TEST_P(SnapinTest, LoadConnectsOnceAndReadsTheSettings) {
     EXPECT_TRUE(Boxes.empty());
 }
 
-TEST_P(SnapinTest, ShowingTheListHidesWorkingYearsUntilTheNextLoad) {
+TEST_P(SnapinTest, ShowingTheListFollowsTheWorkingYearsOption) {
     UseSecurity();
     hr->Viewer()->Load(nullptr);
     host::TCustomViewerForm* frame = Viewer().ViewerFrame();
@@ -155,8 +155,8 @@ TEST_P(SnapinTest, ShowingTheListHidesWorkingYearsUntilTheNextLoad) {
 
     host::TDBIniFile(&Conn()).WriteBool("HResources", "CalculateWorkingYears", true);
     HResourcesDM->LoadOptions();
-    hr->Viewer()->Show();  // never shows it again
-    EXPECT_FALSE(grid.Columns()[static_cast<std::size_t>(column)].Visible);
+    hr->Viewer()->Show();  // the option turned on shows it again
+    EXPECT_TRUE(grid.Columns()[static_cast<std::size_t>(column)].Visible);
     hr->Viewer()->Hide();
     EXPECT_EQ(FirstConsole().ActiveGrid, nullptr);
 }

@@ -8,6 +8,7 @@
 #include "host/TCustomViewerForm.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/history/ServiceReportUnit.h"
+#include "hresources/views/GetEmployeeUnit.h"
 #include "hresources/views/HResourcesNavigatorUnit.h"
 #include "hresources/views/HResourcesViewerUnit.h"
 #include "platform/db/TZConnection.h"
@@ -25,6 +26,7 @@
 #include <QToolBar>
 
 #include <memory>
+#include <optional>
 
 #include <gmock/gmock.h>
 
@@ -97,6 +99,8 @@ const QStringList kTitles{"Prezime",     "Ime",    "Kod",           "JMBG",     
                           "Radno mesto", "Organizaciona jed.", "Pod organ. jed.", "Godine staža"};
 
 TEST_P(ViewerTest, ColumnsCommandsToolBarAndMenu) {
+    SetCalculateWorkingYears(true);  // "Godine staža" shows only with the option
+    frame->ApplyWorkingYearsOption();
     HResourcesDM->EmployeeZQ->Open();  // the design-time query: no employee, every field
     EXPECT_EQ(VisibleTitles(*frame), kTitles);
     EXPECT_EQ(frame->DBG->DataSource(), HResourcesDM->EmployeeDS);
@@ -344,6 +348,8 @@ TEST_P(ViewerTest, ServiceReportOpensOnTheListedEmployees) {
 }
 
 TEST_P(ViewerTest, ColumnsAndWidthsAreRememberedPerUser) {
+    SetCalculateWorkingYears(true);  // "Godine staža" shows only with the option
+    frame->ApplyWorkingYearsOption();
     // The user hides "Telefon" through the column choice and widens "Prezime".
     viewtest::WhenModal([](QWidget* modal) {
         modal->findChild<QCheckBox*>("phoneCB")->setChecked(false);
@@ -371,6 +377,75 @@ TEST_P(ViewerTest, ColumnsAndWidthsAreRememberedPerUser) {
     THResourcesViewerForm other;
     other.show();
     EXPECT_EQ(VisibleTitles(other), kTitles);
+}
+
+TEST_P(ViewerTest, TheOptionDecidesWorkingYearsAndTheUsersChoiceAppliesWhileItIsOn) {
+    const auto shown = [](const THResourcesViewerForm& list) {
+        return list.DBG->Column(list.DBG->ColumnIndexOf("WorkingYears")).Visible;
+    };
+    const auto choose = [](THResourcesViewerForm& list, std::optional<bool> show) {
+        viewtest::WhenModal([show](QWidget* modal) {
+            if (show) modal->findChild<QCheckBox*>("WorkingYearsCB")->setChecked(*show);
+            modal->findChild<QPushButton*>("OKButton")->click();
+        });
+        list.ColumnsVisibility->trigger();
+    };
+    const auto stored = [this] { return Setting("HResources.List.7", "WorkingYears").toString().left(2); };
+    // Off: hidden, and neither leaving the list nor the column choice stores that as the user's.
+    SetCalculateWorkingYears(false);
+    {
+        THResourcesViewerForm list;
+        list.show();
+        EXPECT_FALSE(shown(list));
+        choose(list, std::nullopt);
+        EXPECT_FALSE(shown(list));
+        list.hide();
+    }
+    EXPECT_EQ(stored(), "1,");
+    // On: it comes back; the user hides it.
+    SetCalculateWorkingYears(true);
+    {
+        THResourcesViewerForm list;
+        list.show();
+        EXPECT_TRUE(shown(list));
+        choose(list, false);
+        EXPECT_FALSE(shown(list));
+    }
+    EXPECT_EQ(stored(), "0,");
+    // Off and on again: the user's choice stands.
+    SetCalculateWorkingYears(false);
+    {
+        THResourcesViewerForm list;
+        list.show();
+        EXPECT_FALSE(shown(list));
+    }
+    SetCalculateWorkingYears(true);
+    THResourcesViewerForm list;
+    list.show();
+    EXPECT_FALSE(shown(list));
+    choose(list, true);
+    EXPECT_TRUE(shown(list));
+    EXPECT_EQ(stored(), "1,");
+}
+
+TEST_P(ViewerTest, ThePickersListAndTheConsolesListKeepTheirColumnsApart) {
+    TGetEmployeeForm picker;
+    picker.show();
+    viewtest::WhenModal([](QWidget* modal) {
+        modal->findChild<QCheckBox*>("phoneCB")->setChecked(false);
+        modal->findChild<QPushButton*>("OKButton")->click();
+    });
+    picker.FViewer->ColumnsVisibility->trigger();
+    picker.hide();
+    EXPECT_EQ(Setting("HResources.Picker.7", "phone").toString(), "0,0");
+    EXPECT_FALSE(Setting("HResources.List.7", "phone").isValid());
+
+    THResourcesViewerForm console;
+    console.show();
+    EXPECT_TRUE(console.DBG->Column(console.DBG->ColumnIndexOf("phone")).Visible);
+    TGetEmployeeForm again;
+    again.show();
+    EXPECT_FALSE(again.FViewer->DBG->Column(again.FViewer->DBG->ColumnIndexOf("phone")).Visible);
 }
 
 OVINTRA_INSTANTIATE_ENGINES(ViewerTest);
