@@ -36,6 +36,31 @@ void TGridSorter::AddGrid(QTableView* grid) {
     header->setSectionsClickable(true);
     GuardedConnect(header, &QHeaderView::sectionClicked, grid,
                    [this, grid](int logical) { SortByColumn(grid, logical); });
+    if (QAbstractItemModel* model = grid->model()) {
+        connect(model, &QAbstractItemModel::modelReset, grid, [grid] { ShowSortOf(grid); });
+        connect(model, &QAbstractItemModel::layoutChanged, grid, [grid] { ShowSortOf(grid); });
+    }
+    ShowSortOf(grid);
+}
+
+void TGridSorter::ShowSortOf(QTableView* grid) {
+    QHeaderView* header = grid->horizontalHeader();
+    db::TDataSet* dataSet = nullptr;
+    for (int c = 0; c < header->count() && !dataSet; ++c)
+        if (db::TField* field = FieldOfColumn(grid, c)) dataSet = field->DataSet();
+    const QString first = dataSet ? dataSet->SortedFields().section(u',', 0, 0).trimmed() : QString();
+    const QString name = first.section(u' ', 0, 0, QString::SectionSkipEmpty);
+    const bool descending =
+        first.section(u' ', 1, 1, QString::SectionSkipEmpty).compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0;
+    for (int c = 0; c < header->count() && !name.isEmpty(); ++c) {
+        const db::TField* field = FieldOfColumn(grid, c);
+        if (field && field->FieldName().compare(name, Qt::CaseInsensitive) == 0) {
+            header->setSortIndicatorShown(true);
+            header->setSortIndicator(c, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+            return;
+        }
+    }
+    header->setSortIndicatorShown(false);
 }
 
 void TGridSorter::SortByColumn(QTableView* grid, int column) {
@@ -46,9 +71,7 @@ void TGridSorter::SortByColumn(QTableView* grid, int column) {
     const bool wasAscending = dataSet.SortedFields().compare(ascending, Qt::CaseInsensitive) == 0 ||
                               dataSet.SortedFields().compare(field->FieldName(), Qt::CaseInsensitive) == 0;
     dataSet.SetSortedFields(wasAscending ? field->FieldName() + QStringLiteral(" DESC") : ascending);
-    QHeaderView* header = grid->horizontalHeader();
-    header->setSortIndicatorShown(true);
-    header->setSortIndicator(column, wasAscending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    ShowSortOf(grid);
 }
 
 }  // namespace ovintra::host

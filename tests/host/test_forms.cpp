@@ -89,6 +89,20 @@ TEST_F(FormsTest, ClickingAColumnTitleSortsAndClickingAgainReverses) {
     EXPECT_EQ(ValuesInOrder(), (QStringList{"c", "b", "a"}));
     clickTitle();
     EXPECT_EQ(ValuesInOrder(), (QStringList{"a", "b", "c"}));
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), column);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    // Sorted by its own code, as a search sorts, the arrow moves to the column that applies.
+    int identColumn = -1;
+    for (int c = 0; c < grid.model()->columnCount(); ++c)
+        if (TGridSorter::FieldOfColumn(&grid, c) == &query->FieldByName("ident")) identColumn = c;
+    query->SetSortedFields("ident DESC, value");
+    EXPECT_EQ(header->sortIndicatorSection(), identColumn);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    // Without a sort: no arrow.
+    query->SetSortedFields("");
+    EXPECT_FALSE(header->isSortIndicatorShown());
     EXPECT_TRUE(errors.isEmpty());
 }
 
