@@ -6,8 +6,8 @@
 // it, on the next server of the URL's list. What may be sent again after a loss
 // is decided here, once: see TZConnection.
 
+#include "platform/db/EngineConnection.h"
 #include "platform/db/NamedParams.h"
-#include "platform/db/TZConnection.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,30 +21,30 @@ namespace ovintra::db {
 
 struct MysqlStatement;
 
-class MysqlConnection {
+class MysqlConnection final : public EngineConnection {
 public:
     explicit MysqlConnection(const ConnectionSettings& settings);
-    ~MysqlConnection();
+    ~MysqlConnection() override;
 
-    void open();
-    void close();
-    bool isOpen() const { return mysql_ != nullptr && !broken_; }
-    QString server() const;
-    void syncWithCluster();
+    void open() override;
+    void close() override;
+    bool isOpen() const override { return mysql_ != nullptr && !broken_; }
+    QString server() const override;
+    void syncWithCluster() override;
 
-    std::int64_t exec(const QString& sql, const Params& params);
+    std::int64_t exec(const QString& sql, const Params& params) override;
     // A streamed cursor reads the rows as the server sends them (see TZConnection::OpenStreamedCursor).
-    std::unique_ptr<Cursor> openCursor(const QString& sql, const Params& params, bool streamed = false);
+    std::unique_ptr<Cursor> openCursor(const QString& sql, const Params& params, bool streamed = false) override;
     // A constant query through the text protocol, its first column (see TZConnection::TextColumn).
-    std::vector<std::optional<std::string>> textColumn(const QString& sql);
-    std::int64_t lastInsertId() const { return lastInsertId_; }
+    std::vector<std::optional<std::string>> textColumn(const QString& sql) override;
+    std::int64_t lastInsertId() const override { return lastInsertId_; }
 
-    void begin();
-    void commit();
-    void rollback();
-    bool inTransaction() const;
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
 
-    std::vector<QString> tableNames();
+    std::vector<QString> tableNames() override;
 
     // Whether a Connector/C error code means the server is gone.
     static bool isConnectionLost(unsigned code);

@@ -271,7 +271,7 @@ std::int64_t SqliteConnection::exec(const QString& sql, const Params& params) {
     return sqlite3_total_changes64(db_) == totalBefore ? 0 : changed;
 }
 
-std::unique_ptr<Cursor> SqliteConnection::openCursor(const QString& sql, const Params& params) {
+std::unique_ptr<Cursor> SqliteConnection::openCursor(const QString& sql, const Params& params, bool) {
     std::shared_ptr<SqliteStatement> st = prepare(sql, params);
     std::erase_if(lent_, [](const auto& w) { return w.expired(); });
     lent_.push_back(st);

@@ -3,8 +3,8 @@
 // The SQLite side of TZConnection, over SQLite's C API. Single-threaded: the
 // connection is opened without SQLite's own mutexes.
 
+#include "platform/db/EngineConnection.h"
 #include "platform/db/NamedParams.h"
-#include "platform/db/TZConnection.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,27 +16,27 @@ namespace ovintra::db {
 
 struct SqliteStatement;
 
-class SqliteConnection {
+class SqliteConnection final : public EngineConnection {
 public:
     explicit SqliteConnection(const ConnectionSettings& settings);
-    ~SqliteConnection();
+    ~SqliteConnection() override;
 
-    void open();
-    void close();
-    bool isOpen() const { return db_ != nullptr; }
-    QString server() const { return isOpen() ? settings_.path : QString(); }
-    void syncWithCluster() {}
+    void open() override;
+    void close() override;
+    bool isOpen() const override { return db_ != nullptr; }
+    QString server() const override { return isOpen() ? settings_.path : QString(); }
 
-    std::int64_t exec(const QString& sql, const Params& params);
-    std::unique_ptr<Cursor> openCursor(const QString& sql, const Params& params);
-    std::int64_t lastInsertId() const;
+    std::int64_t exec(const QString& sql, const Params& params) override;
+    // SQLite reads rows in place: every cursor streams.
+    std::unique_ptr<Cursor> openCursor(const QString& sql, const Params& params, bool streamed = false) override;
+    std::int64_t lastInsertId() const override;
 
-    void begin();
-    void commit();
-    void rollback();
-    bool inTransaction() const;
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
 
-    std::vector<QString> tableNames();
+    std::vector<QString> tableNames() override;
 
 private:
     std::shared_ptr<SqliteStatement> prepare(const QString& sql, const Params& params);

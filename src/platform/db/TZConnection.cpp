@@ -170,35 +170,19 @@ Cursor::~Cursor() = default;
 struct TZConnection::Impl {
     explicit Impl(ConnectionSettings s) : settings(std::move(s)) {
         if (settings.engine == Engine::SQLite)
-            sqlite = std::make_unique<SqliteConnection>(settings);
+            engine = std::make_unique<SqliteConnection>(settings);
         else
-            mysql = std::make_unique<MysqlConnection>(settings);
-    }
-
-    // Calls f with the engine's connection.
-    template <class F>
-    decltype(auto) with(F&& f) {
-        if (sqlite) return f(*sqlite);
-        return f(*mysql);
-    }
-    template <class F>
-    decltype(auto) with(F&& f) const {
-        if (sqlite) return f(std::as_const(*sqlite));
-        return f(std::as_const(*mysql));
+            engine = std::make_unique<MysqlConnection>(settings);
     }
 
     // Statements open the connection on first use, as a dataset on a closed connection does.
-    template <class F>
-    decltype(auto) use(F&& f) {
-        return with([&](auto& c) -> decltype(auto) {
-            c.open();
-            return f(c);
-        });
+    EngineConnection& use() {
+        engine->open();
+        return *engine;
     }
 
     ConnectionSettings settings;
-    std::unique_ptr<SqliteConnection> sqlite;
-    std::unique_ptr<MysqlConnection> mysql;
+    std::unique_ptr<EngineConnection> engine;
 };
 
 TZConnection::TZConnection(ConnectionSettings settings) : d(std::make_unique<Impl>(std::move(settings))) {}
@@ -212,82 +196,40 @@ TZConnection::~TZConnection() = default;
 Engine TZConnection::engine() const { return d->settings.engine; }
 const ConnectionSettings& TZConnection::settings() const { return d->settings; }
 
-void TZConnection::Connect() {
-    d->with([](auto& c) { c.open(); });
-}
+void TZConnection::Connect() { d->engine->open(); }
 
-void TZConnection::Disconnect() {
-    d->with([](auto& c) { c.close(); });
-}
+void TZConnection::Disconnect() { d->engine->close(); }
 
-bool TZConnection::Connected() const {
-    return d->with([](const auto& c) { return c.isOpen(); });
-}
+bool TZConnection::Connected() const { return d->engine->isOpen(); }
 
-QString TZConnection::Server() const {
-    return d->with([](const auto& c) { return c.server(); });
-}
+QString TZConnection::Server() const { return d->engine->server(); }
 
-void TZConnection::SyncWithCluster() {
-    d->use([](auto& c) { c.syncWithCluster(); });
-}
+void TZConnection::SyncWithCluster() { d->use().syncWithCluster(); }
 
-std::int64_t TZConnection::ExecSQL(const QString& sql, const Params& params) {
-    return d->use([&](auto& c) { return c.exec(sql, params); });
-}
+std::int64_t TZConnection::ExecSQL(const QString& sql, const Params& params) { return d->use().exec(sql, params); }
 
 std::unique_ptr<Cursor> TZConnection::OpenCursor(const QString& sql, const Params& params) {
-    return d->use([&](auto& c) { return c.openCursor(sql, params); });
+    return d->use().openCursor(sql, params, false);
 }
 
 std::unique_ptr<Cursor> TZConnection::OpenStreamedCursor(const QString& sql, const Params& params) {
-    if (d->mysql) {
-        d->mysql->open();
-        return d->mysql->openCursor(sql, params, true);
-    }
-    return OpenCursor(sql, params);
+    return d->use().openCursor(sql, params, true);
 }
 
-std::vector<std::optional<std::string>> TZConnection::TextColumn(const QString& sql) {
-    if (d->mysql) {
-        d->mysql->open();
-        return d->mysql->textColumn(sql);
-    }
-    std::vector<std::optional<std::string>> values;
-    auto cursor = OpenCursor(sql);
-    while (cursor->next()) {
-        if (cursor->isNull(0))
-            values.emplace_back();
-        else
-            values.emplace_back(std::string(cursor->text(0)));
-    }
-    return values;
-}
+std::vector<std::optional<std::string>> TZConnection::TextColumn(const QString& sql) { return d->use().textColumn(sql); }
 
-std::int64_t TZConnection::GetLastInsertID() {
-    return d->use([](auto& c) { return c.lastInsertId(); });
-}
+std::int64_t TZConnection::GetLastInsertID() { return d->use().lastInsertId(); }
 
-void TZConnection::StartTransaction() {
-    d->use([](auto& c) { c.begin(); });
-}
+void TZConnection::StartTransaction() { d->use().begin(); }
 
-void TZConnection::Commit() {
-    d->use([](auto& c) { c.commit(); });
-}
+void TZConnection::Commit() { d->use().commit(); }
 
 void TZConnection::Rollback() {
-    d->with([](auto& c) {
-        if (c.isOpen()) c.rollback();
-    });
+    if (d->engine->isOpen()) d->engine->rollback();
 }
 
-bool TZConnection::InTransaction() const {
-    return d->with([](const auto& c) { return c.inTransaction(); });
-}
+bool TZConnection::InTransaction() const { return d->engine->inTransaction(); }
 
-std::vector<QString> TZConnection::TableNames() {
-    return d->use([](auto& c) { return c.tableNames(); });
-}
+std::vector<QString> TZConnection::TableNames() { return d->use().tableNames(); }
 
 }  // namespace ovintra::db

@@ -1,0 +1,48 @@
+#pragma once
+
+// What TZConnection asks of an engine. Each engine implements it once
+// (SqliteConnection, MysqlConnection); another engine is one more pair of files
+// and one line where TZConnection picks its engine.
+
+#include "platform/db/TZConnection.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ovintra::db {
+
+class EngineConnection {
+public:
+    virtual ~EngineConnection();
+
+    virtual void open() = 0;   // harmless when open
+    virtual void close() = 0;  // harmless when closed
+    virtual bool isOpen() const = 0;
+    // What the connection is open to, for messages and tests; empty when closed.
+    virtual QString server() const = 0;
+    // See TZConnection::SyncWithCluster: nothing on an engine without a cluster.
+    virtual void syncWithCluster() {}
+
+    virtual std::int64_t exec(const QString& sql, const Params& params) = 0;
+    // streamed: the rows are read to the end at once (see TZConnection::OpenStreamedCursor);
+    // an engine that reads rows in place anyway ignores it.
+    virtual std::unique_ptr<Cursor> openCursor(const QString& sql, const Params& params, bool streamed) = 0;
+    // The first column of a constant query (see TZConnection::TextColumn); by default through a cursor.
+    virtual std::vector<std::optional<std::string>> textColumn(const QString& sql);
+    virtual std::int64_t lastInsertId() const = 0;
+
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+
+    // Names of the tables in the database, lower case.
+    virtual std::vector<QString> tableNames() = 0;
+};
+
+}  // namespace ovintra::db
