@@ -85,7 +85,8 @@ DemoSummary FillDemoData(db::TZConnection& conn, int employees, std::uint64_t se
             QString("Broj demo zaposlenih mora biti od 0 do %1.").arg(kMaxDemoEmployees));
     refuseUnlessEmpty(conn);
 
-    return inTransaction(conn, [&] {
+    const bool ownTransaction = !conn.InTransaction();
+    const DemoSummary filled = inTransaction(conn, [&] {
         DemoSummary summary;
         fillReference(conn, summary);
 
@@ -143,6 +144,12 @@ DemoSummary FillDemoData(db::TZConnection& conn, int employees, std::uint64_t se
         }
         return summary;
     });
+    // MariaDB's statistics lag behind a large load for a while, and its plans
+    // with them (a whole index read where a loose scan answers). ANALYZE ends a
+    // transaction, so only after the one this function committed itself.
+    if (ownTransaction && conn.engine() == db::Engine::MySQL && filled.employees > 0)
+        conn.ExecSQL("ANALYZE TABLE employee, employeepreviousworking, employeepreviousaveragevalue, employeecard");
+    return filled;
 }
 
 }  // namespace ovintra::hostdb
