@@ -7,6 +7,7 @@
 #include "platform/Export.h"
 
 #include <QString>
+#include <QVariant>
 
 namespace ovintra::db {
 class TDataSet;
@@ -37,5 +38,18 @@ OV_EXPORT bool SaveEmployeeCardId(db::TZConnection& connection, int employeeId, 
 
 // Releases the card; an employee without a row is left as it is.
 OV_EXPORT void ClearEmployeeCardId(db::TZConnection& connection, int employeeId);
+
+// The identifier of the card bound to the employee now; null when none is, or
+// when the employee has no login row.
+OV_EXPORT QVariant EmployeeCardId(db::TZConnection& connection, int employeeId);
+
+enum class TCardWrite { Written, NoLoginRow, ChangedMeanwhile };
+
+// Binds (a non-null idstring, refused like SaveEmployeeCardId's) or releases
+// (null) the card only while the row still holds `seen`, the identifier the
+// clerk last saw (null: no card), so another clerk's binding meanwhile is never
+// replaced unseen.
+OV_EXPORT TCardWrite WriteEmployeeCardIdIfUnchanged(db::TZConnection& connection, int employeeId,
+                                                    const QVariant& idstring, const QVariant& seen);
 
 }  // namespace ovintra::hresources

@@ -83,7 +83,11 @@ void TIDCardBinding::SaveCardID() {
     }
     bool stored = false;
     try {
-        stored = SaveEmployeeCardId(Connection(), CurrentEmployeeId(FEmployee), idstring);
+        const TCardWrite written = WriteCard(
+            idstring, QStringLiteral("Drugi korisnik je u međuvremenu promenio karticu ovog zaposlenog. "
+                                     "Da li ipak želite da vežete ovu karticu?"));
+        if (written == TCardWrite::ChangedMeanwhile) return;
+        stored = written == TCardWrite::Written;
     } catch (const db::ValidationError& refused) {
         // Refused before the database: the identifier does not fit, which the user can mend in the options.
         host::ShowError(refused.message());
@@ -103,8 +107,40 @@ void TIDCardBinding::SaveCardID() {
 
 void TIDCardBinding::RemoveIDCardBtnClick() {
     if (!host::Confirm(ResText(CANCID_CONF))) return;
-    ClearEmployeeCardId(Connection(), CurrentEmployeeId(FEmployee));
+    if (WriteCard(QVariant(), QStringLiteral("Drugi korisnik je u međuvremenu promenio karticu ovog zaposlenog. "
+                                            "Da li ipak želite da je uklonite?")) == TCardWrite::ChangedMeanwhile)
+        return;
     host::ShowInformation(ResText(CANCID_SUCC));
+}
+
+void TIDCardBinding::RememberCard() {
+    try {
+        FSeenEmployee = CurrentEmployeeId(FEmployee);
+        FSeenCardId = FSeenEmployee > 0 ? EmployeeCardId(Connection(), FSeenEmployee) : QVariant();
+        FSeenKnown = true;
+    } catch (...) {
+        // Read again when the clerk binds or releases; the binding works without it.
+        FSeenKnown = false;
+    }
+}
+
+QVariant TIDCardBinding::SeenCardId() {
+    if (!FSeenKnown || FSeenEmployee != CurrentEmployeeId(FEmployee)) RememberCard();
+    return FSeenCardId;
+}
+
+TCardWrite TIDCardBinding::WriteCard(const QVariant& idstring, const QString& question) {
+    const int employeeId = CurrentEmployeeId(FEmployee);
+    for (;;) {
+        const TCardWrite written = WriteEmployeeCardIdIfUnchanged(Connection(), employeeId, idstring, SeenCardId());
+        if (written != TCardWrite::ChangedMeanwhile) {
+            if (written == TCardWrite::Written) FSeenCardId = idstring;
+            return written;
+        }
+        // The clerk is told now, so from here on the other card is the one known.
+        FSeenCardId = EmployeeCardId(Connection(), employeeId);
+        if (!host::Confirm(question)) return TCardWrite::ChangedMeanwhile;
+    }
 }
 
 }  // namespace ovintra::hresources

@@ -11,6 +11,7 @@
 // service or no reader leaves the form working without binding). Every
 // handler runs inside the host's error display.
 
+#include "hresources/identity/EmployeeLogin.h"
 #include "platform/Export.h"
 #include "platform/pcsc/TPCSCConnector.h"
 
@@ -56,8 +57,19 @@ public:
 
 private:
     db::TZConnection& Connection() const;
+    // The card the clerk last knew bound to the current employee: the form shows
+    // none, so it is what the clerk's first bind or release found, kept after each
+    // write and after each change by another clerk the clerk was told of.
+    QVariant SeenCardId();
+    void RememberCard();
+    // Writes (or, for null, releases) the card only while the row holds the card
+    // last known; another clerk's change meanwhile asks `question` before writing over it.
+    TCardWrite WriteCard(const QVariant& idstring, const QString& question);
 
     db::TZQuery& FEmployee;
+    int FSeenEmployee = 0;
+    bool FSeenKnown = false;
+    QVariant FSeenCardId;
     QPointer<QAbstractButton> FIDCardBtn;
     pcsc::TPCSCConnector FPCSCConnector;
 };

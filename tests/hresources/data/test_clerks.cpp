@@ -6,6 +6,7 @@
 #include "ModuleTestSupport.h"
 #include "TestDatabase.h"
 #include "hresources/data/HResourcesDMUnit.h"
+#include "hresources/identity/EmployeeLogin.h"
 #include "platform/db/UpdateConflict.h"
 
 #include <gmock/gmock.h>
@@ -202,6 +203,28 @@ TEST_P(ClerksTest, ClerksAddingEmployeesAtOnceGetDistinctCodes) {
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM employee"), 1 + kClerks * kEach);
     EXPECT_EQ(Count("SELECT COUNT(DISTINCT code) FROM employee"), 1 + kClerks * kEach);
+}
+
+TEST_P(ClerksTest, ACardBoundMeanwhileIsNeverReplacedUnseen) {
+    const int employee = Stored("employeeid").toInt();
+    SaveEmployeePassword(*a->conn, employee, "hash");
+    const QVariant none;
+    // B binds a card while A still believes there is none.
+    EXPECT_EQ(WriteEmployeeCardIdIfUnchanged(*b->conn, employee, QString("B-CARD"), none), TCardWrite::Written);
+    EXPECT_EQ(WriteEmployeeCardIdIfUnchanged(*a->conn, employee, QString("A-CARD"), none), TCardWrite::ChangedMeanwhile);
+    EXPECT_EQ(WriteEmployeeCardIdIfUnchanged(*a->conn, employee, QVariant(), none), TCardWrite::ChangedMeanwhile);
+    EXPECT_EQ(EmployeeCardId(Conn(), employee).toString(), "B-CARD");
+    // Knowing B's card, A writes over it; releasing works the same way.
+    EXPECT_EQ(WriteEmployeeCardIdIfUnchanged(*a->conn, employee, QString("A-CARD"), QString("B-CARD")), TCardWrite::Written);
+    EXPECT_EQ(WriteEmployeeCardIdIfUnchanged(*b->conn, employee, QVariant(), QString("A-CARD")), TCardWrite::Written);
+    EXPECT_TRUE(EmployeeCardId(Conn(), employee).isNull());
+    // Both wanting the same is no conflict; an employee without a login row has none.
+    EXPECT_EQ(WriteEmployeeCardIdIfUnchanged(*a->conn, employee, QVariant(), QString("A-CARD")), TCardWrite::Written);
+    const int other = AddEmployee("077", "Marić");
+    EXPECT_EQ(WriteEmployeeCardIdIfUnchanged(*a->conn, other, QString("X"), none), TCardWrite::NoLoginRow);
+    // A second clerk's password for the same employee goes into the one row.
+    SaveEmployeePassword(*b->conn, employee, "hash-b");
+    EXPECT_EQ(Count(QString("SELECT COUNT(*) FROM employeelogin WHERE employeeid = %1").arg(employee)), 1);
 }
 
 OVINTRA_INSTANTIATE_ENGINES(ClerksTest);
