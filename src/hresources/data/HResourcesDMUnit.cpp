@@ -474,11 +474,18 @@ void THResourcesDM::EmployeeZQmaritalstatusSetText(db::TField& sender, const QSt
     sender.SetAsString(text == ResText(MARITAL_N_CAP) ? QStringLiteral("s") : QStringLiteral("m"));
 }
 
+// An employee whose sex was never entered shows nothing: a word there would claim a
+// value the record does not hold (and that the required rule still asks for).
 void THResourcesDM::EmployeeZQsexGetText(db::TField& sender, QString& text, bool) {
-    text = ResText(sender.AsString() == QLatin1String("m") ? SEX_M_CAP : SEX_F_CAP);
+    const QString code = sender.AsString();
+    text = code.isEmpty() ? QString() : ResText(code == QLatin1String("m") ? SEX_M_CAP : SEX_F_CAP);
 }
 
 void THResourcesDM::EmployeeZQsexSetText(db::TField& sender, const QString& text) {
+    if (text.isEmpty()) {
+        sender.Clear();
+        return;
+    }
     sender.SetAsString(text == ResText(SEX_M_CAP) ? QStringLiteral("m") : QStringLiteral("f"));
 }
 

@@ -174,7 +174,7 @@ TEST_P(DataModuleTest, CodedColumnsShowWordsAndStoreCodes) {
     };
     const Case shown[] = {
         {dm->EmployeeZQsex, "m", "Muški"},       {dm->EmployeeZQsex, "f", "Ženski"},
-        {dm->EmployeeZQsex, nullptr, "Ženski"},  {dm->EmployeeZQmaritalstatus, "s", "Sam"},
+        {dm->EmployeeZQsex, nullptr, ""},        {dm->EmployeeZQmaritalstatus, "s", "Sam"},
         {dm->EmployeeZQmaritalstatus, "m", "U braku"}, {dm->EmployeeZQmaritalstatus, nullptr, "U braku"},
     };
     for (const Case& c : shown) {
@@ -188,6 +188,7 @@ TEST_P(DataModuleTest, CodedColumnsShowWordsAndStoreCodes) {
         {dm->EmployeeZQmaritalstatus, "m", "U braku"}, {dm->EmployeeZQmaritalstatus, "m", ""},
         {dm->EmployeeZQsex, "m", "Muški"},           {dm->EmployeeZQsex, "f", "muški"},
         {dm->EmployeeZQsex, "f", "Ženski"},          {dm->EmployeeZQsex, "f", "x"},
+        {dm->EmployeeZQsex, "", ""},
     };
     for (const Case& c : entered) {
         SCOPED_TRACE(c.field->Name().toStdString() + " <- " + c.shown);
