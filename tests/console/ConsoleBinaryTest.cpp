@@ -207,10 +207,7 @@ TEST_F(ConsoleBinary, AFailedServerLoginNeverShowsThePassword) {
 }
 
 TEST_F(ConsoleBinary, OpensAServerDatabaseAndLogsTheServerLoginIn) {
-    if (!ovintra::test::EngineAvailable(db::Engine::MySQL)) {
-        if (ovintra::test::EngineRequired(db::Engine::MySQL)) FAIL() << "MySQL is required but OVINTRA_TEST_MYSQL is not set";
-        GTEST_SKIP() << "no MySQL server (OVINTRA_TEST_MYSQL unset)";
-    }
+    OVINTRA_REQUIRE_ENGINE(db::Engine::MySQL);
     const QString url = ovintra::test::NewDatabaseUrl(db::Engine::MySQL);
     auto conn = db::TZConnection::fromUrl(url);
     conn->Connect();

@@ -118,10 +118,7 @@ TEST(DatabaseSetup, AnEmbeddedFileCutOffAfterTheSchemaGetsItsReferenceData) {
 
 // A shared server moves to a new schema by the administrator's command only.
 TEST(DatabaseSetup, AnOlderServerDatabaseIsRefusedWithTheCommandThatUpgradesIt) {
-    if (!ovintra::test::EngineAvailable(db::Engine::MySQL)) {
-        if (ovintra::test::EngineRequired(db::Engine::MySQL)) FAIL() << "MySQL is required";
-        GTEST_SKIP() << "no MySQL server";
-    }
+    OVINTRA_REQUIRE_ENGINE(db::Engine::MySQL);
     const QString url = ovintra::test::NewDatabaseUrl(db::Engine::MySQL);
     {
         auto conn = db::TZConnection::fromUrl(url);

@@ -46,10 +46,7 @@ QString NewDatabaseUrl(db::Engine engine) {
 }
 
 void EngineTest::SetUp() {
-    if (!EngineAvailable(engine())) {
-        if (EngineRequired(engine())) FAIL() << EngineName(engine()) << " is required but OVINTRA_TEST_MYSQL is not set";
-        GTEST_SKIP() << "no " << EngineName(engine()) << " server (OVINTRA_TEST_MYSQL unset)";
-    }
+    OVINTRA_REQUIRE_ENGINE(engine());
     url_ = NewDatabaseUrl(engine());
 }
 

@@ -44,6 +44,17 @@ std::string EngineParamName(const ::testing::TestParamInfo<db::Engine>& info);
 
 }  // namespace ovintra::test
 
+// For a plain TEST that needs the engine: fails where the engine is required
+// (under CI, OVINTRA_REQUIRE_MYSQL), skips where it is merely not here.
+#define OVINTRA_REQUIRE_ENGINE(engine)                                                                  \
+    do {                                                                                                \
+        if (!::ovintra::test::EngineAvailable(engine)) {                                                \
+            if (::ovintra::test::EngineRequired(engine))                                                \
+                FAIL() << ::ovintra::test::EngineName(engine) << " is required but OVINTRA_TEST_MYSQL is not set"; \
+            GTEST_SKIP() << "no " << ::ovintra::test::EngineName(engine) << " server (OVINTRA_TEST_MYSQL unset)"; \
+        }                                                                                               \
+    } while (false)
+
 #define OVINTRA_INSTANTIATE_ENGINES(Suite)                                              \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                            \
                              ::testing::Values(::ovintra::db::Engine::SQLite,           \

@@ -241,6 +241,9 @@ TEST_P(DataModuleTest, PostalCodeAndPlaceFollowEachOther) {
         Conn().ExecSQL("INSERT INTO zipcityframe (zip, city) VALUES (:z, :c)",
                        {{"z", QString::fromUtf8(zip)}, {"c", QString::fromUtf8(city)}});
     }
+    // Rows without one of the two: a cleared entry must not find them.
+    Conn().ExecSQL("INSERT INTO zipcityframe (zip, city) VALUES (NULL, 'Bez broja'), ('', 'Prazan broj'), "
+                   "('35000', NULL), ('36000', '')");
     OpenEmployee(AddEmployee("001", "Perić", "0101990710011"));
     dm->EmployeeZQ->Edit();
     struct Case {
@@ -266,6 +269,12 @@ TEST_P(DataModuleTest, PostalCodeAndPlaceFollowEachOther) {
         EXPECT_EQ(dm->EmployeeZQzip->AsString(), QString::fromUtf8(c.zip));
         EXPECT_EQ(dm->EmployeeZQcity->AsString(), QString::fromUtf8(c.city));
     }
+    // A cleared entry looks nothing up and leaves the other one as it is.
+    dm->EmployeeZQzip->Clear();
+    EXPECT_EQ(dm->EmployeeZQcity->AsString(), QString::fromUtf8("novi sad"));
+    dm->EmployeeZQzip->SetAsString("18000");
+    dm->EmployeeZQcity->Clear();
+    EXPECT_EQ(dm->EmployeeZQzip->AsString(), QString::fromUtf8("18000"));
     EXPECT_TRUE(dm->ZipCityFrameZQ->Active());
     dm->EmployeeZQ->Cancel();
 }

@@ -75,6 +75,7 @@ TEST_P(RulesTest, ANewEmployeeNeedsEachRequiredEntry) {
         {dm->EmployeeZQcontracttype, {}, Required("Tip ugovora")},
         {dm->EmployeeZQcoefficient, 0.0, Invalid("Koeficient")},
         {dm->EmployeeZQworkingfromdate, {}, Required("Datum zaposlenja")},
+        {dm->EmployeeZQworkingtodate, {}, Required("Datum prestanka rada")},
         {dm->EmployeeZQworkingstateid, {}, Required("Radni status")},
         {dm->EmployeeZQcommunitycode, {}, Required("Šifra opš.")},
         // A value another employee holds names that employee.

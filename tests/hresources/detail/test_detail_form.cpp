@@ -613,10 +613,7 @@ OVINTRA_INSTANTIATE_ENGINES(DetailForm);
 // --- a server lost during Apply ----------------------------------------------------------
 
 TEST(DetailFormServerLoss, ApplyShowsTheLossKeepsTheEditAndStoresOnceTheServerIsBack) {
-    if (!ovintra::test::EngineAvailable(db::Engine::MySQL)) {
-        if (ovintra::test::EngineRequired(db::Engine::MySQL)) FAIL() << "MariaDB is required";
-        GTEST_SKIP() << "no MariaDB here";
-    }
+    OVINTRA_REQUIRE_ENGINE(db::Engine::MySQL);
     ovintra::test::TPrivateMariaDb server;
     ASSERT_TRUE(server.Start());
     {

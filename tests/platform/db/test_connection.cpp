@@ -623,10 +623,7 @@ OVINTRA_INSTANTIATE_ENGINES(ConnectionTest);
 // ---------------------------------------------------------------- a server that goes away
 
 TEST(MysqlServerRestart, TheFirstSaveAfterARestartWorksAndNothingIsSentTwice) {
-    if (!ovintra::test::EngineAvailable(Engine::MySQL)) {
-        if (ovintra::test::EngineRequired(Engine::MySQL)) FAIL() << "MySQL is required";
-        GTEST_SKIP() << "no MariaDB here";
-    }
+    OVINTRA_REQUIRE_ENGINE(Engine::MySQL);
     ovintra::test::TPrivateMariaDb server;
     ASSERT_TRUE(server.Start());
     ConnectionSettings settings = ConnectionSettings::parse(server.Url());
@@ -684,10 +681,7 @@ TEST(MysqlServerRestart, TheFirstSaveAfterARestartWorksAndNothingIsSentTwice) {
 }
 
 TEST(MysqlServerRestart, RefusedLoginNeverShowsThePassword) {
-    if (!ovintra::test::EngineAvailable(Engine::MySQL)) {
-        if (ovintra::test::EngineRequired(Engine::MySQL)) FAIL() << "MySQL is required";
-        GTEST_SKIP() << "no MariaDB here";
-    }
+    OVINTRA_REQUIRE_ENGINE(Engine::MySQL);
     ConnectionSettings s = ConnectionSettings::parse(qEnvironmentVariable("OVINTRA_TEST_MYSQL"));
     s.user = "nobody_here";
     s.password = "Tajna-Lozinka-42";
