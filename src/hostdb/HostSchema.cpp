@@ -96,6 +96,11 @@ std::vector<Table> buildTables() {
                   {{"personalidentificator"}, true, IndexForm::Key},
                   // The new-employee code generator's widest codes.
                   {{"code"}, false, IndexForm::LengthThenText},
+                  // The list's quick search finds by a prefix of the names as well as of
+                  // the code and the identity number: with all four indexed, MariaDB
+                  // answers it from the indexes instead of reading every row.
+                  {{"lastname"}},
+                  {{"firstname"}},
                   // The detail form's pick lists read the distinct values of these
                   // columns on every opening; an index answers that without
                   // reading the whole table.

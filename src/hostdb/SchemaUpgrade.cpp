@@ -68,6 +68,13 @@ void uniqueCodeAndIdentityNumber(db::TZConnection& conn) {
         conn.ExecSQL(statement);
 }
 
+// The quick search's name indexes.
+void nameIndexes(db::TZConnection& conn) {
+    for (const QString& statement :
+         AddIndexesDdl(HostTable("employee"), {"ix_employee_lastname", "ix_employee_firstname"}, conn.engine()))
+        conn.ExecSQL(statement);
+}
+
 // Two upgrades of one server at once would race each other's steps.
 class ServerUpgradeLock {
 public:
@@ -116,6 +123,7 @@ int readVersion(db::TZConnection& conn) {
 const std::vector<SchemaStep>& SchemaSteps() {
     static const std::vector<SchemaStep> steps = {
         {2, "jedinstvena šifra i JMBG zaposlenog, indeks za predlog nove šifre", uniqueCodeAndIdentityNumber},
+        {3, "indeksi prezimena i imena za brzu pretragu", nameIndexes},
     };
     return steps;
 }
