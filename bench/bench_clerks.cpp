@@ -387,8 +387,15 @@ void BM_Clerks(benchmark::State& state, const TOffice* office) {
     std::vector<TWindow> failover;
     double elapsed = 0;
     for (auto _ : state) {
-        PrepareOffice(*office);
-        const std::vector<qlonglong> pool = PoolKeys(office->url);
+        std::vector<qlonglong> pool;
+        try {
+            PrepareOffice(*office);
+            pool = PoolKeys(office->url);
+        } catch (const std::exception& e) {
+            // A cluster that did not come back from the previous run's failover, for one.
+            state.SkipWithError((std::string("the office could not be prepared: ") + e.what()).c_str());
+            return;
+        }
         const auto start = Clock::now();
         const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         std::vector<std::thread> threads;
