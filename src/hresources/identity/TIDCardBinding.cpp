@@ -21,6 +21,9 @@ TIDCardBinding::TIDCardBinding(db::TZQuery& employee, QAbstractButton* idCardBtn
     if (idCardBtn) {
         idCardBtn->setCheckable(true);
         idCardBtn->setChecked(false);
+        host::GuardedConnect(idCardBtn, &QAbstractButton::toggled, this, [this](bool armed) {
+            if (armed) IDCardBtnArmed();
+        });
     }
     if (removeIDCardBtn)
         host::GuardedConnect(removeIDCardBtn, &QAbstractButton::clicked, this, [this] { RemoveIDCardBtnClick(); });
@@ -39,6 +42,24 @@ TIDCardBinding::TIDCardBinding(db::TZQuery& employee, QAbstractButton* idCardBtn
 TIDCardBinding::~TIDCardBinding() { FPCSCConnector.Close(); }
 
 bool TIDCardBinding::Armed() const { return FIDCardBtn && FIDCardBtn->isChecked(); }
+
+// Armed, the button waits for a card; without a card library or a reader nothing
+// would ever come, so the clerk is told why and the button goes back.
+void TIDCardBinding::IDCardBtnArmed() {
+    QString missing;
+    if (!SCDLLLoaded || !ReadSCMemory)
+        missing = QStringLiteral("Biblioteka za čitanje kartice nije učitana. U opcijama modula (Kadrovi, Opcije) "
+                                 "unesite punu putanju do nje, pa ponovo otvorite zaposlenog.");
+    else if (FPCSCConnector.ReaderList().isEmpty())
+        missing = QStringLiteral("Nije pronađen čitač kartica. Priključite čitač i proverite da li radi usluga "
+                                 "PC/SC (pcscd), pa pokušajte ponovo.");
+    if (missing.isEmpty()) {
+        FIDCardBtn->setToolTip(QStringLiteral("Prinesite karticu čitaču."));
+        return;
+    }
+    FIDCardBtn->setChecked(false);
+    host::ShowWarning(missing);
+}
 
 db::TZConnection& TIDCardBinding::Connection() const {
     if (!FEmployee.Connection()) throw db::DatabaseError(QStringLiteral("Nema veze sa bazom podataka."));

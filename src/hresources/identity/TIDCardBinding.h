@@ -56,6 +56,7 @@ public:
     static constexpr int IdentifierCapacity = 1024;
 
 private:
+    void IDCardBtnArmed();
     db::TZConnection& Connection() const;
     // The card the clerk last knew bound to the current employee: the form shows
     // none, so it is what the clerk's first bind or release found, kept after each

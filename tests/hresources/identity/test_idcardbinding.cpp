@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTest>
 
 #include <cstring>
@@ -59,6 +60,12 @@ protected:
         hresources::ReadSCMemory = StandInReadSCMemory;
         answer = {std::move(text), length, 0};
     }
+    // Pressed as with a reader present (there is none here, and a press without one is
+    // refused: see ArmingWithoutLibraryOrReaderSaysWhatIsMissing).
+    void Arm() {
+        const QSignalBlocker quiet(idCardBtn);
+        idCardBtn.setChecked(true);
+    }
     // SaveCardID as the reader's event runs it.
     bool Save() {
         return host::RunGuarded([&] { binding->SaveCardID(); });
@@ -94,6 +101,23 @@ TEST_P(IDCardBinding, WorksWithoutAReaderService) {
     timer.start();
     binding.reset();
     EXPECT_LT(timer.elapsed(), 1000);
+}
+
+// Pressed without a card library or a reader, the button would wait for nothing:
+// it says what is missing and does not stay pressed.
+TEST_P(IDCardBinding, ArmingWithoutLibraryOrReaderSaysWhatIsMissing) {
+    idCardBtn.click();
+    EXPECT_FALSE(idCardBtn.isChecked());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].type, host::TMsgDlgType::Warning);
+    EXPECT_TRUE(boxes[0].text.contains("Biblioteka za čitanje kartice")) << boxes[0].text.toStdString();
+
+    boxes.clear();
+    UseLibrary("CARD");  // a library, but no PC/SC service here and so no reader
+    idCardBtn.click();
+    EXPECT_FALSE(idCardBtn.isChecked());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains("Nije pronađen čitač")) << boxes[0].text.toStdString();
 }
 
 TEST_P(IDCardBinding, ReleaseAsksAndClearsTheIdentifierOnly) {
@@ -133,7 +157,7 @@ TEST_P(IDCardBinding, DisarmedNothingHappensAndWithoutLoginTheUserIsToldFirst) {
 
     const int other = AddEmployee("0002");
     ShowEmployee(other);
-    idCardBtn.click();
+    Arm();
     ASSERT_TRUE(binding->Armed());
     answer.lastCapacity = -1;
     ASSERT_TRUE(Save());
@@ -147,7 +171,7 @@ TEST_P(IDCardBinding, StoresWhatTheLibraryReturnsOrRefusesWithTheRightMessage) {
     const int other = AddEmployee("0002");
     AddLogin(other, "hash", "TAKEN");
     AddLogin(employee, "hash", "BEFORE");
-    idCardBtn.click();
+    Arm();
     struct Case {
         const char* name;
         bool library;
@@ -196,7 +220,7 @@ TEST(IDCardWidth, TheModulesLimitIsTheSchemasColumn) {
 
 TEST_P(IDCardBinding, ADatabaseFailureInTheLoginCheckReachesTheErrorDisplay) {
     UseLibrary("00AABB");
-    idCardBtn.click();
+    Arm();
     check->ExecSQL("DROP TABLE employeelogin");
     EXPECT_FALSE(Save());
     ASSERT_EQ(boxes.size(), 1u);
