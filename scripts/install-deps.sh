@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-l10n-tools qt6-tools-dev mariadb-server mariadb-client pcscd libpcsclite-dev pcsc-tools
   vsmartcard-vpcd vsmartcard-vpicc python3-virtualsmartcard python3-pycryptodome
   xvfb xauth x11-utils imagemagick libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev
-  sqlite3 libsqlite3-dev libmariadb-dev iproute2 fonts-dejavu-core poppler-utils xdotool galera-4 rsync
+  sqlite3 libsqlite3-dev libmariadb-dev clang-format iproute2 fonts-dejavu-core poppler-utils xdotool galera-4 rsync
 )
 
 missing=()

@@ -18,8 +18,13 @@ start)
   # tmpdir, so servers sharing /tmp break each other's installs and queries.
   mkdir -p "$dir/tmp"
   if [ ! -d "$dir/data/mysql" ]; then
-    mariadb-install-db --no-defaults --user=root --datadir="$dir/data" --tmpdir="$dir/tmp" \
-      --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1
+    if ! mariadb-install-db --no-defaults --user=root --datadir="$dir/data" --tmpdir="$dir/tmp" \
+      --auth-root-authentication-method=normal --skip-test-db >"$dir/install.log" 2>&1; then
+      echo "MariaDB system tables were not installed; see $dir/install.log" >&2
+      tail -n 20 "$dir/install.log" >&2 || true
+      rm -rf "$dir/data"
+      exit 1
+    fi
   fi
   /usr/sbin/mariadbd --no-defaults --user=root --datadir="$dir/data" --tmpdir="$dir/tmp" --socket="$dir/mysqld.sock" \
     --port="$port" --bind-address=127.0.0.1 --pid-file="$dir/mysqld.pid" \

@@ -7,10 +7,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${OVINTRA_BUILD_DIR:-$root/build}
 "$root/scripts/build.sh"
 console="$build/bin/ovintra-console"
-if [ ! -x "$console" ]; then
-  echo "The console is not built yet in this version; run scripts/test.sh for the tests." >&2
-  exit 1
-fi
 export OVINTRA_MODULE_DIR="${OVINTRA_MODULE_DIR:-$build/modules}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x800x24" "$console" "$@"

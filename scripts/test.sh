@@ -2,14 +2,20 @@
 # The test command: installs what is missing, builds, starts a private MariaDB
 # server, a private 3-node Galera cluster (and the PC/SC stack when its script
 # is there), runs every test with ctest and stops the services on every exit path.
+# Under CI (or with OVINTRA_SANITIZE=1) the whole suite then runs once more, built
+# with AddressSanitizer and UndefinedBehaviorSanitizer in build-san/.
 #   OVINTRA_TEST_MYSQL_PORT     the private server's port (33071)
 #   OVINTRA_TEST_GALERA_PORT    the cluster's base port; it uses base to base+23. Default 34400, or
 #                               with OVINTRA_TEST_MYSQL_PORT set 34000 + 100 * (that port mod 100),
 #                               so parallel runs with their own MariaDB ports get their own clusters
 #   OVINTRA_NO_GALERA=1         leaves the cluster out of a local run (not under CI)
+#   OVINTRA_SANITIZE=1          the sanitizer pass in a local run too
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${OVINTRA_BUILD_DIR:-$root/build}
+sanitize=${OVINTRA_SANITIZE:-}
+[ "${CI:-}" = "true" ] && sanitize=1
+san_build=${OVINTRA_SAN_BUILD_DIR:-$root/build-san}
 "$root/scripts/install-deps.sh"
 
 run=$(mktemp -d /tmp/ovintra-test.XXXXXX)
@@ -34,7 +40,8 @@ if [ -z "${OVINTRA_NO_GALERA:-}" ] || [ "${CI:-}" = "true" ]; then
   "$root/scripts/galera.sh" start "$run/galera" "${OVINTRA_TEST_GALERA_PORT:-$galera_port}" >"$run/galera.url" 2>"$run/galera.err" &
   galera_pid=$!
 fi
-"$root/scripts/build.sh"
+OVINTRA_SANITIZE= "$root/scripts/build.sh"
+[ -n "$sanitize" ] && OVINTRA_SANITIZE=1 OVINTRA_BUILD_DIR="$san_build" "$root/scripts/build.sh"
 
 export XDG_RUNTIME_DIR="$run/xdg"; mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=offscreen
@@ -73,3 +80,12 @@ if [ -x "$root/scripts/pcsc.sh" ] && [ -z "${OVINTRA_NO_PCSC:-}" ]; then
 fi
 
 ctest --test-dir "$build" --output-on-failure -j "${OVINTRA_JOBS:-$(nproc)}" "$@"
+
+if [ -n "$sanitize" ]; then
+  echo "The suite once more under AddressSanitizer and UndefinedBehaviorSanitizer ($san_build)" >&2
+  supp="$root/tests/sanitizers"
+  ASAN_OPTIONS="detect_leaks=1" \
+  LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    ctest --test-dir "$san_build" --output-on-failure -j "${OVINTRA_JOBS:-$(nproc)}" "$@"
+fi

@@ -1,4 +1,5 @@
 #include "ConsoleTestSupport.h"
+#include "ModalAnswer.h"
 
 #include "console/MainWindow.h"
 #include "console/PrintParams.h"
@@ -51,20 +52,6 @@ namespace {
 
 bool HavePdfTools() { return !QStandardPaths::findExecutable("pdftotext").isEmpty(); }
 
-// Runs fn on the wizard's window once RunModule has opened it, then closes it.
-void WhenWizardOpens(std::function<void(TPrintWizardForm&)> fn) {
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [fn, attempt] {
-        if (auto* form = qobject_cast<TPrintWizardForm*>(QApplication::activeModalWidget())) {
-            fn(*form);
-            form->findChild<QPushButton*>("CloseButton")->click();
-        } else {
-            QTimer::singleShot(10, *attempt);
-        }
-    };
-    QTimer::singleShot(0, *attempt);
-}
-
 }  // namespace
 
 TEST(PrintWizard, WritesTheActiveGridAsShownToPdf) {
@@ -83,7 +70,13 @@ TEST(PrintWizard, WritesTheActiveGridAsShownToPdf) {
 
     const QString pdf = QDir(ScratchDir()).filePath("grid");
     host::TScopedHook<host::TSaveDialogHook> save(host::SetSaveDialogHook, [&](const host::TSaveDialogRequest&) { return pdf; });
-    WhenWizardOpens([](TPrintWizardForm& form) { form.findChild<QPushButton*>("PdfButton")->click(); });
+    // The wizard's window once RunModule has opened it: to PDF, then closed.
+    ovintra::test::WhenModal([](QWidget* modal) {
+        auto* form = qobject_cast<TPrintWizardForm*>(modal);
+        ASSERT_NE(form, nullptr);
+        form->findChild<QPushButton*>("PdfButton")->click();
+        form->findChild<QPushButton*>("CloseButton")->click();
+    });
     console->RunModule(host::HostText(host::CMN_PRINT_WIZ_NAME), "title:Spisak; zaposlenih;header:Probno zaglavlje");
     EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Texts().toStdString();
 

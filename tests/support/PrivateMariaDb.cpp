@@ -44,7 +44,10 @@ bool TPrivateMariaDb::Run(const char* command, QString* out) {
     QProcess p;
     p.start(QStringLiteral("bash"), {source + QStringLiteral("/scripts/mariadb.sh"), QString::fromLatin1(command),
                                      dir_.path(), QString::number(port_)});
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return false;
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning("mariadb.sh %s failed: %s", command, p.readAllStandardError().constData());
+        return false;
+    }
     if (out) *out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
     return true;
 }

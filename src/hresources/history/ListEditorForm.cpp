@@ -85,7 +85,10 @@ TListEditorForm::TListEditorForm(QWidget* owner, const TListEditorDesign& design
     };
 }
 
-TListEditorForm::~TListEditorForm() = default;
+TListEditorForm::~TListEditorForm() {
+    // The filter would otherwise outlive this part of the form and hand it the events of its own teardown.
+    delete applicationEvents_;
+}
 
 void TListEditorForm::ApplicationEventsMessage(QObject* receiver, QEvent* event, bool& handled) {
     if (TranslateMouseWheel(receiver, event, applicationEvents_->Wheel())) handled = true;

@@ -60,6 +60,8 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), options_(kDefaultOptions
 TDBGrid::~TDBGrid() {
     if (source_)
         source_->RemoveUpdateRecordHandlers(this);
+    // ~QWidget clears the focus and so signals a focus change, after this part of the grid is gone.
+    if (qApp) disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 db::TDataSet* TDBGrid::DataSet() const {

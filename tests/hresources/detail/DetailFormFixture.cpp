@@ -14,6 +14,8 @@ void DetailFormTest::SetUp() {
     if (IsSkipped() || HasFatalFailure()) return;
     dm = std::make_unique<THResourcesDM>();
     dm->SetZConnection(&Conn());
+    // In place of the one the module made when it was loaded.
+    FreeHResourcesDM();
     HResourcesDM = dm.get();
 
     console = host::MakeIntf<TStandinConsole>();

@@ -637,6 +637,7 @@ TEST(DetailFormServerLoss, ApplyShowsTheLossKeepsTheEditAndStoresOnceTheServerIs
     });
     THResourcesDM dm;
     dm.SetZConnection(&conn);
+    FreeHResourcesDM();  // in place of the one the module made when it was loaded
     HResourcesDM = &dm;
     dm.EmployeeZQ->SetSQL("SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e "
                           "LEFT JOIN workingstate AS ws ON e.workingstateid = ws.workingstateid WHERE e.code = '001'");

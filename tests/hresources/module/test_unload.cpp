@@ -27,9 +27,10 @@ public:
 
 TEST(ModuleUnload, ShutdownFreesTheDataModuleThenReleasesFactoryAndConsole) {
     const QString path = QString::fromUtf8(HRESOURCES_MODULE);
+    // Before the consoles, so it outlives their last release.
+    db::TDataSource source;
     auto console = host::MakeIntf<TWatchingConsole>();
     auto second = host::MakeIntf<TWatchingConsole>();
-    db::TDataSource source;
     {
         QLibrary library(path);
         ASSERT_TRUE(library.load()) << library.errorString().toStdString();
