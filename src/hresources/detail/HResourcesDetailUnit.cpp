@@ -6,6 +6,7 @@
 #include "host/GetDate.h"
 #include "host/MessageBoxes.h"
 #include "hresources/data/HResourcesDMUnit.h"
+#include "hresources/detail/DetailFormEntries.h"
 #include "hresources/detail/DetailFormGrid.h"
 #include "hresources/detail/EmployeePhoto.h"
 #include "hresources/history/EmployeePreviousAverageValueUnit.h"
@@ -33,6 +34,9 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <span>
+#include <type_traits>
+#include <variant>
 
 namespace ovintra::hresources {
 
@@ -41,14 +45,16 @@ using widgets::TDBCheckBox;
 using widgets::TDBComboBox;
 using widgets::TDBEdit;
 
+// A change-tracked group as the entry table lays it out: its stamp's fields, its user's name and what its
+// stamp unlocks.
 struct THResourcesDetailForm::TChangeGroup {
-    db::TField* dateField;
-    db::TField* userField;
-    QLineEdit* userEdit;
+    db::TField* dateField = nullptr;
+    db::TField* userField = nullptr;
+    QLineEdit* userEdit = nullptr;
     std::vector<TDBEdit*> edits;
     std::vector<TDBComboBox*> combos;
     std::vector<QWidget*> enabled;
-    bool* unlocked;
+    bool unlocked = false;
 };
 
 namespace {
@@ -92,6 +98,8 @@ QLineEdit* NewPlainEdit(QWidget* parent, const char* name) {
 
 int Integer(const db::TField& field) { return field.IsNull() ? 0 : field.AsInteger(); }
 
+std::size_t GroupIndex(TDetailGroup group) { return static_cast<std::size_t>(group) - 1; }
+
 }  // namespace
 
 // --- construction ---------------------------------------------------------------------
@@ -103,19 +111,13 @@ THResourcesDetailForm::THResourcesDetailForm(QWidget* parent) : TCustomDetailFor
     DataSource1 = new db::TDataSource(DM().EmployeeCardZQ, this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
 
-    CreateGeneralPage();
-    CreateJobPage();
+    CreateEntryPages();
     CreateImagePage();
     CreateIdentificationPage();
     FormCreate();
 }
 
 THResourcesDetailForm::~THResourcesDetailForm() = default;
-
-void THResourcesDetailForm::Bind(TDBEdit* edit, const char* column) {
-    edit->SetDataSource(DM().EmployeeDS);
-    edit->SetDataField(QLatin1String(column));
-}
 
 namespace {
 
@@ -145,238 +147,107 @@ QGridLayout* NewPageGrid(QWidget* page) {
 
 }  // namespace
 
-void THResourcesDetailForm::CreateGeneralPage() {
-    QWidget* page = GeneralTS;
-    db::TDataSource* ds = DM().EmployeeDS;
-    TDetailFormGrid grid(NewPageGrid(page), 3);
-    auto edit = [&](const char* name, const char* column) { return NewBound<TDBEdit>(page, name, ds, column); };
-    auto combo = [&](const char* name, const char* column) { return NewBound<TDBComboBox>(page, name, ds, column); };
-
-    LastnameDBE = edit("LastnameDBE", "lastname");
-    grid.Add(QStringLiteral("Prezime*"), LastnameDBE);
-    FirstnameDBE = edit("FirstnameDBE", "firstname");
-    grid.Add(QStringLiteral("Ime*"), FirstnameDBE);
-    CodeDBE = edit("CodeDBE", "code");
-    grid.Add(QStringLiteral("Kod*"), CodeDBE);
-    PIDDBE = edit("PIDDBE", "personalidentificator");
-    grid.Add(QStringLiteral("JMBG*"), PIDDBE);
-    RegCodeDBE = edit("RegCodeDBE", "regcode");
-    grid.Add(QStringLiteral("Broj LK"), RegCodeDBE);
-    RegCodeIssuerDBE = edit("RegCodeIssuerDBE", "regcodeissuer");
-    grid.Add(QStringLiteral("Izdavalac"), RegCodeIssuerDBE);
-    StartWorkingDateDBE = edit("StartWorkingDateDBE", "startworkingdate");
-    StartWorkingDateButton = NewPickerButton(page, "StartWorkingDateButton");
-    grid.Add(QStringLiteral("Datum početka rada"), StartWorkingDateDBE, StartWorkingDateButton);
-    SexDBCB = combo("SexDBCB", "sex");
-    grid.Add(QStringLiteral("Pol"), SexDBCB);
-    BirthDateDBE = edit("BirthDateDBE", "birthdate");
-    BirthDateButton = NewPickerButton(page, "BirthDateButton");
-    grid.Add(QStringLiteral("Datum rođenja"), BirthDateDBE, BirthDateButton);
-    BirthPlaceDBCB = combo("BirthPlaceDBCB", "birthplace");
-    grid.Add(QStringLiteral("Mesto rođenja"), BirthPlaceDBCB);
-    CitizenshipDBE = edit("CitizenshipDBE", "citizenship");
-    grid.Add(QStringLiteral("Državljanstvo"), CitizenshipDBE);
-    MaritalStatusDBCB = combo("MaritalStatusDBCB", "maritalstatus");
-    grid.Add(QStringLiteral("Bračno st."), MaritalStatusDBCB);
-    ChildrenDBE = edit("ChildrenDBE", "children");
-    grid.Add(QStringLiteral("Dece"), ChildrenDBE);
-    DescriptionDBE = edit("DescriptionDBE", "description");
-    grid.Add(QStringLiteral("Opis"), DescriptionDBE);
-    ActiveDBCB = NewCheck(page, "ActiveDBCB", ds, "active", QStringLiteral("Aktivan"));
-    grid.Add(QString(), ActiveDBCB);
-    NameDetailChangeDateButton = NewButton(page, "NameDetailChangeDateButton", QStringLiteral("Promeni"));
-    grid.Add(QString(), NameDetailChangeDateButton);
-    DBEdit19 = edit("DBEdit19", "namedetailchangedate");
-    grid.Add(QStringLiteral("Datum promene"), DBEdit19);
-    NameDetailChangeDateEdit = NewPlainEdit(page, "NameDetailChangeDateEdit");
-    grid.Add(QStringLiteral("Promenio korisnik"), NameDetailChangeDateEdit);
-
-    grid.AddLine();
-    AddressDBE = edit("AddressDBE", "address");
-    grid.Add(QStringLiteral("Adresa"), AddressDBE);
-    ZipDBCB = combo("ZipDBCB", "zip");
-    grid.Add(QStringLiteral("Poštanski br."), ZipDBCB);
-    CityDBCB = combo("CityDBCB", "city");
-    grid.Add(QStringLiteral("Grad"), CityDBCB);
-    PhoneDBE = edit("PhoneDBE", "phone");
-    grid.Add(QStringLiteral("Telefon"), PhoneDBE);
-    EmailDBE = edit("EmailDBE", "email");
-    grid.Add(QStringLiteral("Email"), EmailDBE);
-    ContactPersonDBE = edit("ContactPersonDBE", "contactperson");
-    grid.Add(QStringLiteral("Kontakt osoba"), ContactPersonDBE);
-    ContactRelationshipDBE = edit("ContactRelationshipDBE", "contactrelationship");
-    grid.Add(QStringLiteral("Kontakt odnos"), ContactRelationshipDBE);
-    ContactPhoneDBE = edit("ContactPhoneDBE", "contactphone");
-    grid.Add(QStringLiteral("Kontakt telefon"), ContactPhoneDBE);
-    grid.EndRow();
-    ContactDetailChangeDateButton = NewButton(page, "ContactDetailChangeDateButton", QStringLiteral("Promeni"));
-    grid.Add(QString(), ContactDetailChangeDateButton);
-    DBEdit20 = edit("DBEdit20", "contactdetailchangedate");
-    grid.Add(QStringLiteral("Datum promene"), DBEdit20);
-    ContactDetailChangeDateEdit = NewPlainEdit(page, "ContactDetailChangeDateEdit");
-    grid.Add(QStringLiteral("Promenio korisnik"), ContactDetailChangeDateEdit);
-
-    grid.AddLine();
-    BankAccountDBE = edit("BankAccountDBE", "account");
-    grid.Add(QStringLiteral("Račun u banci"), BankAccountDBE);
-    BankNameDBE = edit("BankNameDBE", "bankname");
-    grid.Add(QStringLiteral("Banka"), BankNameDBE);
-    BankPaymentCodeDBE = edit("BankPaymentCodeDBE", "paymentcode");
-    grid.Add(QStringLiteral("Poziv na broj"), BankPaymentCodeDBE);
-    VoluntaryPensionBankAccountDBE = edit("VoluntaryPensionBankAccountDBE", "voluntarypensionbankaccount");
-    grid.Add(QStringLiteral("Dobr. pen. račun u banci"), VoluntaryPensionBankAccountDBE);
-    VoluntaryPensionNameDBE = edit("VoluntaryPensionNameDBE", "voluntarypensionname");
-    grid.Add(QStringLiteral("Naziv dobr. pen."), VoluntaryPensionNameDBE);
-    VoluntaryPensionPaymentCodeDBE = edit("VoluntaryPensionPaymentCodeDBE", "voluntarypensionpaymentcode");
-    grid.Add(QStringLiteral("Dobr. pen. poziv na broj"), VoluntaryPensionPaymentCodeDBE);
-    BankDetailChangeDateButton = NewButton(page, "BankDetailChangeDateButton", QStringLiteral("Promeni"));
-    grid.Add(QString(), BankDetailChangeDateButton);
-    DBEdit31 = edit("DBEdit31", "bankdetailchangedate");
-    grid.Add(QStringLiteral("Datum promene"), DBEdit31);
-    BankDetailChangeDateEdit = NewPlainEdit(page, "BankDetailChangeDateEdit");
-    grid.Add(QStringLiteral("Promenio korisnik"), BankDetailChangeDateEdit);
-
+void THResourcesDetailForm::CreateEntryPages() {
+    JobTS = new QWidget;
+    JobTS->setObjectName(QStringLiteral("JobTS"));
+    PageControl->addTab(JobTS, QStringLiteral("Detalji posla"));
     THResourcesDM& dm = DM();
-    FGroups.push_back({dm.EmployeeZQnamedetailchangedate,
-                       dm.EmployeeZQnamedetailchangeuserid,
-                       NameDetailChangeDateEdit,
-                       {LastnameDBE, FirstnameDBE, CodeDBE, PIDDBE, RegCodeDBE, RegCodeIssuerDBE, StartWorkingDateDBE,
-                        BirthDateDBE, CitizenshipDBE, ChildrenDBE, DescriptionDBE},
-                       {SexDBCB, BirthPlaceDBCB, MaritalStatusDBCB},
-                       {ActiveDBCB, StartWorkingDateButton, BirthDateButton},
-                       &FNameUnlocked});
-    FGroups.push_back({dm.EmployeeZQcontactdetailchangedate,
-                       dm.EmployeeZQcontactdetailchangeuserid,
-                       ContactDetailChangeDateEdit,
-                       {AddressDBE, PhoneDBE, EmailDBE, ContactPersonDBE, ContactRelationshipDBE, ContactPhoneDBE},
-                       {ZipDBCB, CityDBCB},
-                       {},
-                       &FContactUnlocked});
-    FGroups.push_back({dm.EmployeeZQbankdetailchangedate,
-                       dm.EmployeeZQbankdetailchangeuserid,
-                       BankDetailChangeDateEdit,
-                       {BankAccountDBE, BankNameDBE, BankPaymentCodeDBE, VoluntaryPensionBankAccountDBE,
-                        VoluntaryPensionNameDBE, VoluntaryPensionPaymentCodeDBE},
-                       {},
-                       {},
-                       &FBankUnlocked});
+    db::TDataSource* ds = dm.EmployeeDS;
+    TDetailFormGrid generalGrid(NewPageGrid(GeneralTS), 3);
+    TDetailFormGrid jobGrid(NewPageGrid(JobTS), 3);
+    FGroups.resize(kDetailGroupCount);
+
+    const std::span<const TDetailEntry> entries = DetailFormEntries();
+    QWidget* cell = nullptr;  // the cell the check boxes marked SameCell share
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const TDetailEntry& entry = entries[i];
+        QWidget* page = entry.page == TDetailPage::General ? GeneralTS : JobTS;
+        TDetailFormGrid& grid = entry.page == TDetailPage::General ? generalGrid : jobGrid;
+        if (entry.marks & detail_mark::LineBefore) grid.AddLine();
+        if (entry.marks & detail_mark::NewRow) grid.EndRow();
+        db::TField* field = entry.column ? &dm.EmployeeZQ->FieldByName(QLatin1String(entry.column)) : nullptr;
+        QString label = entry.label ? QString::fromUtf8(entry.label) : field ? field->DisplayLabel() : QString();
+        if (entry.marks & detail_mark::Required) label += QLatin1Char('*');
+
+        const bool sharesNext = i + 1 < entries.size() && (entries[i + 1].marks & detail_mark::SameCell);
+        const bool inCell = sharesNext || (entry.marks & detail_mark::SameCell);
+        if (sharesNext && !(entry.marks & detail_mark::SameCell)) {
+            cell = new QWidget(page);
+            new QHBoxLayout(cell);
+            cell->layout()->setContentsMargins(0, 0, 0, 0);
+            grid.Add(QString(), cell);
+        }
+        QWidget* parent = inCell ? cell : page;
+        TChangeGroup* group = entry.group == TDetailGroup::None ? nullptr : &FGroups.at(GroupIndex(entry.group));
+        const bool locksWithGroup = group && entry.role == TDetailRole::Entry;
+
+        // The control, kept where the table says; a caption-less grid label for buttons and check boxes.
+        QWidget* control = nullptr;
+        QString gridLabel = label;
+        std::visit(
+            [&](auto member) {
+                using Control = std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
+                Control* made;
+                if constexpr (std::is_same_v<Control, TDBCheckBox>) {
+                    made = NewCheck(parent, entry.name, ds, entry.column, label);
+                    gridLabel.clear();
+                    if (locksWithGroup) group->enabled.push_back(made);
+                } else if constexpr (std::is_same_v<Control, QPushButton>) {
+                    made = NewButton(parent, entry.name, label);
+                    gridLabel.clear();
+                    if (entry.handler)
+                        GuardedConnect(made, &QPushButton::clicked, this, [this, h = entry.handler] { (this->*h)(); });
+                } else if constexpr (std::is_same_v<Control, QComboBox>) {
+                    made = new QComboBox(parent);
+                    made->setObjectName(QLatin1String(entry.name));
+                    made->setEditable(false);
+                    made->setMaxVisibleItems(entry.dropDownCount);
+                    if (entry.handler)
+                        GuardedConnect(made, &QComboBox::activated, this, [this, h = entry.handler] { (this->*h)(); });
+                } else if constexpr (std::is_same_v<Control, QLineEdit>) {
+                    made = NewPlainEdit(parent, entry.name);
+                    if (entry.role == TDetailRole::StampUser) {
+                        group->userField = field;
+                        group->userEdit = made;
+                    }
+                } else {
+                    made = NewBound<Control>(parent, entry.name, ds, entry.column);
+                    if (entry.role == TDetailRole::StampDate) {
+                        group->dateField = field;
+                        made->SetLocked(true);
+                    }
+                    if (locksWithGroup) {
+                        if constexpr (std::is_same_v<Control, TDBEdit>)
+                            group->edits.push_back(made);
+                        else
+                            group->combos.push_back(made);
+                    }
+                }
+                this->*member = made;
+                control = made;
+            },
+            entry.control);
+
+        QPushButton* picker = nullptr;
+        if (entry.picker.name) {
+            picker = NewPickerButton(page, entry.picker.name);
+            this->*entry.picker.control = picker;
+            GuardedConnect(picker, &QPushButton::clicked, this, [this, h = entry.picker.click] { (this->*h)(); });
+            if (locksWithGroup) group->enabled.push_back(picker);
+        }
+        if (inCell) {
+            cell->layout()->addWidget(control);
+            if (!sharesNext) static_cast<QHBoxLayout*>(cell->layout())->addStretch(1);
+        } else {
+            grid.Add(gridLabel, control, picker);
+        }
+    }
+
     for (const TChangeGroup& group : FGroups) {
         for (TDBEdit* e : group.edits) e->SetLocked(true);
         for (TDBComboBox* c : group.combos) c->SetLocked(true);
         for (QWidget* w : group.enabled) w->setEnabled(false);
     }
-    for (TDBEdit* stamp : {DBEdit19, DBEdit20, DBEdit31}) stamp->SetLocked(true);
-
-    GuardedConnect(NameDetailChangeDateButton, &QPushButton::clicked, this, [this] { NameDetailChangeDateButtonClick(); });
-    GuardedConnect(ContactDetailChangeDateButton, &QPushButton::clicked, this,
-                   [this] { ContactDetailChangeDateButtonClick(); });
-    GuardedConnect(BankDetailChangeDateButton, &QPushButton::clicked, this, [this] { BankDetailChangeDateButtonClick(); });
-    GuardedConnect(BirthDateButton, &QPushButton::clicked, this, [this] { BirthDateButtonClick(); });
-    GuardedConnect(StartWorkingDateButton, &QPushButton::clicked, this, [this] { StartWorkingDateButtonClick(); });
-}
-
-void THResourcesDetailForm::CreateJobPage() {
-    JobTS = new QWidget;
-    JobTS->setObjectName(QStringLiteral("JobTS"));
-    PageControl->addTab(JobTS, QStringLiteral("Detalji posla"));
-    QWidget* page = JobTS;
-    db::TDataSource* ds = DM().EmployeeDS;
-    TDetailFormGrid grid(NewPageGrid(page), 3);
-    auto edit = [&](const char* name, const char* column) { return NewBound<TDBEdit>(page, name, ds, column); };
-    auto combo = [&](const char* name, const char* column) { return NewBound<TDBComboBox>(page, name, ds, column); };
-    auto selector = [&](const char* name, int dropDownCount) {
-        auto* box = new QComboBox(page);
-        box->setObjectName(QLatin1String(name));
-        box->setEditable(false);
-        box->setMaxVisibleItems(dropDownCount);
-        return box;
-    };
-
-    ContractTypeDBCB = combo("ContractTypeDBCB", "contracttype");
-    grid.Add(QStringLiteral("Tip ugovora*"), ContractTypeDBCB);
-    VocationDBCB = combo("VocationDBCB", "vocation");
-    grid.Add(QStringLiteral("Radno mesto"), VocationDBCB);
-    ForeignVocationDBCB = combo("ForeignVocationDBCB", "foreignvocation");
-    grid.Add(QStringLiteral("Strano radno mesto"), ForeignVocationDBCB);
-    VocationCodeDBCB = combo("VocationCodeDBCB", "vocationcode");
-    grid.Add(QStringLiteral("Šifra radnog mesta"), VocationCodeDBCB);
-    EducationDBCB = combo("EducationDBCB", "education");
-    grid.Add(QStringLiteral("Stručna sprema"), EducationDBCB);
-    EducationCodeDBCB = combo("EducationCodeDBCB", "educationcode");
-    grid.Add(QStringLiteral("Šifra struč. spr."), EducationCodeDBCB);
-    DBEdit33 = edit("DBEdit33", "schoolname");
-    grid.Add(QStringLiteral("Naziv škole"), DBEdit33);
-    DBEdit34 = edit("DBEdit34", "educationalprofile");
-    grid.Add(QStringLiteral("Obrazovni profil"), DBEdit34);
-    DBEdit35 = edit("DBEdit35", "graduationdate");
-    GraduationDateButton = NewPickerButton(page, "GraduationDateButton");
-    grid.Add(QStringLiteral("Datum diplomiranja"), DBEdit35, GraduationDateButton);
-    OrganizationUnitDBCB = combo("OrganizationUnitDBCB", "organizationunit");
-    grid.Add(QStringLiteral("Organizaciona jed."), OrganizationUnitDBCB);
-    SubOrganizationUnitDBCB = combo("SubOrganizationUnitDBCB", "suborganizationunit");
-    grid.Add(QStringLiteral("Pod organ. jed."), SubOrganizationUnitDBCB);
-    auto* checks = new QWidget(page);
-    auto* checksLayout = new QHBoxLayout(checks);
-    checksLayout->setContentsMargins(0, 0, 0, 0);
-    DBCheckBox2 = NewCheck(checks, "DBCheckBox2", ds, "employer", QStringLiteral("Poslodavac"));
-    MinSalDBCB = NewCheck(checks, "MinSalDBCB", ds, "minsalary", QStringLiteral("Min. neto zarada"));
-    checksLayout->addWidget(DBCheckBox2);
-    checksLayout->addWidget(MinSalDBCB);
-    checksLayout->addStretch(1);
-    grid.Add(QString(), checks);
-    DBEdit10 = edit("DBEdit10", "arrangedsalaryvalue");
-    grid.Add(QStringLiteral("Bruto vrednost"), DBEdit10);
-    DBEdit14 = edit("DBEdit14", "arrangedpaymentvalue");
-    grid.Add(QStringLiteral("Neto vrednost"), DBEdit14);
-    DBEdit13 = edit("DBEdit13", "coefficient");
-    grid.Add(QStringLiteral("Koeficient"), DBEdit13);
-    DBEdit16 = edit("DBEdit16", "netcoefficient");
-    grid.Add(QStringLiteral("Neto koef."), DBEdit16);
-    DBEdit17 = edit("DBEdit17", "workingfromdate");
-    WorkingFromDateButton = NewPickerButton(page, "WorkingFromDateButton");
-    grid.Add(QStringLiteral("Datum zaposlenja*"), DBEdit17, WorkingFromDateButton);
-    DBEdit6 = edit("DBEdit6", "workingtodate");
-    WorkingToDateButton = NewPickerButton(page, "WorkingToDateButton");
-    grid.Add(QStringLiteral("Datum prestanka rada*"), DBEdit6, WorkingToDateButton);
-    WorkingStateCB = selector("WorkingStateCB", 19);
-    grid.Add(QStringLiteral("Radni status*"), WorkingStateCB);
-    DBEdit2 = edit("DBEdit2", "previousworkingyears");
-    PreviousWorkingYearsButton = NewPickerButton(page, "PreviousWorkingYearsButton");
-    grid.Add(QStringLiteral("Pret. godine staža"), DBEdit2, PreviousWorkingYearsButton);
-    DBEdit4 = edit("DBEdit4", "previousworkingmonths");
-    grid.Add(QStringLiteral("Pret. meseci staža"), DBEdit4);
-    DBEdit8 = edit("DBEdit8", "previousworkingdays");
-    grid.Add(QStringLiteral("Pret. dani staža"), DBEdit8);
-    WorkingYearsButton = NewButton(page, "WorkingYearsButton", QStringLiteral("Radni staž"));
-    grid.Add(QString(), WorkingYearsButton);
-    grid.EndRow();
-    CommunityCodeDBCB = combo("CommunityCodeDBCB", "communitycode");
-    grid.Add(QStringLiteral("Šifra opš.*"), CommunityCodeDBCB);
-    CommunityDBCB = combo("CommunityDBCB", "community");
-    grid.Add(QStringLiteral("Opština"), CommunityDBCB);
-    CommunityPaymentCodeDBCB = combo("CommunityPaymentCodeDBCB", "communitypaymentcode");
-    grid.Add(QStringLiteral("Poziv na broj opš."), CommunityPaymentCodeDBCB);
-    DBEdit18 = edit("DBEdit18", "averagesalaryvalue");
-    PreviousAverageValuesButton = NewPickerButton(page, "PreviousAverageValuesButton");
-    grid.Add(QStringLiteral("Prosečna zarada"), DBEdit18, PreviousAverageValuesButton);
-    TransportZoneCB = selector("TransportZoneCB", 20);
-    grid.Add(QStringLiteral("Zona prevoza"), TransportZoneCB);
-    OfficePaymentCodeDBCB = combo("OfficePaymentCodeDBCB", "officepaymentcode");
-    grid.Add(QStringLiteral("Poziv na broj poslovnice"), OfficePaymentCodeDBCB);
-    CommunityWorkCodeDBCB = combo("CommunityWorkCodeDBCB", "communityworkcode");
-    grid.Add(QStringLiteral("Šifra opš. rada"), CommunityWorkCodeDBCB);
-    DBEdit25 = edit("DBEdit25", "employmenttype");
-    grid.Add(QStringLiteral("Vrsta zaposlenja"), DBEdit25);
-
-    GuardedConnect(GraduationDateButton, &QPushButton::clicked, this, [this] { GraduationDateButtonClick(); });
-    GuardedConnect(WorkingFromDateButton, &QPushButton::clicked, this, [this] { WorkingFromDateButtonClick(); });
-    GuardedConnect(WorkingToDateButton, &QPushButton::clicked, this, [this] { WorkingToDateButtonClick(); });
-    GuardedConnect(WorkingStateCB, &QComboBox::activated, this, [this] { WorkingStateCBChange(); });
-    GuardedConnect(TransportZoneCB, &QComboBox::activated, this, [this] { TransportZoneCBChange(); });
-    GuardedConnect(PreviousWorkingYearsButton, &QPushButton::clicked, this, [this] { PreviousWorkingYearsButtonClick(); });
-    GuardedConnect(WorkingYearsButton, &QPushButton::clicked, this, [this] { WorkingYearsButtonClick(); });
-    GuardedConnect(PreviousAverageValuesButton, &QPushButton::clicked, this,
-                   [this] { PreviousAverageValuesButtonClick(); });
 }
 
 void THResourcesDetailForm::CreateImagePage() {
@@ -530,9 +401,7 @@ void THResourcesDetailForm::FormCreate() {
         ContactDetailChangeDateButtonClick();
         BankDetailChangeDateButtonClick();
     } else {
-        ShowStamp(*dm.EmployeeZQbankdetailchangeuserid, BankDetailChangeDateEdit);
-        ShowStamp(*dm.EmployeeZQnamedetailchangeuserid, NameDetailChangeDateEdit);
-        ShowStamp(*dm.EmployeeZQcontactdetailchangeuserid, ContactDetailChangeDateEdit);
+        for (const TChangeGroup& group : FGroups) ShowStamp(*group.userField, group.userEdit);
     }
 
     OpenImage();
@@ -652,7 +521,7 @@ void THResourcesDetailForm::WorkingToDateButtonClick() {
     ChangeDateField(*DM().EmployeeZQ, QStringLiteral("workingtodate"));
 }
 
-void THResourcesDetailForm::StampGroup(const TChangeGroup& group) {
+void THResourcesDetailForm::StampGroup(TChangeGroup& group) {
     THResourcesDM& dm = DM();
     db::TZQuery& employee = *dm.EmployeeZQ;
     if (employee.State() == TDataSetState::dsBrowse) employee.Edit();
@@ -665,7 +534,7 @@ void THResourcesDetailForm::StampGroup(const TChangeGroup& group) {
     for (TDBEdit* edit : group.edits) edit->SetLocked(false);
     for (TDBComboBox* combo : group.combos) combo->SetLocked(false);
     for (QWidget* widget : group.enabled) widget->setEnabled(true);
-    *group.unlocked = true;
+    group.unlocked = true;
 }
 
 void THResourcesDetailForm::ShowStamp(db::TField& userField, QLineEdit* edit) {
@@ -675,11 +544,25 @@ void THResourcesDetailForm::ShowStamp(db::TField& userField, QLineEdit* edit) {
     edit->setText(name);
 }
 
-void THResourcesDetailForm::NameDetailChangeDateButtonClick() { StampGroup(FGroups.at(0)); }
+void THResourcesDetailForm::NameDetailChangeDateButtonClick() {
+    StampGroup(FGroups.at(GroupIndex(TDetailGroup::Name)));
+}
 
-void THResourcesDetailForm::ContactDetailChangeDateButtonClick() { StampGroup(FGroups.at(1)); }
+void THResourcesDetailForm::ContactDetailChangeDateButtonClick() {
+    StampGroup(FGroups.at(GroupIndex(TDetailGroup::Contact)));
+}
 
-void THResourcesDetailForm::BankDetailChangeDateButtonClick() { StampGroup(FGroups.at(2)); }
+void THResourcesDetailForm::BankDetailChangeDateButtonClick() {
+    StampGroup(FGroups.at(GroupIndex(TDetailGroup::Bank)));
+}
+
+bool THResourcesDetailForm::NameDetailsUnlocked() const { return FGroups.at(GroupIndex(TDetailGroup::Name)).unlocked; }
+
+bool THResourcesDetailForm::ContactDetailsUnlocked() const {
+    return FGroups.at(GroupIndex(TDetailGroup::Contact)).unlocked;
+}
+
+bool THResourcesDetailForm::BankDetailsUnlocked() const { return FGroups.at(GroupIndex(TDetailGroup::Bank)).unlocked; }
 
 // --- photo ---------------------------------------------------------------------------------------
 

@@ -193,9 +193,9 @@ public:
     void RemoveIDCardBtnClick();
 
     // Whether a change-tracked group is unlocked.
-    bool NameDetailsUnlocked() const { return FNameUnlocked; }
-    bool ContactDetailsUnlocked() const { return FContactUnlocked; }
-    bool BankDetailsUnlocked() const { return FBankUnlocked; }
+    bool NameDetailsUnlocked() const;
+    bool ContactDetailsUnlocked() const;
+    bool BankDetailsUnlocked() const;
 
     void done(int result) override;
 
@@ -208,13 +208,12 @@ protected:
 private:
     struct TChangeGroup;
 
-    void CreateGeneralPage();
-    void CreateJobPage();
+    // The general and job pages from DetailFormEntries().
+    void CreateEntryPages();
     void CreateImagePage();
     void CreateIdentificationPage();
-    void Bind(widgets::TDBEdit* edit, const char* column);
     void ExecuteApply();
-    void StampGroup(const TChangeGroup& group);
+    void StampGroup(TChangeGroup& group);
     void ShowStamp(db::TField& userField, QLineEdit* edit);
     void ClearImage();
     int EmployeeId() const;
@@ -223,9 +222,6 @@ private:
     TIDCardBinding* FIDCardBinding = nullptr;
     int FImageID = -1;
     QByteArray FImageData;
-    bool FNameUnlocked = false;
-    bool FContactUnlocked = false;
-    bool FBankUnlocked = false;
 };
 
 // Opens a new detail form on the current row of EmployeeZQ, modal, with no owner.

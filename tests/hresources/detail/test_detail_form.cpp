@@ -7,6 +7,7 @@
 #include "host/GetDate.h"
 #include "host/HostTexts.h"
 #include "hostdb/SchemaInstall.h"
+#include "hresources/detail/DetailFormEntries.h"
 #include "hresources/history/EmployeePreviousAverageValueUnit.h"
 #include "hresources/module/HResourcesSnapin.h"
 #include "platform/widgets/LockedLook.h"
@@ -24,6 +25,11 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <variant>
 
 
 using namespace ovintra;
@@ -60,77 +66,55 @@ protected:
     static bool Locked(const TDBComboBox* c) { return c->ReadOnly() && !White(c); }
 };
 
-struct ControlCase {
-    const char* name;
-    const char* page;
-    const char* column;
-    const char* label;  // empty: no label of its own
-    bool lockedAtStart;
-};
+// The fields of EmployeeZQ the form does not show: the key, and the years the length-of-service window shows.
+const char* const kNotOnTheForm[] = {"employeeid", "WorkingYears"};
 
-// Every bound entry of the pages with its column, label and start state.
-const ControlCase kControls[] = {
-    {"LastnameDBE", "GeneralTS", "lastname", "Prezime*", true},
-    {"FirstnameDBE", "GeneralTS", "firstname", "Ime*", true},
-    {"CodeDBE", "GeneralTS", "code", "Kod*", true},
-    {"PIDDBE", "GeneralTS", "personalidentificator", "JMBG*", true},
-    {"RegCodeDBE", "GeneralTS", "regcode", "Broj LK", true},
-    {"RegCodeIssuerDBE", "GeneralTS", "regcodeissuer", "Izdavalac", true},
-    {"StartWorkingDateDBE", "GeneralTS", "startworkingdate", "Datum početka rada", true},
-    {"SexDBCB", "GeneralTS", "sex", "Pol", true},
-    {"BirthDateDBE", "GeneralTS", "birthdate", "Datum rođenja", true},
-    {"BirthPlaceDBCB", "GeneralTS", "birthplace", "Mesto rođenja", true},
-    {"CitizenshipDBE", "GeneralTS", "citizenship", "Državljanstvo", true},
-    {"MaritalStatusDBCB", "GeneralTS", "maritalstatus", "Bračno st.", true},
-    {"ChildrenDBE", "GeneralTS", "children", "Dece", true},
-    {"DescriptionDBE", "GeneralTS", "description", "Opis", true},
-    {"DBEdit19", "GeneralTS", "namedetailchangedate", "Datum promene", true},
-    {"AddressDBE", "GeneralTS", "address", "Adresa", true},
-    {"ZipDBCB", "GeneralTS", "zip", "Poštanski br.", true},
-    {"CityDBCB", "GeneralTS", "city", "Grad", true},
-    {"PhoneDBE", "GeneralTS", "phone", "Telefon", true},
-    {"EmailDBE", "GeneralTS", "email", "Email", true},
-    {"ContactPersonDBE", "GeneralTS", "contactperson", "Kontakt osoba", true},
-    {"ContactRelationshipDBE", "GeneralTS", "contactrelationship", "Kontakt odnos", true},
-    {"ContactPhoneDBE", "GeneralTS", "contactphone", "Kontakt telefon", true},
-    {"DBEdit20", "GeneralTS", "contactdetailchangedate", "Datum promene", true},
-    {"BankAccountDBE", "GeneralTS", "account", "Račun u banci", true},
-    {"BankNameDBE", "GeneralTS", "bankname", "Banka", true},
-    {"BankPaymentCodeDBE", "GeneralTS", "paymentcode", "Poziv na broj", true},
-    {"VoluntaryPensionBankAccountDBE", "GeneralTS", "voluntarypensionbankaccount", "Dobr. pen. račun u banci", true},
-    {"VoluntaryPensionNameDBE", "GeneralTS", "voluntarypensionname", "Naziv dobr. pen.", true},
-    {"VoluntaryPensionPaymentCodeDBE", "GeneralTS", "voluntarypensionpaymentcode", "Dobr. pen. poziv na broj", true},
-    {"DBEdit31", "GeneralTS", "bankdetailchangedate", "Datum promene", true},
-    {"ContractTypeDBCB", "JobTS", "contracttype", "Tip ugovora*", false},
-    {"VocationDBCB", "JobTS", "vocation", "Radno mesto", false},
-    {"ForeignVocationDBCB", "JobTS", "foreignvocation", "Strano radno mesto", false},
-    {"VocationCodeDBCB", "JobTS", "vocationcode", "Šifra radnog mesta", false},
-    {"EducationDBCB", "JobTS", "education", "Stručna sprema", false},
-    {"EducationCodeDBCB", "JobTS", "educationcode", "Šifra struč. spr.", false},
-    {"DBEdit33", "JobTS", "schoolname", "Naziv škole", false},
-    {"DBEdit34", "JobTS", "educationalprofile", "Obrazovni profil", false},
-    {"DBEdit35", "JobTS", "graduationdate", "Datum diplomiranja", false},
-    {"OrganizationUnitDBCB", "JobTS", "organizationunit", "Organizaciona jed.", false},
-    {"SubOrganizationUnitDBCB", "JobTS", "suborganizationunit", "Pod organ. jed.", false},
-    {"DBEdit10", "JobTS", "arrangedsalaryvalue", "Bruto vrednost", false},
-    {"DBEdit14", "JobTS", "arrangedpaymentvalue", "Neto vrednost", false},
-    {"DBEdit13", "JobTS", "coefficient", "Koeficient", false},
-    {"DBEdit16", "JobTS", "netcoefficient", "Neto koef.", false},
-    {"DBEdit17", "JobTS", "workingfromdate", "Datum zaposlenja*", false},
-    {"DBEdit6", "JobTS", "workingtodate", "Datum prestanka rada*", false},
-    {"DBEdit2", "JobTS", "previousworkingyears", "Pret. godine staža", false},
-    {"DBEdit4", "JobTS", "previousworkingmonths", "Pret. meseci staža", false},
-    {"DBEdit8", "JobTS", "previousworkingdays", "Pret. dani staža", false},
-    {"CommunityCodeDBCB", "JobTS", "communitycode", "Šifra opš.*", false},
-    {"CommunityDBCB", "JobTS", "community", "Opština", false},
-    {"CommunityPaymentCodeDBCB", "JobTS", "communitypaymentcode", "Poziv na broj opš.", false},
-    {"DBEdit18", "JobTS", "averagesalaryvalue", "Prosečna zarada", false},
-    {"OfficePaymentCodeDBCB", "JobTS", "officepaymentcode", "Poziv na broj poslovnice", false},
-    {"CommunityWorkCodeDBCB", "JobTS", "communityworkcode", "Šifra opš. rada", false},
-    {"DBEdit25", "JobTS", "employmenttype", "Vrsta zaposlenja", false},
-};
+QWidget* ControlOf(const THResourcesDetailForm& form, const TDetailEntry& entry) {
+    return std::visit([&](auto member) -> QWidget* { return form.*member; }, entry.control);
+}
 
-TEST_P(DetailForm, EveryControlIsNamedBoundLabelledAndInItsStartState) {
+// What the entry's label (a check box's or a button's caption) reads.
+QString ExpectedLabel(const THResourcesDM& dm, const TDetailEntry& entry) {
+    QString label = entry.label ? QString::fromUtf8(entry.label)
+                                : dm.EmployeeZQ->FieldByName(QLatin1String(entry.column)).DisplayLabel();
+    if (entry.marks & detail_mark::Required) label += '*';
+    return label;
+}
+
+TEST_P(DetailForm, EveryFieldOfTheEmployeeIsPlacedOnceAndEveryLabelOfItsOwnDiffersFromTheFields) {
+    std::map<QString, int> placed;
+    std::set<QString> names;
+    for (const TDetailEntry& entry : DetailFormEntries()) {
+        EXPECT_TRUE(names.insert(QLatin1String(entry.name)).second) << "twice: " << entry.name;
+        if (entry.picker.name) {
+            EXPECT_TRUE(names.insert(QLatin1String(entry.picker.name)).second) << entry.picker.name;
+        }
+        if (!entry.column) continue;
+        ++placed[QLatin1String(entry.column)];
+        db::TField* field = dm->EmployeeZQ->FindField(QLatin1String(entry.column));
+        ASSERT_NE(field, nullptr) << entry.name << ": " << entry.column;
+        if (entry.label) {
+            EXPECT_NE(QString::fromUtf8(entry.label), field->DisplayLabel()) << entry.name;
+        }
+    }
+    for (const db::TField* field : dm->EmployeeZQ->Fields()) {
+        const bool shown = std::none_of(std::begin(kNotOnTheForm), std::end(kNotOnTheForm),
+                                        [&](const char* name) { return field->FieldName() == QLatin1String(name); });
+        EXPECT_EQ(placed[field->FieldName()], shown ? 1 : 0) << field->FieldName().toStdString();
+    }
+    // Each group has its stamp: the button, the date and the user.
+    for (TDetailGroup group : {TDetailGroup::Name, TDetailGroup::Contact, TDetailGroup::Bank}) {
+        for (TDetailRole role : {TDetailRole::StampButton, TDetailRole::StampDate, TDetailRole::StampUser}) {
+            const auto entries = DetailFormEntries();
+            EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                                    [&](const TDetailEntry& e) { return e.group == group && e.role == role; }),
+                      1)
+                << static_cast<int>(group) << " " << static_cast<int>(role);
+        }
+    }
+}
+
+TEST_P(DetailForm, EveryEntryIsBuiltNamedBoundLabelledAndInItsStartStateAsItsTableSays) {
     OpenEmployee(AddStampedEmployee());
     ShowForm();
     EXPECT_EQ(form->windowTitle(), "Detalji o zaposlenom");
@@ -144,53 +128,85 @@ TEST_P(DetailForm, EveryControlIsNamedBoundLabelledAndInItsStartState) {
         }
     }
 
-    for (const ControlCase& c : kControls) {
-        SCOPED_TRACE(c.name);
-        QWidget* widget = form->findChild<QWidget*>(QLatin1String(c.name));
+    for (const TDetailEntry& entry : DetailFormEntries()) {
+        SCOPED_TRACE(entry.name);
+        QWidget* widget = ControlOf(*form, entry);
         ASSERT_NE(widget, nullptr);
-        EXPECT_TRUE(form->findChild<QWidget*>(QLatin1String(c.page))->isAncestorOf(widget));
-        auto* label = form->findChild<QLabel*>(QLatin1String(c.name) + "Label");
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->text(), QString::fromUtf8(c.label));
-        EXPECT_EQ(label->buddy(), widget);
-        if (auto* edit = qobject_cast<TDBEdit*>(widget)) {
-            EXPECT_EQ(edit->DataField(), QLatin1String(c.column));
-            EXPECT_EQ(edit->DataSource(), dm->EmployeeDS);
-            EXPECT_EQ(Locked(edit), c.lockedAtStart);
+        EXPECT_EQ(widget->objectName(), QLatin1String(entry.name));
+        EXPECT_EQ(form->findChild<QWidget*>(QLatin1String(entry.name)), widget);
+        EXPECT_TRUE(form->PageControl->widget(entry.page == TDetailPage::General ? 0 : 1)->isAncestorOf(widget));
+        const bool groupLocked = entry.group != TDetailGroup::None && entry.role == TDetailRole::Entry;
+        const bool alwaysLocked = entry.role == TDetailRole::StampDate || entry.role == TDetailRole::StampUser;
+        auto* label = form->findChild<QLabel*>(QLatin1String(entry.name) + "Label");
+        if (auto* box = qobject_cast<widgets::TDBCheckBox*>(widget)) {
+            EXPECT_EQ(label, nullptr);
+            EXPECT_EQ(box->text(), ExpectedLabel(*dm, entry));
+            EXPECT_EQ(box->DataField(), QLatin1String(entry.column));
+            EXPECT_EQ(box->isEnabled(), !groupLocked);
+        } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            EXPECT_EQ(label, nullptr);
+            EXPECT_EQ(button->text(), QString::fromUtf8(entry.label));
+            EXPECT_TRUE(button->isEnabled());
         } else {
-            auto* combo = qobject_cast<TDBComboBox*>(widget);
-            ASSERT_NE(combo, nullptr);
-            EXPECT_EQ(combo->DataField(), QLatin1String(c.column));
-            EXPECT_EQ(combo->DataSource(), dm->EmployeeDS);
-            EXPECT_TRUE(combo->isEditable());
-            EXPECT_EQ(Locked(combo), c.lockedAtStart);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), ExpectedLabel(*dm, entry));
+            EXPECT_EQ(label->buddy(), widget);
+            if (auto* edit = qobject_cast<TDBEdit*>(widget)) {
+                EXPECT_EQ(edit->DataField(), QLatin1String(entry.column));
+                EXPECT_EQ(edit->DataSource(), dm->EmployeeDS);
+                EXPECT_EQ(Locked(edit), groupLocked || alwaysLocked);
+            } else if (auto* combo = qobject_cast<TDBComboBox*>(widget)) {
+                EXPECT_EQ(combo->DataField(), QLatin1String(entry.column));
+                EXPECT_EQ(combo->DataSource(), dm->EmployeeDS);
+                EXPECT_TRUE(combo->isEditable());
+                EXPECT_EQ(Locked(combo), groupLocked);
+            } else if (auto* selector = qobject_cast<QComboBox*>(widget)) {
+                EXPECT_FALSE(selector->isEditable());
+                EXPECT_EQ(selector->maxVisibleItems(), entry.dropDownCount);
+            } else {
+                // The user names are plain and always locked.
+                auto* plain = qobject_cast<QLineEdit*>(widget);
+                ASSERT_NE(plain, nullptr);
+                EXPECT_TRUE(plain->isReadOnly() && !White(plain));
+            }
+        }
+        if (entry.picker.name) {
+            QPushButton* picker = form.data()->*entry.picker.control;
+            ASSERT_NE(picker, nullptr);
+            EXPECT_EQ(picker->objectName(), QLatin1String(entry.picker.name));
+            EXPECT_EQ(picker->isEnabled(), !groupLocked);
         }
     }
-    // The user-name entries are plain and always locked; the stamp buttons always usable.
-    for (const char* name : {"NameDetailChangeDateEdit", "ContactDetailChangeDateEdit", "BankDetailChangeDateEdit"}) {
-        auto* edit = Find<QLineEdit>(name);
-        EXPECT_TRUE(edit->isReadOnly() && !White(edit)) << name;
-        EXPECT_EQ(qobject_cast<TDBEdit*>(edit), nullptr) << name;
-    }
-    for (const char* name : {"NameDetailChangeDateButton", "ContactDetailChangeDateButton", "BankDetailChangeDateButton"})
-        EXPECT_TRUE(Find<QPushButton>(name)->isEnabled()) << name;
-    EXPECT_FALSE(form->ActiveDBCB->isEnabled());
-    EXPECT_FALSE(form->StartWorkingDateButton->isEnabled());
-    EXPECT_FALSE(form->BirthDateButton->isEnabled());
-    for (QPushButton* b : {form->GraduationDateButton, form->WorkingFromDateButton, form->WorkingToDateButton,
-                           form->PreviousWorkingYearsButton, form->WorkingYearsButton, form->PreviousAverageValuesButton,
-                           form->LoadButton, form->ClearButton, form->PasswordButton, form->RemoveIDCardBtn})
+    for (QPushButton* b : {form->LoadButton, form->ClearButton, form->PasswordButton, form->RemoveIDCardBtn})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_TRUE(form->DBCheckBox2->isEnabled());
-    EXPECT_EQ(form->WorkingStateCB->maxVisibleItems(), 19);
-    EXPECT_EQ(form->TransportZoneCB->maxVisibleItems(), 20);
-    EXPECT_FALSE(form->WorkingStateCB->isEditable());
     // The card group reads the form's own data source on the employee's cards.
     EXPECT_EQ(form->DataSource1->DataSet(), dm->EmployeeCardZQ);
     EXPECT_EQ(form->DBEdit1->DataSource(), form->DataSource1);
     EXPECT_TRUE(form->IDCardBtn->isCheckable());
     EXPECT_FALSE(form->IDCardBtn->isChecked());
     EXPECT_TRUE(Boxes.empty()) << BoxTexts().toStdString();
+}
+
+TEST_P(DetailForm, TabRunsThroughEachPageInTheOrderOfTheTable) {
+    // A new employee: every group is unlocked, so every entry takes the focus.
+    AppendEmployee();
+    ShowForm();
+    for (TDetailPage page : {TDetailPage::General, TDetailPage::Job}) {
+        SCOPED_TRACE(page == TDetailPage::General ? "general" : "job");
+        std::vector<QWidget*> expected;
+        for (const TDetailEntry& entry : DetailFormEntries()) {
+            if (entry.page != page) continue;
+            expected.push_back(ControlOf(*form, entry));
+            if (entry.picker.name) expected.push_back(form.data()->*entry.picker.control);
+        }
+        std::vector<QWidget*> seen;
+        QWidget* w = expected.front();
+        do {
+            if (std::find(expected.begin(), expected.end(), w) != expected.end()) seen.push_back(w);
+            w = w->nextInFocusChain();
+        } while (w != expected.front() && seen.size() < expected.size());
+        EXPECT_EQ(seen, expected);
+    }
 }
 
 TEST_P(DetailForm, PickListsHoldStoredValuesAndTheSelectorsFollowKeyOrder) {
@@ -286,11 +302,9 @@ TEST_P(DetailForm, ANewEmployeeOpensWithEveryGroupStampedByTheCurrentUserAndUnlo
     for (QLineEdit* name : {form->NameDetailChangeDateEdit, form->ContactDetailChangeDateEdit,
                             form->BankDetailChangeDateEdit})
         EXPECT_EQ(name->text(), QString::fromUtf8("Marko Marković"));
-    for (const ControlCase& c : kControls) {
-        auto* edit = form->findChild<TDBEdit*>(QLatin1String(c.name));
-        const bool stamp = QByteArray(c.column).endsWith("changedate");
-        if (edit) {
-            EXPECT_EQ(Locked(edit), stamp) << c.name;
+    for (const TDetailEntry& entry : DetailFormEntries()) {
+        if (auto* edit = qobject_cast<TDBEdit*>(ControlOf(*form, entry))) {
+            EXPECT_EQ(Locked(edit), entry.role == TDetailRole::StampDate) << entry.name;
         }
     }
     EXPECT_TRUE(form->ActiveDBCB->isEnabled());
@@ -329,14 +343,19 @@ TEST_P(DetailForm, TheBankStampUnlocksExactlyTheBankEntriesAndCancelDiscardsIt) 
                                         form->VoluntaryPensionBankAccountDBE, form->VoluntaryPensionNameDBE,
                                         form->VoluntaryPensionPaymentCodeDBE};
     int unlocked = 0;
-    for (const ControlCase& c : kControls) {
-        if (QByteArray(c.page) != "GeneralTS") continue;
-        QWidget* w = form->findChild<QWidget*>(QLatin1String(c.name));
-        const bool open = qobject_cast<TDBEdit*>(w) ? !Locked(qobject_cast<TDBEdit*>(w))
-                                                    : !Locked(qobject_cast<TDBComboBox*>(w));
+    for (const TDetailEntry& entry : DetailFormEntries()) {
+        if (entry.page != TDetailPage::General) continue;
+        QWidget* w = ControlOf(*form, entry);
+        bool open;
+        if (auto* edit = qobject_cast<TDBEdit*>(w))
+            open = !Locked(edit);
+        else if (auto* combo = qobject_cast<TDBComboBox*>(w))
+            open = !Locked(combo);
+        else
+            continue;
         if (open) ++unlocked;
         const bool isBank = std::find(bank.begin(), bank.end(), w) != bank.end();
-        EXPECT_EQ(open, isBank) << c.name;
+        EXPECT_EQ(open, isBank) << entry.name;
     }
     EXPECT_EQ(unlocked, 6);
     EXPECT_FALSE(form->ActiveDBCB->isEnabled());
