@@ -1,6 +1,7 @@
 // The base data module on both engines: the uniqueness test, the validator's
 // refusals and messages, pick-list values.
 
+#include "BlankValues.h"
 #include "TestDatabase.h"
 
 #include <QRegularExpression>
@@ -15,6 +16,8 @@
 #include "platform/db/TZQuery.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace ovintra;
 using namespace ovintra::host;
@@ -273,26 +276,12 @@ TEST_P(DataModuleTest, TheTestsJudgeTextDatesAndMoney) {
 // Emptiness as the required rule and TestZeroLength judge it: null, or text of
 // only blanks (QChar::isSpace), read from the stored row or from the pending edit.
 TEST_P(DataModuleTest, TheRequiredRuleTakesNullAndBlanksForNoValue) {
-    const QString nbsp = QString(QChar(0x00A0));
-    struct Row {
-        const char* ident;
-        QVariant value;
-        bool empty;
-    };
-    const Row rows[] = {
-        {"null", QVariant(), true},
-        {"empty", QString(""), true},
-        {"spaces", QString("   "), true},
-        {"tab and newline", QString("\t\n "), true},
-        {"non-breaking space", nbsp, true},
-        {"blanks around a non-breaking one", " " + nbsp + " ", true},
-        {"starting with C caron", QString::fromUtf8("Čačak"), false},
-        {"C caron after blanks", nbsp + QString::fromUtf8(" Č"), false},
-        {"a letter among blanks", QString(" x "), false},
-    };
+    const QString nbsp = ovintra::test::NoBreakSpace();
+    using Row = ovintra::test::TBlankValue;
+    const std::vector<Row>& rows = ovintra::test::BlankValues();
     for (const Row& r : rows)
         conn->ExecSQL("INSERT INTO hostsettings (section, ident, value) VALUES ('E', :i, :v)",
-                      {{"i", QString(r.ident)}, {"v", r.value}});
+                      {{"i", QString(r.name)}, {"v", r.value}});
 
     db::TZQuery q(conn.get());
     q.SetSQL("SELECT hostsettingsid, section, ident, value FROM hostsettings WHERE section = 'E'");
@@ -308,43 +297,31 @@ TEST_P(DataModuleTest, TheRequiredRuleTakesNullAndBlanksForNoValue) {
     });
     q.Open();
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.ident);
-        ASSERT_TRUE(q.Locate("ident", QString(r.ident)));
-        EXPECT_EQ(FieldIsEmpty(value), r.empty);
-        EXPECT_EQ(TestZeroLength(value), !r.empty);
-        if (r.empty)
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(q.Locate("ident", QString(r.name)));
+        EXPECT_EQ(FieldIsEmpty(value), r.blank);
+        EXPECT_EQ(TestZeroLength(value), !r.blank);
+        if (r.blank)
             EXPECT_THROW(validator.Validate(q), db::ValidationError);
         else
             EXPECT_NO_THROW(validator.Validate(q));
     }
-    EXPECT_EQ(optionalTests, 3) << "the rule after a failing one is not reached";
+    EXPECT_EQ(optionalTests, std::count_if(rows.begin(), rows.end(), [](const Row& r) { return !r.blank; }))
+        << "the rule after a failing one is not reached";
 
     // Assigned during an edit: the pending value decides, and a refusal keeps it.
-    struct Edit {
-        const char* ident;
-        QVariant assigned;  // null: Clear()
-        bool empty;
-    };
-    const Edit edits[] = {
-        {"starting with C caron", QString("  "), true},
-        {"starting with C caron", QVariant(), true},
-        {"starting with C caron", nbsp, true},
-        {"spaces", QString::fromUtf8("Čačak"), false},
-        {"null", QString(" x "), false},
-        {"non-breaking space", QString::fromUtf8("Ćuprija"), false},
-        {"empty", QString("\t"), true},
-    };
-    for (const Edit& e : edits) {
-        SCOPED_TRACE(std::string(e.ident) + " given '" + e.assigned.toString().toStdString() + "'");
-        ASSERT_TRUE(q.Locate("ident", QString(e.ident)));
+    const std::vector<ovintra::test::TBlankAssignment>& edits = ovintra::test::BlankAssignments();
+    for (const auto& e : edits) {
+        SCOPED_TRACE(std::string(e.row) + " given '" + e.value.toString().toStdString() + "'");
+        ASSERT_TRUE(q.Locate("ident", QString(e.row)));
         q.Edit();
-        if (e.assigned.isNull())
+        if (e.value.isNull())
             value.Clear();
         else
-            value.SetAsString(e.assigned.toString());
-        EXPECT_EQ(FieldIsEmpty(value), e.empty);
-        EXPECT_EQ(TestZeroLength(value), !e.empty);
-        if (e.empty) {
+            value.SetAsString(e.value.toString());
+        EXPECT_EQ(FieldIsEmpty(value), e.blank);
+        EXPECT_EQ(TestZeroLength(value), !e.blank);
+        if (e.blank) {
             try {
                 validator.Validate(q);
                 ADD_FAILURE() << "an empty value passed the required rule";
@@ -352,7 +329,10 @@ TEST_P(DataModuleTest, TheRequiredRuleTakesNullAndBlanksForNoValue) {
                 EXPECT_EQ(error.message(), "Polje 'Vrednost' je obavezno.");
             }
             EXPECT_EQ(q.State(), db::TDataSetState::dsEdit);
-            EXPECT_EQ(value.Value(), e.assigned.isNull() ? QVariant() : e.assigned);
+            if (e.value.isNull())
+                EXPECT_TRUE(value.IsNull());
+            else
+                EXPECT_EQ(value.AsString(), e.value.toString());
         } else {
             EXPECT_NO_THROW(validator.Validate(q));
         }

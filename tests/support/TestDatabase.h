@@ -8,6 +8,7 @@
 //   TEST_P(MyTest, Works) { auto conn = NewConnection(); ... }
 //   OVINTRA_INSTANTIATE_ENGINES(MyTest);
 
+#include "RequireOrSkip.h"
 #include "platform/db/TZConnection.h"
 
 #include <gtest/gtest.h>
@@ -44,16 +45,10 @@ std::string EngineParamName(const ::testing::TestParamInfo<db::Engine>& info);
 
 }  // namespace ovintra::test
 
-// For a plain TEST that needs the engine: fails where the engine is required
-// (under CI, OVINTRA_REQUIRE_MYSQL), skips where it is merely not here.
-#define OVINTRA_REQUIRE_ENGINE(engine)                                                                  \
-    do {                                                                                                \
-        if (!::ovintra::test::EngineAvailable(engine)) {                                                \
-            if (::ovintra::test::EngineRequired(engine))                                                \
-                FAIL() << ::ovintra::test::EngineName(engine) << " is required but OVINTRA_TEST_MYSQL is not set"; \
-            GTEST_SKIP() << "no " << ::ovintra::test::EngineName(engine) << " server (OVINTRA_TEST_MYSQL unset)"; \
-        }                                                                                               \
-    } while (false)
+// Skips the test without the engine, or fails it where the engine is required.
+#define OVINTRA_REQUIRE_ENGINE(engine)                                                                   \
+    OVINTRA_REQUIRE_OR_SKIP(::ovintra::test::EngineAvailable(engine), ::ovintra::test::EngineRequired(engine), \
+                            ::ovintra::test::EngineName(engine))
 
 #define OVINTRA_INSTANTIATE_ENGINES(Suite)                                              \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                            \

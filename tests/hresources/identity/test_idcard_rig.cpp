@@ -4,6 +4,7 @@
 
 #include "IdentityFixture.h"
 #include "PcscRig.h"
+#include "RequireOrSkip.h"
 #include "host/LoginCheck.h"
 #include "host/TDBIniFile.h"
 #include "hresources/data/HResourcesDMUnit.h"
@@ -38,10 +39,7 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 8000) {
 class IDCardRig : public test::IdentityFixture {
 protected:
     void SetUp() override {
-        if (!test::PcscAvailable()) {
-            if (test::PcscRequired()) FAIL() << "the PC/SC rig is required but OVINTRA_TEST_PCSC is not set";
-            GTEST_SKIP() << "no PC/SC rig (OVINTRA_TEST_PCSC unset)";
-        }
+        OVINTRA_REQUIRE_OR_SKIP(test::PcscAvailable(), test::PcscRequired(), test::kPcscRigName);
         IdentityFixture::SetUp();
         if (IsSkipped() || HasFailure()) return;
         // The first load in the process decides; every test names the same library and memory.

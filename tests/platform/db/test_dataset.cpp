@@ -1,6 +1,7 @@
 // The dataset contract on both engines: states, editing rules, what a post and a
 // delete write, refusals that keep the edit, sort, locate, events, controls.
 
+#include "BlankValues.h"
 #include "TestDatabase.h"
 
 #include "platform/db/TDataSource.h"
@@ -508,28 +509,12 @@ TEST_P(DataSetTest, DisabledControlsHearNothingUntilOneReset) {
 // only blanks as QChar::isSpace tells, whether the text is the stored row's or
 // the pending edit's; FieldAssigned tells the pending edit's own fields.
 TEST_P(DataSetTest, BlankAndAssignedFollowTheStoredRowAndThePendingEdit) {
-    const QString nbsp = QString(QChar(0x00A0));
-    struct Row {
-        const char* name;
-        QVariant code;
-        bool blank;
-    };
-    const Row rows[] = {
-        {"null", QVariant(), true},
-        {"empty", QString(""), true},
-        {"spaces", QString("   "), true},
-        {"tab and newline", QString(" \t\n "), true},
-        {"non-breaking space", nbsp, true},
-        {"spaces and a non-breaking one", " " + nbsp + " ", true},
-        {"starting with C caron", QString::fromUtf8("Čović"), false},
-        {"C caron after blanks", " " + nbsp + QString::fromUtf8("Č"), false},
-        {"a letter among blanks", QString(" x "), false},
-        {"euro sign", QString::fromUtf8("€"), false},
-        {"dash after a blank", QString::fromUtf8(" –"), false},
-    };
+    using Row = ovintra::test::TBlankValue;
+    const std::vector<Row>& rows = ovintra::test::BlankValues();
+    const QString nbsp = ovintra::test::NoBreakSpace();
     for (const Row& r : rows)
         conn->ExecSQL("INSERT INTO person (lastname, code, kids) VALUES (:l, :c, :k)",
-                      {{"l", QString(r.name)}, {"c", r.code}, {"k", r.code.isNull() ? QVariant() : QVariant(0)}});
+                      {{"l", QString(r.name)}, {"c", r.value}, {"k", r.value.isNull() ? QVariant() : QVariant(0)}});
 
     auto q = MakeQuery();
     q->Open();
@@ -544,28 +529,13 @@ TEST_P(DataSetTest, BlankAndAssignedFollowTheStoredRowAndThePendingEdit) {
         ASSERT_TRUE(q->Locate("lastname", QString(r.name)));
         EXPECT_EQ(q->FieldIsBlank(code), r.blank);
         EXPECT_EQ(blankAsRead(), r.blank) << "the value the field reads agrees";
-        EXPECT_EQ(q->FieldIsBlank(kids), r.code.isNull()) << "a number is blank only when null";
+        EXPECT_EQ(q->FieldIsBlank(kids), r.value.isNull()) << "a number is blank only when null";
         EXPECT_FALSE(q->FieldAssigned(code)) << "nothing is assigned while browsing";
     }
 
-    struct Assignment {
-        const char* row;
-        QVariant value;  // null: Clear()
-        bool blank;
-    };
-    const Assignment edits[] = {
-        {"starting with C caron", QString("   "), true},
-        {"starting with C caron", QVariant(), true},
-        {"starting with C caron", nbsp, true},
-        {"starting with C caron", QString(""), true},
-        {"spaces", QString::fromUtf8("Čović"), false},
-        {"null", QString(" x "), false},
-        {"non-breaking space", QString::fromUtf8("Ćirić"), false},
-        {"empty", QString("\t"), true},
-        {"starting with C caron", QString::fromUtf8("Čović"), false},  // its own value
-    };
+    const std::vector<ovintra::test::TBlankAssignment>& edits = ovintra::test::BlankAssignments();
     for (const bool post : {false, true}) {
-        for (const Assignment& a : edits) {
+        for (const auto& a : edits) {
             SCOPED_TRACE(std::string(a.row) + " given '" + a.value.toString().toStdString() + "'" +
                          (post ? ", posted" : ", cancelled"));
             ASSERT_TRUE(q->Locate("lastname", QString(a.row)));
@@ -614,7 +584,7 @@ TEST_P(DataSetTest, BlankAndAssignedFollowTheStoredRowAndThePendingEdit) {
     code.SetAsString(nbsp);
     EXPECT_TRUE(q->FieldIsBlank(code));
     q->Cancel();
-    EXPECT_EQ(Count(), static_cast<std::int64_t>(std::size(rows)));
+    EXPECT_EQ(Count(), static_cast<std::int64_t>(rows.size()));
 }
 
 OVINTRA_INSTANTIATE_ENGINES(DataSetTest);

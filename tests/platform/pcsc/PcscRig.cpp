@@ -1,5 +1,7 @@
 #include "PcscRig.h"
 
+#include "RequireOrSkip.h"
+
 #include <QDir>
 #include <QProcess>
 
@@ -51,9 +53,7 @@ double ProcessCpuSeconds() {
 }
 
 void PcscRigTest::SetUp() {
-    if (PcscAvailable()) return;
-    if (PcscRequired()) FAIL() << "the PC/SC rig is required but OVINTRA_TEST_PCSC / OVINTRA_PCSC_DIR are not set";
-    GTEST_SKIP() << "no PC/SC rig (OVINTRA_TEST_PCSC unset)";
+    OVINTRA_REQUIRE_OR_SKIP(PcscAvailable(), PcscRequired(), kPcscRigName);
 }
 
 void PcscRigTest::TearDown() {

@@ -22,6 +22,8 @@ namespace ovintra::test {
 
 bool PcscAvailable();
 bool PcscRequired();
+// For a skip or a failure.
+inline constexpr const char* kPcscRigName = "PC/SC rig (OVINTRA_TEST_PCSC, OVINTRA_PCSC_DIR)";
 
 // Runs scripts/pcsc.sh COMMAND DIR ARGS...; false with the script's message in *error.
 bool RunPcscScript(const QString& command, const QStringList& args = {}, QString* error = nullptr);
