@@ -42,7 +42,7 @@ std::optional<db::ConnectionSettings> DatabaseOption::Settings(const QCommandLin
     }
     try {
         settings = db::ConnectionSettings::parse(parser.value(option_));
-    } catch (const db::OvintraError& e) {
+    } catch (const OvintraError& e) {
         Report(io, command, e.message(), ExitUsage);
         return std::nullopt;
     }
@@ -56,7 +56,7 @@ std::unique_ptr<db::TZConnection> OpenDatabase(db::ConnectionSettings settings, 
         settings.readOnly = true;
         // Said before SQLite's own, less clear, "unable to open".
         if (settings.path != ":memory:" && !QFileInfo(settings.path).isFile())
-            throw db::OvintraError(QString("baza %1 ne postoji").arg(settings.path));
+            throw OvintraError(QString("baza %1 ne postoji").arg(settings.path));
     }
     auto conn = std::make_unique<db::TZConnection>(settings);
     conn->Connect();

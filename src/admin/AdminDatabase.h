@@ -44,7 +44,7 @@ private:
     bool required_;
 };
 
-// Connects to the database; throws db::OvintraError with a message for the user.
+// Connects to the database; throws OvintraError with a message for the user.
 std::unique_ptr<db::TZConnection> OpenDatabase(db::ConnectionSettings settings, Access access);
 
 // Prints "ovintra-admin COMMAND: message" and returns `code`.

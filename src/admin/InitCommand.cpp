@@ -67,7 +67,7 @@ int RunInitCommand(const QStringList& args, CommandIo& io) {
         }
     } catch (const hostdb::SchemaError& e) {
         return Report(io, command, "odbijeno: " + e.message());
-    } catch (const db::OvintraError& e) {
+    } catch (const OvintraError& e) {
         return Report(io, command, e.message());
     }
     return ExitOk;

@@ -60,7 +60,7 @@ int RunReportCommand(const QStringList& args, CommandIo& io) {
             hresources::ServiceReport(conn, employees, rtl::DateTimeFromQDateTime(*moment), /*all=*/true);
         const QByteArray csv = hresources::ServiceReportCsv(rows);
         io.out << QString::fromUtf8(csv);
-    } catch (const db::OvintraError& e) {
+    } catch (const OvintraError& e) {
         return Report(io, command, e.message());
     } catch (const std::exception& e) {
         return Report(io, command, QString::fromLocal8Bit(e.what()));

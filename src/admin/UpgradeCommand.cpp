@@ -38,7 +38,7 @@ int RunUpgradeCommand(const QStringList& args, CommandIo& io) {
             io.out << where << " je prevedena sa verzije " << outcome.from << " na verziju " << outcome.to << ".\n";
     } catch (const hostdb::SchemaError& e) {
         return Report(io, command, "odbijeno: " + e.message());
-    } catch (const db::OvintraError& e) {
+    } catch (const OvintraError& e) {
         return Report(io, command, e.message());
     }
     return ExitOk;

@@ -109,7 +109,7 @@ int RunVerifyLoginCommand(const QStringList& args, CommandIo& io) {
         if (found.empty()) return refuse("nema zaposlenog sa šifrom " + code);
         if (found.size() > 1) return refuse("više zaposlenih ima šifru " + code);
         if (!host::VerifyEmployeeLogin(conn, found.front(), *password)) return refuse("lozinka nije prihvaćena");
-    } catch (const db::OvintraError& e) {
+    } catch (const OvintraError& e) {
         return refuse(e.message());
     }
     io.out << "Lozinka je prihvaćena.\n";

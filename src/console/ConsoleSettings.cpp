@@ -15,7 +15,7 @@ namespace ovintra::console {
 namespace {
 
 [[noreturn]] void Refuse(const QString& path, const QString& reason) {
-    throw db::OvintraError(
+    throw OvintraError(
         QStringLiteral("Datoteka podešavanja konzole %1 %2").arg(QDir::toNativeSeparators(path), reason));
 }
 

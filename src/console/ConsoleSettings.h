@@ -15,7 +15,7 @@ public:
     // An empty path means the default file in the user's config folder. The file
     // is read here, once. Only the default file may be absent (every value then
     // stays empty); a file named on the command line that is missing, or any
-    // file that cannot be read or is not an INI file, throws db::OvintraError
+    // file that cannot be read or is not an INI file, throws OvintraError
     // naming the file: the console must not quietly open another database.
     explicit ConsoleSettings(QString iniPath = {});
 

@@ -55,9 +55,9 @@ QString CopyAside(db::TZConnection& conn, const QString& path, int version) {
                    .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     try {
         conn.ExecSQL(QStringLiteral("VACUUM INTO :copy"), {{QStringLiteral("copy"), copy}});
-    } catch (const db::OvintraError& e) {
+    } catch (const OvintraError& e) {
         QFile::remove(copy);
-        throw db::OvintraError(QStringLiteral("Baza %1 ima stariju verziju šeme (%2), a njena kopija pre prevođenja "
+        throw OvintraError(QStringLiteral("Baza %1 ima stariju verziju šeme (%2), a njena kopija pre prevođenja "
                                               "nije mogla da se napravi (%3). Ništa nije promenjeno.")
                                    .arg(path)
                                    .arg(version)
@@ -80,8 +80,8 @@ void UpgradeEmbedded(db::TZConnection& conn, const QString& path) {
     const QString copy = CopyAside(conn, path, *version);
     try {
         hostdb::UpgradeSchema(conn);
-    } catch (const db::OvintraError& e) {
-        throw db::OvintraError(e.message() + QStringLiteral(" Kopija baze pre prevođenja je %1.").arg(copy));
+    } catch (const OvintraError& e) {
+        throw OvintraError(e.message() + QStringLiteral(" Kopija baze pre prevođenja je %1.").arg(copy));
     }
 }
 
@@ -90,7 +90,7 @@ void UpgradeEmbedded(db::TZConnection& conn, const QString& path) {
 void CreateEmbeddedFile(const db::ConnectionSettings& settings, int demoEmployees) {
     const QFileInfo target(settings.path);
     if (!QDir().mkpath(target.absolutePath()))
-        throw db::OvintraError(QStringLiteral("Ne mogu da napravim folder %1.").arg(target.absolutePath()));
+        throw OvintraError(QStringLiteral("Ne mogu da napravim folder %1.").arg(target.absolutePath()));
     db::ConnectionSettings partial = settings;
     partial.path = settings.path + ".part";
     QFile::remove(partial.path);
@@ -105,7 +105,7 @@ void CreateEmbeddedFile(const db::ConnectionSettings& settings, int demoEmployee
     }
     if (!QFile::rename(partial.path, settings.path)) {
         QFile::remove(partial.path);
-        throw db::OvintraError(QStringLiteral("Ne mogu da upišem bazu %1.").arg(settings.path));
+        throw OvintraError(QStringLiteral("Ne mogu da upišem bazu %1.").arg(settings.path));
     }
 }
 
@@ -137,19 +137,19 @@ std::unique_ptr<db::TZConnection> OpenServer(db::ConnectionSettings settings, co
         }
         const std::optional<int> version = hostdb::HostSchemaVersion(*conn);
         if (!version)
-            throw db::OvintraError(QStringLiteral("Baza %1 nema šemu Ovintra konzole. Napravite je naredbom: "
+            throw OvintraError(QStringLiteral("Baza %1 nema šemu Ovintra konzole. Napravite je naredbom: "
                                                   "ovintra-admin init --database %1")
                                        .arg(settings.displayUrl()));
         // The server is shared: its schema moves by the administrator's command, never
         // by whichever console starts first.
         if (*version < hostdb::kSchemaVersion)
-            throw db::OvintraError(QStringLiteral("Baza %1 ima stariju verziju šeme (%2; ova konzola radi sa verzijom "
+            throw OvintraError(QStringLiteral("Baza %1 ima stariju verziju šeme (%2; ova konzola radi sa verzijom "
                                                   "%3). Prevedite je naredbom: ovintra-admin upgrade --database %1")
                                        .arg(settings.displayUrl())
                                        .arg(*version)
                                        .arg(hostdb::kSchemaVersion));
         if (*version > hostdb::kSchemaVersion)
-            throw db::OvintraError(QStringLiteral("Bazu %1 koristi noviji program (verzija šeme %2; ova konzola zna "
+            throw OvintraError(QStringLiteral("Bazu %1 koristi noviji program (verzija šeme %2; ova konzola zna "
                                                   "verziju %3). Pokrenite noviju konzolu.")
                                        .arg(settings.displayUrl())
                                        .arg(*version)

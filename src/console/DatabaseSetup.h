@@ -28,7 +28,7 @@ struct DatabaseRequest {
     int demoEmployees = 200;  // filled into a new embedded database
 };
 
-// Throws db::OvintraError (or a subclass) with a message fit for the user.
+// Throws OvintraError (or a subclass) with a message fit for the user.
 std::unique_ptr<db::TZConnection> OpenConsoleDatabase(const DatabaseRequest& request);
 
 }  // namespace ovintra::console

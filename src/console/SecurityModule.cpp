@@ -57,7 +57,7 @@ std::optional<host::TUserDesc> TSecurityModule::FindUser(const QString& whereCol
 }
 
 host::TUserDesc TSecurityModule::EnsureUser(const QString& login) {
-    if (login.isEmpty()) throw db::OvintraError(QStringLiteral("Ne mogu da utvrdim ko je prijavljen."));
+    if (login.isEmpty()) throw OvintraError(QStringLiteral("Ne mogu da utvrdim ko je prijavljen."));
     if (auto user = FindUser("login", login)) return *user;
     QString firstName = login;
     QString lastName;
@@ -78,7 +78,7 @@ host::TUserDesc TSecurityModule::EnsureUser(const QString& login) {
         throw;
     }
     if (auto user = FindUser("login", login)) return *user;
-    throw db::OvintraError(QStringLiteral("Korisnik %1 nije upisan.").arg(login));
+    throw OvintraError(QStringLiteral("Korisnik %1 nije upisan.").arg(login));
 }
 
 }  // namespace ovintra::console

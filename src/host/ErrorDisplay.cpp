@@ -15,7 +15,7 @@ QString ExceptionMessage(std::exception_ptr error) {
     QString message;
     try {
         if (error) std::rethrow_exception(error);
-    } catch (const db::OvintraError& e) {
+    } catch (const OvintraError& e) {
         message = e.message();
     } catch (const std::exception& e) {
         message = QString::fromUtf8(e.what());

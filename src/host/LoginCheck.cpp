@@ -18,7 +18,7 @@ namespace {
 
 void EnsureSodium() {
     static const int state = sodium_init();
-    if (state < 0) throw db::OvintraError(QStringLiteral("Biblioteka za lozinke ne može da se pokrene."));
+    if (state < 0) throw OvintraError(QStringLiteral("Biblioteka za lozinke ne može da se pokrene."));
 }
 
 // The password's bytes, wiped when they go.
@@ -43,7 +43,7 @@ QString HashPassword(const QString& password) {
     std::array<char, crypto_pwhash_STRBYTES> hash{};
     if (crypto_pwhash_str(hash.data(), secret.data(), secret.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw db::OvintraError(QStringLiteral("Lozinka ne može da se zaštiti: nema dovoljno memorije."));
+        throw OvintraError(QStringLiteral("Lozinka ne može da se zaštiti: nema dovoljno memorije."));
     return QString::fromLatin1(hash.data());
 }
 

@@ -17,7 +17,7 @@ namespace ovintra::host {
 // The argon2id hash string of the text (its UTF-8 bytes, taken exactly as
 // typed; the empty text too), with a fresh salt: two calls give different
 // strings. Takes about a tenth of a second; call it off the user-interface
-// thread. Throws db::OvintraError when the hash cannot be computed.
+// thread. Throws OvintraError when the hash cannot be computed.
 OV_EXPORT QString HashPassword(const QString& password);
 
 // Whether `stored` is a hash string that `password` matches. Anything that is

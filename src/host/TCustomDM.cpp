@@ -32,7 +32,7 @@ db::TZQuery& TCustomDM::CreateQuery(const QString& name) {
 
 void TCustomDM::GetFieldValues(const QString& column, const QString& table, QStringList& list, bool distinct,
                                const QString& emptyText, const QString& keyColumn) const {
-    if (!FZConnection) throw db::DatabaseError(QStringLiteral("Nema veze sa bazom podataka."));
+    db::RequireConnection(FZConnection);
     const QString name = CheckedSqlName(column);
     const QString from = CheckedSqlName(table);
     QSet<QString> seen;
@@ -72,7 +72,7 @@ void TCustomDM::GetFieldValues(const QString& column, const QString& table, QStr
 void TCustomDM::RefreshPickLists(const QString& table) { FPickLists.Forget(table); }
 
 std::int64_t TCustomDM::GetLastInsertID() const {
-    if (!FZConnection) throw db::DatabaseError(QStringLiteral("Nema veze sa bazom podataka."));
+    db::RequireConnection(FZConnection);
     return FZConnection->GetLastInsertID();
 }
 

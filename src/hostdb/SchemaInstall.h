@@ -16,7 +16,7 @@ namespace ovintra::hostdb {
 
 // The database is not one this code may initialise (foreign tables, another
 // schema version); the message says what was found. Nothing was changed.
-class OV_EXPORT SchemaError : public db::OvintraError {
+class OV_EXPORT SchemaError : public OvintraError {
 public:
     using OvintraError::OvintraError;
 };

@@ -89,7 +89,7 @@ public:
         if (!held_) return;
         try {
             conn_.OpenCursor("SELECT RELEASE_LOCK('ovintra_schema_upgrade')")->next();
-        } catch (const db::OvintraError&) {
+        } catch (const OvintraError&) {
             // The lock goes with the session.
         }
     }

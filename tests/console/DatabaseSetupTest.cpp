@@ -45,7 +45,7 @@ TEST(DatabaseSetup, ADatabaseWithForeignTablesIsRefusedAndLeftAsItIs) {
         conn->ExecSQL("CREATE TABLE ledger (id INTEGER PRIMARY KEY, amount DOUBLE)");
         conn->ExecSQL("INSERT INTO ledger (amount) VALUES (12.5)");
     }
-    EXPECT_THROW(OpenConsoleDatabase({url, {}}), db::OvintraError);
+    EXPECT_THROW(OpenConsoleDatabase({url, {}}), OvintraError);
     auto conn = db::TZConnection::fromUrl(url);
     conn->Connect();
     EXPECT_EQ(conn->TableNames(), std::vector<QString>{"ledger"});
@@ -56,7 +56,7 @@ TEST(DatabaseSetup, AMalformedUrlIsAClearError) {
     try {
         OpenConsoleDatabase({"mysql://user:secret@", {}});
         ADD_FAILURE() << "accepted a malformed URL";
-    } catch (const db::OvintraError& error) {
+    } catch (const OvintraError& error) {
         EXPECT_FALSE(error.message().contains("secret")) << error.message().toStdString();
     }
 }
@@ -95,7 +95,7 @@ TEST(DatabaseSetup, AnEmbeddedFileOfANewerProgramIsRefusedAndLeftAsItIs) {
     try {
         OpenConsoleDatabase({"sqlite:" + path, {}});
         ADD_FAILURE() << "a newer database was opened";
-    } catch (const db::OvintraError& e) {
+    } catch (const OvintraError& e) {
         EXPECT_TRUE(e.message().contains("noviji program")) << e.message().toStdString();
     }
     auto conn = db::TZConnection::fromUrl("sqlite:" + path);
@@ -128,7 +128,7 @@ TEST(DatabaseSetup, AnOlderServerDatabaseIsRefusedWithTheCommandThatUpgradesIt) 
     try {
         OpenConsoleDatabase({url, {}});
         ADD_FAILURE() << "an older server database was opened";
-    } catch (const db::OvintraError& e) {
+    } catch (const OvintraError& e) {
         EXPECT_TRUE(e.message().contains("ovintra-admin upgrade --database " + url)) << e.message().toStdString();
     }
     auto conn = db::TZConnection::fromUrl(url);

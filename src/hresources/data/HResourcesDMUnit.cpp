@@ -542,7 +542,7 @@ void THResourcesDM::EmployeePreviousAverageValueZQworkinghourpriceChange(db::TFi
 // --- lookups ---------------------------------------------------------------------
 
 QString THResourcesDM::GetNewEmployeeCode() {
-    if (!ZConnection()) throw db::DatabaseError(QStringLiteral("Nema veze sa bazom podataka."));
+    db::RequireConnection(ZConnection());
     db::TZConnection& conn = *ZConnection();
     // Without a code of 1 to 4 characters the width is 3, and no code of that width exists.
     auto codes =
@@ -558,7 +558,7 @@ QString THResourcesDM::GetNewEmployeeCode() {
 }
 
 int THResourcesDM::GetEmployeeTransportZoneIndex(int zoneId) {
-    if (!ZConnection()) throw db::DatabaseError(QStringLiteral("Nema veze sa bazom podataka."));
+    db::RequireConnection(ZConnection());
     auto zones = ZConnection()->OpenCursor(Latin(kZoneKeys));
     int position = 1;
     while (zones->next()) {
@@ -633,6 +633,11 @@ void THResourcesDM::LoadSC() {
 }
 
 // --- the one instance ------------------------------------------------------------
+
+THResourcesDM& DM() {
+    if (!HResourcesDM) throw db::DataSetError(QStringLiteral("Modul kadrova nije učitan."));
+    return *HResourcesDM;
+}
 
 void CreateHResourcesDM() {
     if (!HResourcesDM) HResourcesDM = new THResourcesDM();

@@ -235,6 +235,8 @@ OV_EXPORT bool TestUniqueCode(db::TField& field);
 // The one data module, from load to unload.
 OV_EXPORT extern THResourcesDM* HResourcesDM;
 // Made and freed by the module's start-up and shutdown, in their order.
+// The module's data module; a DataSetError while the module has none (not loaded, or unloaded).
+OV_EXPORT THResourcesDM& DM();
 OV_EXPORT void CreateHResourcesDM();
 OV_EXPORT void FreeHResourcesDM();
 

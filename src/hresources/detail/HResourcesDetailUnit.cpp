@@ -35,6 +35,7 @@
 
 #include <memory>
 #include <span>
+#include <system_error>
 #include <type_traits>
 #include <variant>
 
@@ -59,16 +60,7 @@ struct THResourcesDetailForm::TChangeGroup {
 
 namespace {
 
-THResourcesDM& DM() {
-    if (!HResourcesDM) throw db::DataSetError(QStringLiteral("Modul kadrova nije učitan."));
-    return *HResourcesDM;
-}
-
-db::TZConnection& Connection() {
-    db::TZConnection* connection = DM().ZConnection();
-    if (!connection) throw db::DatabaseError(QStringLiteral("Nema veze sa bazom podataka."));
-    return *connection;
-}
+db::TZConnection& Connection() { return db::RequireConnection(DM().ZConnection()); }
 
 bool Editing(const db::TDataSet& dataSet) {
     return dataSet.State() == TDataSetState::dsEdit || dataSet.State() == TDataSetState::dsInsert;
@@ -413,9 +405,10 @@ void THResourcesDetailForm::FormCreate() {
     cards.First();
 
     // Without a reader, or without the PC/SC service, the form works on without binding.
+    // Its reader thread is all that can fail to start.
     try {
         FIDCardBinding = new TIDCardBinding(employee, IDCardBtn, RemoveIDCardBtn, this);
-    } catch (...) {
+    } catch (const std::system_error&) {
         FIDCardBinding = nullptr;
     }
 }

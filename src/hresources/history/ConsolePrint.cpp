@@ -20,7 +20,7 @@ void PrintThroughConsole(QTableView* grid, const QString& params) {
     const QString wizard = host::HostText(host::CMN_PRINT_WIZ_NAME);
     // Held for the call: the console may be let go while the wizard runs.
     const host::TIntfPtr<host::IConsole> console = GlobalConsole;
-    if (!console) throw db::OvintraError(host::HostText(host::CMN_NO_MODULE, {wizard}));
+    if (!console) throw OvintraError(host::HostText(host::CMN_NO_MODULE, {wizard}));
     const QPointer<QTableView> previous = console->GetActiveGrid();
     console->SetActiveGrid(grid);
     const auto restore = qScopeGuard([&] { console->SetActiveGrid(previous.data()); });

@@ -11,7 +11,7 @@ TListEditorDesign Design() {
     TListEditorDesign design;
     design.formName = QStringLiteral("EmployeePreviousAverageValueForm");
     design.caption = QStringLiteral("Prethodne prosečne vrednosti");
-    design.source = HResourcesDM->EmployeePreviousAverageValueDS;
+    design.source = DM().EmployeePreviousAverageValueDS;
     design.navigatorName = QStringLiteral("EmployeePreviousAverageValueDBN");
     design.gridName = QStringLiteral("EmployeePreviousAverageValueDBG");
     design.closeButtonName = QStringLiteral("CloseButton");

@@ -17,7 +17,7 @@ TListEditorDesign Design() {
     TListEditorDesign design;
     design.formName = QStringLiteral("EmployeePreviousWorkingForm");
     design.caption = QStringLiteral("Prethodni radni staž");
-    design.source = HResourcesDM->EmployeePreviousWorkingDS;
+    design.source = DM().EmployeePreviousWorkingDS;
     design.navigatorName = QStringLiteral("EmployeePreviousWorkingDBN");
     design.gridName = QStringLiteral("EmployeePreviousWorkingDBG");
     design.closeButtonName = QStringLiteral("CloseButton");
@@ -71,11 +71,11 @@ void TEmployeePreviousWorkingForm::FormCreate() {
 
 void TEmployeePreviousWorkingForm::EmployeePreviousWorkingDBGEditButtonClick() {
     const db::TField* selected = Grid()->SelectedField();
-    if (selected == HResourcesDM->EmployeePreviousWorkingZQworkingstartdate)
-        PickDate(*HResourcesDM->EmployeePreviousWorkingZQworkingstartdate);
+    if (selected == DM().EmployeePreviousWorkingZQworkingstartdate)
+        PickDate(*DM().EmployeePreviousWorkingZQworkingstartdate);
     selected = Grid()->SelectedField();
-    if (selected == HResourcesDM->EmployeePreviousWorkingZQworkingenddate)
-        PickDate(*HResourcesDM->EmployeePreviousWorkingZQworkingenddate);
+    if (selected == DM().EmployeePreviousWorkingZQworkingenddate)
+        PickDate(*DM().EmployeePreviousWorkingZQworkingenddate);
 }
 
 }  // namespace ovintra::hresources

@@ -95,7 +95,7 @@ void TListEditorForm::ApplicationEventsMessage(QObject* receiver, QEvent* event,
 }
 
 void TListEditorForm::PrintActnExecute() {
-    PrintThroughConsole(grid_, EmployeePrintParams(*HResourcesDM, windowTitle()));
+    PrintThroughConsole(grid_, EmployeePrintParams(DM(), windowTitle()));
 }
 
 void TListEditorForm::CloseButtonClick() { close(); }

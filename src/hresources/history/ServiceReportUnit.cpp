@@ -166,7 +166,7 @@ TServiceReportForm::TServiceReportForm(QWidget* owner) : QDialog(owner) {
 }
 
 void TServiceReportForm::CalculateButtonClick() {
-    THResourcesDM& dm = *HResourcesDM;
+    THResourcesDM& dm = DM();
     const std::vector<TServiceEmployee> employees = ListedEmployees(dm);
     if (employees.empty() || !dm.ZConnection()) {
         model_->SetRows({});
@@ -187,7 +187,7 @@ void TServiceReportForm::ExportButtonClick() {
     QSaveFile file(fileName);
     const QByteArray csv = ServiceReportCsv(model_->Rows(), host::TCsvReader::Spreadsheet);
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
-        throw db::OvintraError(QStringLiteral("Izveštaj nije upisan u %1: %2").arg(fileName, file.errorString()));
+        throw OvintraError(QStringLiteral("Izveštaj nije upisan u %1: %2").arg(fileName, file.errorString()));
 }
 
 QString TServiceReportForm::PrintParams() const {

@@ -13,7 +13,7 @@ TListEditorDesign Design() {
     TListEditorDesign design;
     design.formName = QStringLiteral("TransportZoneForm");
     design.caption = QStringLiteral("Zone prevoza");
-    design.source = HResourcesDM->EmployeeTransportZoneDS;
+    design.source = DM().EmployeeTransportZoneDS;
     design.navigatorName = QStringLiteral("DBN");
     design.gridName = QStringLiteral("DBGrid");
     design.closeButtonName = QStringLiteral("CancelButton");
@@ -37,7 +37,7 @@ TTransportZoneForm::TTransportZoneForm(QWidget* owner) : TListEditorForm(owner, 
 }
 
 void TTransportZoneForm::FormCreate() {
-    db::TZQuery& zones = *HResourcesDM->EmployeeTransportZoneZQ;
+    db::TZQuery& zones = *DM().EmployeeTransportZoneZQ;
     // Other users' changes show: the zones are read afresh for every window.
     if (zones.Active()) zones.Close();
     zones.Open();

@@ -52,8 +52,7 @@ void PasswordButtonClick(db::TZQuery& employee) {
     if (!ChangePassword(password)) return;
     const QString hash = HashPasswordResponsively(password);
     host::WipeText(password);
-    if (!employee.Connection()) throw db::DatabaseError(QStringLiteral("Nema veze sa bazom podataka."));
-    SaveEmployeePassword(*employee.Connection(), employeeId, hash);
+    SaveEmployeePassword(db::RequireConnection(employee.Connection()), employeeId, hash);
     host::ShowInformation(ResText(PASS_SUCC_INF));
 }
 

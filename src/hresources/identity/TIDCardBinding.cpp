@@ -62,8 +62,7 @@ void TIDCardBinding::IDCardBtnArmed() {
 }
 
 db::TZConnection& TIDCardBinding::Connection() const {
-    if (!FEmployee.Connection()) throw db::DatabaseError(QStringLiteral("Nema veze sa bazom podataka."));
-    return *FEmployee.Connection();
+    return db::RequireConnection(FEmployee.Connection());
 }
 
 void TIDCardBinding::PCSCConnectorCardInserted() {

@@ -19,11 +19,6 @@ namespace ovintra::hresources {
 
 namespace {
 
-THResourcesDM& DM() {
-    if (!HResourcesDM) throw std::logic_error("the module's data module is gone (the module was unloaded)");
-    return *HResourcesDM;
-}
-
 const char kSearchPropsSet[] = "SearchPropsSet";
 
 }  // namespace

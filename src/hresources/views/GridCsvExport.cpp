@@ -59,7 +59,7 @@ void WriteGridCsv(const widgets::TDBGrid& grid, const QString& fileName) {
     QSaveFile file(fileName);
     const QByteArray bytes = GridCsv(grid);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw db::OvintraError(QStringLiteral("Datoteka '%1' nije upisana: %2").arg(fileName, file.errorString()));
+        throw OvintraError(QStringLiteral("Datoteka '%1' nije upisana: %2").arg(fileName, file.errorString()));
 }
 
 bool ExportGridCsv(const widgets::TDBGrid& grid, QWidget* parent, const QString& suggestedName) {

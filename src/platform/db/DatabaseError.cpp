@@ -2,9 +2,6 @@
 
 namespace ovintra::db {
 
-OvintraError::OvintraError(const QString& message)
-    : std::runtime_error(message.toStdString()), message_(message) {}
-
 DatabaseError::DatabaseError(const QString& message, int code, bool connectionLost)
     : OvintraError(message), code_(code), connectionLost_(connectionLost) {}
 
@@ -12,5 +9,10 @@ DatabaseError::DatabaseError(const QString& message, int code, Cause cause)
     : OvintraError(message), code_(code), connectionLost_(false), cause_(cause) {}
 
 OutcomeUnknownError::OutcomeUnknownError(const QString& message, int code) : DatabaseError(message, code, true) {}
+
+TZConnection& RequireConnection(TZConnection* connection) {
+    if (!connection) throw DatabaseError(QStringLiteral("Nema veze sa bazom podataka."));
+    return *connection;
+}
 
 }  // namespace ovintra::db

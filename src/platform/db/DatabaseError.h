@@ -1,24 +1,14 @@
 #pragma once
 
-// The failures of the data layer. All derive from std::runtime_error and are
-// exported, so a catch in another library matches them.
+// The failures of the data layer. All derive from the system's OvintraError and
+// are exported, so a catch in another library matches them.
 
 #include "platform/Export.h"
+#include "platform/rtl/OvintraError.h"
 
 #include <QString>
 
-#include <stdexcept>
-
 namespace ovintra::db {
-
-class OV_EXPORT OvintraError : public std::runtime_error {
-public:
-    explicit OvintraError(const QString& message);
-    const QString& message() const { return message_; }
-
-private:
-    QString message_;
-};
 
 // The database refused a statement or the connection failed.
 class OV_EXPORT DatabaseError : public OvintraError {
@@ -63,5 +53,10 @@ class OV_EXPORT DataSetError : public OvintraError {
 public:
     using OvintraError::OvintraError;
 };
+
+class TZConnection;
+
+// The connection, or a DatabaseError "no connection" when there is none.
+OV_EXPORT TZConnection& RequireConnection(TZConnection* connection);
 
 }  // namespace ovintra::db

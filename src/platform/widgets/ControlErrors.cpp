@@ -23,7 +23,7 @@ const TControlErrorHandler& ControlErrorDisplay() {
 }
 
 QString ErrorText(const std::exception& error) {
-    if (const auto* own = dynamic_cast<const db::OvintraError*>(&error))
+    if (const auto* own = dynamic_cast<const OvintraError*>(&error))
         return own->message();
     return QString::fromUtf8(error.what());
 }

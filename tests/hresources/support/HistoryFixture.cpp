@@ -10,7 +10,7 @@ namespace ovintra::hresources::hrtest {
 
 void TPrintConsole::RunModule(const QString& name, const QString& params) {
     Runs.push_back({name, params, ActiveGrid});
-    if (Fail) throw db::OvintraError(QStringLiteral("Štampač nije dostupan."));
+    if (Fail) throw OvintraError(QStringLiteral("Štampač nije dostupan."));
 }
 
 void HistoryTest::SetUp() {
