@@ -50,6 +50,11 @@ std::string EngineParamName(const ::testing::TestParamInfo<db::Engine>& info);
     OVINTRA_REQUIRE_OR_SKIP(::ovintra::test::EngineAvailable(engine), ::ovintra::test::EngineRequired(engine), \
                             ::ovintra::test::EngineName(engine))
 
+// For a body that does not depend on the engine (a window's layout): SQLite only.
+#define OVINTRA_INSTANTIATE_SQLITE(Suite)                                                                   \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(::ovintra::db::Engine::SQLite), \
+                             ::ovintra::test::EngineParamName)
+
 #define OVINTRA_INSTANTIATE_ENGINES(Suite)                                              \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                            \
                              ::testing::Values(::ovintra::db::Engine::SQLite,           \

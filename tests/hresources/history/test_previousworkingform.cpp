@@ -58,7 +58,10 @@ protected:
     QPointer<TEmployeePreviousWorkingForm> form;
 };
 
-TEST_P(PreviousWorkingFormTest, WindowIsBuiltAsDesigned) {
+// The window is built the same on every engine.
+class PreviousWorkingFormLayout : public PreviousWorkingFormTest {};
+
+TEST_P(PreviousWorkingFormLayout, WindowIsBuiltAsDesigned) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Prethodni radni staž"));
     EXPECT_TRUE(form->isModal());
     EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "fixed dialog border";
@@ -277,5 +280,6 @@ TEST_P(PreviousWorkingFormTest, UnchangedNewRowIsCancelledWhenTheGridLosesTheFoc
 }
 
 OVINTRA_INSTANTIATE_ENGINES(PreviousWorkingFormTest);
+OVINTRA_INSTANTIATE_SQLITE(PreviousWorkingFormLayout);
 
 }  // namespace

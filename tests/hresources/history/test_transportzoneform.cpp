@@ -28,7 +28,10 @@ protected:
     db::TZQuery& Zones() { return *HResourcesDM->EmployeeTransportZoneZQ; }
 };
 
-TEST_P(TransportZoneTest, WindowIsBuiltAsDesigned) {
+// The window is built the same on every engine.
+class TransportZoneLayout : public TransportZoneTest {};
+
+TEST_P(TransportZoneLayout, WindowIsBuiltAsDesigned) {
     TTransportZoneForm form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zone prevoza"));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
@@ -143,5 +146,6 @@ TEST_P(TransportZoneTest, ARefusedPostShowsTheErrorAndKeepsTheRow) {
 }
 
 OVINTRA_INSTANTIATE_ENGINES(TransportZoneTest);
+OVINTRA_INSTANTIATE_SQLITE(TransportZoneLayout);
 
 }  // namespace
