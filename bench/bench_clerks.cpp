@@ -181,9 +181,7 @@ public:
     }
 
 private:
-    qlonglong AnyEmployee() {
-        return pool_[std::uniform_int_distribution<std::size_t>(0, pool_.size() - 1)(random_)];
-    }
+    qlonglong AnyEmployee() { return pool_[std::uniform_int_distribution<std::size_t>(0, pool_.size() - 1)(random_)]; }
     QString Value(const char* what) { return QStringLiteral("%1-%2-%3").arg(what).arg(number_).arg(++sequence_); }
 
     // Posts as a clerk does: another clerk's change is written over knowingly, a
@@ -258,7 +256,8 @@ private:
         db::TZQuery& q = *dm_->EmployeeZQ;
         Reopen(q, "id", -1);
         q.Append();
-        const QString identity = QStringLiteral("9%1%2").arg(number_, 2, 10, QChar(u'0')).arg(++sequence_, 10, 10, QChar(u'0'));
+        const QString identity =
+            QStringLiteral("9%1%2").arg(number_, 2, 10, QChar(u'0')).arg(++sequence_, 10, 10, QChar(u'0'));
         dm_->EmployeeZQfirstname->SetAsString(QStringLiteral("Mila"));
         dm_->EmployeeZQlastname->SetAsString(QStringLiteral("Jović"));
         dm_->EmployeeZQpersonalidentificator->SetAsString(identity);
@@ -312,7 +311,8 @@ TCheck CheckLedgers(const QString& url, const std::vector<TLedger>& ledgers) {
         for (const TWrite& w : l.writes) chains[{w.table, w.row, w.column}].push_back(&w);
     for (const auto& [where, writes] : chains) {
         const auto& [table, row, column] = where;
-        const QString key = table == u"employee" ? QStringLiteral("employeeid") : QStringLiteral("employeepreviousworkingid");
+        const QString key =
+            table == u"employee" ? QStringLiteral("employeeid") : QStringLiteral("employeepreviousworkingid");
         auto c = conn->OpenCursor(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :id").arg(column, table, key),
                                   {{QStringLiteral("id"), row}});
         const QString now = c->next() ? Text(*c, 0) : QString();
@@ -334,7 +334,8 @@ TCheck CheckLedgers(const QString& url, const std::vector<TLedger>& ledgers) {
     long employees = 0, periods = 0;
     for (const TLedger& l : ledgers) {
         for (const QString& identity : l.newEmployees) {
-            const auto n = countOf(QStringLiteral("SELECT COUNT(*) FROM employee WHERE personalidentificator = :v"), identity);
+            const auto n =
+                countOf(QStringLiteral("SELECT COUNT(*) FROM employee WHERE personalidentificator = :v"), identity);
             if (n == 0 && qEnvironmentVariableIsSet("OVINTRA_BENCH_DEBUG"))
                 std::fprintf(stderr, "new employee %s not found\n", qPrintable(identity));
             if (n == 0) ++check.lost;
@@ -355,7 +356,8 @@ TCheck CheckLedgers(const QString& url, const std::vector<TLedger>& ledgers) {
     };
     check.duplicated += std::max<long>(0, total("SELECT COUNT(*) FROM employee") - kPool - employees);
     check.duplicated += std::max<long>(0, total("SELECT COUNT(*) FROM employeepreviousworking") - kPool - periods);
-    check.duplicated += total("SELECT COUNT(*) FROM (SELECT code FROM employee GROUP BY code HAVING COUNT(*) > 1) AS d");
+    check.duplicated +=
+        total("SELECT COUNT(*) FROM (SELECT code FROM employee GROUP BY code HAVING COUNT(*) > 1) AS d");
     return check;
 }
 
@@ -368,7 +370,8 @@ bool RunScript(const QStringList& args, QString* out = nullptr) {
     p.start(QStringLiteral("bash"), QStringList{Script()} + args);
     if (!p.waitForFinished(180000)) return false;
     if (out) *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    if (p.exitCode() != 0) std::fprintf(stderr, "galera.sh %s: %s\n", qPrintable(args.join(u' ')), p.readAllStandardError().constData());
+    if (p.exitCode() != 0)
+        std::fprintf(stderr, "galera.sh %s: %s\n", qPrintable(args.join(u' ')), p.readAllStandardError().constData());
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
@@ -397,7 +400,8 @@ void BM_Clerks(benchmark::State& state, const TOffice* office) {
             return;
         }
         const auto start = Clock::now();
-        const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        const auto deadline =
+            start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
         std::vector<std::thread> threads;
         for (int n = 0; n < clerks; ++n)
             threads.emplace_back([&, n] {
@@ -411,8 +415,8 @@ void BM_Clerks(benchmark::State& state, const TOffice* office) {
             });
         if (!office->clusterDir.isEmpty()) {
             const auto at = [&](double part) {
-                std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
-                                                          std::chrono::duration<double>(seconds * part)));
+                std::this_thread::sleep_until(
+                    start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds * part)));
                 return std::chrono::duration<double>(Clock::now() - start).count();
             };
             const double killed = at(1.0 / 3);
@@ -493,7 +497,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariable("OVINTRA_BENCH_GALERA") == u"1") {
         const QString dir = clusterScratch.filePath(QStringLiteral("galera"));
         QFile::setPermissions(clusterScratch.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                         QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+                                                         QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                         QFileDevice::ExeOther);
         const QString port = qEnvironmentVariableIsEmpty("OVINTRA_BENCH_GALERA_PORT")
                                  ? QStringLiteral("34500")
                                  : qEnvironmentVariable("OVINTRA_BENCH_GALERA_PORT");
@@ -511,7 +516,10 @@ int main(int argc, char** argv) {
     for (const TOffice& office : offices)
         for (const int clerks : {1, 4, 16})
             benchmark::RegisterBenchmark(("clerks/" + office.name).c_str(), BM_Clerks, &office)
-                ->Arg(clerks)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+                ->Arg(clerks)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (cluster) RunScript({QStringLiteral("stop"), offices.back().clusterDir});

@@ -80,7 +80,7 @@ Layout MakeLayout(const EngineSetup& setup) {
     const int limits[4] = {12, 6, 8, 50};
     for (int c = 0; c < cursor->columnCount(); ++c) {
         const db::ColumnInfo& info = cursor->column(c);
-        Layout::Slot slot = info.type == db::ColumnType::Integer ? Layout::Int
+        Layout::Slot slot = info.type == db::ColumnType::Integer  ? Layout::Int
                             : info.type == db::ColumnType::Double ? Layout::Real
                             : info.type == db::ColumnType::Date   ? Layout::Date
                                                                   : Layout::Text;
@@ -242,7 +242,8 @@ void BM_Dataset(benchmark::State& state, EngineSetup* setup) {
     const double seconds = Seconds(state, total);
     state.counters["ratio"] = setup->floorSeconds > 0 ? seconds / setup->floorSeconds : 0;
     state.counters["ratio_qt"] = setup->qtSeconds > 0 ? seconds / setup->qtSeconds : 0;
-    state.counters["mem_ratio"] = setup->qtPeakKb > 0 ? static_cast<double>(peak) / static_cast<double>(setup->qtPeakKb) : 0;
+    state.counters["mem_ratio"] =
+        setup->qtPeakKb > 0 ? static_cast<double>(peak) / static_cast<double>(setup->qtPeakKb) : 0;
     state.counters["peak_mb"] = static_cast<double>(peak) / 1024.0;
 }
 
@@ -284,13 +285,21 @@ int main(int argc, char** argv) {
         const std::string engine = bench::EngineName(setup.engine);
         const int iterations = rows >= 50000 ? 3 : 10;
         benchmark::RegisterBenchmark(("floor_c_api/" + engine).c_str(), BM_Floor, &setup)
-            ->Unit(benchmark::kMillisecond)->Iterations(iterations)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(("qsqlquery_structs/" + engine).c_str(), BM_QtStructs, &setup)
-            ->Unit(benchmark::kMillisecond)->Iterations(iterations)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(("dataset_open_sort/" + engine).c_str(), BM_Dataset, &setup)
-            ->Unit(benchmark::kMillisecond)->Iterations(iterations)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(("dataset_sort/" + engine).c_str(), BM_DatasetSort, &setup)
-            ->Unit(benchmark::kMillisecond)->Iterations(iterations)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations)
+            ->UseRealTime();
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

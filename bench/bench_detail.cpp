@@ -67,9 +67,10 @@ int EmployeeId(EngineSetup& setup, benchmark::State& state) {
 void LoadEmployee(hresources::THResourcesDM& dm, int id) {
     db::TZQuery& employees = *dm.EmployeeZQ;
     if (employees.Active()) employees.Close();
-    employees.SetSQL("SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e LEFT JOIN "
-                     "workingstate AS ws ON e.workingstateid = ws.workingstateid WHERE e.employeeid = " +
-                     QString::number(id));
+    employees.SetSQL(
+        "SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e LEFT JOIN "
+        "workingstate AS ws ON e.workingstateid = ws.workingstateid WHERE e.employeeid = " +
+        QString::number(id));
     employees.Open();
     employees.First();
 }
@@ -94,10 +95,22 @@ void BM_LoadRow(benchmark::State& state, EngineSetup* setup) {
 
 // The 18 pick lists read from the database, as an opening after a post reads them.
 void BM_PickLists(benchmark::State& state, EngineSetup* setup) {
-    static const char* const kColumns[] = {"zip", "city", "birthplace", "contracttype", "vocation", "foreignvocation",
-                                           "vocationcode", "education", "educationcode", "organizationunit",
-                                           "suborganizationunit", "community", "communitypaymentcode",
-                                           "communitycode", "officepaymentcode", "communityworkcode"};
+    static const char* const kColumns[] = {"zip",
+                                           "city",
+                                           "birthplace",
+                                           "contracttype",
+                                           "vocation",
+                                           "foreignvocation",
+                                           "vocationcode",
+                                           "education",
+                                           "educationcode",
+                                           "organizationunit",
+                                           "suborganizationunit",
+                                           "community",
+                                           "communitypaymentcode",
+                                           "communitycode",
+                                           "officepaymentcode",
+                                           "communityworkcode"};
     double total = 0;
     qsizetype values = 0;
     for (auto _ : state) {
@@ -143,11 +156,17 @@ void BM_OpenDetailForm(benchmark::State& state, EngineSetup* setup) {
 
 void Register(EngineSetup& setup) {
     benchmark::RegisterBenchmark(Name("load_employee_row", setup).c_str(), BM_LoadRow, &setup)
-        ->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(Name("pick_lists", setup).c_str(), BM_PickLists, &setup)
-        ->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(Name("open_detail_form", setup).c_str(), BM_OpenDetailForm, &setup)
-        ->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5)
+        ->UseRealTime();
 }
 
 }  // namespace

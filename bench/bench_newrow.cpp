@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
     }
     if (!bench::PrepareDemoDatabases(prepared, "bench_newrow")) return 1;
     for (EngineSetup& setup : setups) {
-        const std::string name = "new_employee_row/" + bench::EngineName(setup.database.engine) + "/" +
-                                 std::to_string(setup.database.rows);
+        const std::string name =
+            "new_employee_row/" + bench::EngineName(setup.database.engine) + "/" + std::to_string(setup.database.rows);
         benchmark::RegisterBenchmark(name.c_str(), BM_NewRow, &setup)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(50)

@@ -76,7 +76,8 @@ void BM_Keystroke(benchmark::State& state, const bench::TBenchDatabase* database
     host::TScopedHook<host::TMessageBoxHook> hook{host::SetMessageBoxHook, [&](const host::TMessageBoxRequest& r) {
                                                       if (r.type == host::TMsgDlgType::Error) {
                                                           ++errors;
-                                                          std::fprintf(stderr, "error: %s\n", r.text.toUtf8().constData());
+                                                          std::fprintf(stderr, "error: %s\n",
+                                                                       r.text.toUtf8().constData());
                                                       }
                                                       return host::TModalResult::OK;
                                                   }};
@@ -114,7 +115,9 @@ int main(int argc, char** argv) {
         for (const char* typed : keystrokes)
             benchmark::RegisterBenchmark(("quick_search/" + engine + "/" + typed).c_str(), BM_Keystroke, &database,
                                          QString::fromUtf8(typed))
-                ->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(5)
+                ->UseRealTime();
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -100,7 +100,8 @@ struct ErrorWatch {
     host::TScopedHook<host::TMessageBoxHook> hook{host::SetMessageBoxHook, [this](const host::TMessageBoxRequest& r) {
                                                       if (r.type == host::TMsgDlgType::Error) {
                                                           ++errors;
-                                                          std::fprintf(stderr, "error: %s\n", r.text.toUtf8().constData());
+                                                          std::fprintf(stderr, "error: %s\n",
+                                                                       r.text.toUtf8().constData());
                                                       }
                                                       return host::TModalResult::OK;
                                                   }};
@@ -166,11 +167,17 @@ int main(int argc, char** argv) {
         const std::string engine = bench::EngineName(setup.engine);
         const int iterations = rows >= 50000 ? 3 : 10;
         benchmark::RegisterBenchmark(("floor_c_api/" + engine).c_str(), BM_Floor, &setup)
-            ->Unit(benchmark::kMillisecond)->Iterations(iterations)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(("search_working_years_off/" + engine).c_str(), BM_Search, &setup, false)
-            ->Unit(benchmark::kMillisecond)->Iterations(iterations)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(("search_working_years_on/" + engine).c_str(), BM_Search, &setup, true)
-            ->Unit(benchmark::kMillisecond)->Iterations(iterations)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations)
+            ->UseRealTime();
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -59,9 +59,9 @@ std::size_t Fetch(db::TZConnection& conn) {
         employees.push_back({e->int64(0), Text(*e, 1), Text(*e, 2), Text(*e, 3), e->date(4), e->date(5),
                              int(e->int64(6)), int(e->int64(7)), int(e->int64(8))});
     std::vector<PlainPeriod> periods;
-    auto p = conn.OpenCursor(QStringLiteral(
-        "SELECT employeeid, workingstartdate, workingenddate FROM employeepreviousworking "
-        "ORDER BY employeeid, employeepreviousworkingid"));
+    auto p = conn.OpenCursor(
+        QStringLiteral("SELECT employeeid, workingstartdate, workingenddate FROM employeepreviousworking "
+                       "ORDER BY employeeid, employeepreviousworkingid"));
     while (p->next()) periods.push_back({p->int64(0), p->date(1), p->date(2)});
     return employees.size() + periods.size();
 }
@@ -113,9 +113,13 @@ int main(int argc, char** argv) {
         const std::string engine = setup.engine == db::Engine::SQLite ? "sqlite" : "mysql";
         // The fetch runs first: the report's ratio is over the fetch of this run.
         benchmark::RegisterBenchmark(("fetch_rows/" + engine).c_str(), BM_Fetch, &setup)
-            ->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(("service_report/" + engine).c_str(), BM_Report, &setup)
-            ->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5)
+            ->UseRealTime();
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,6 +10,7 @@
 #                               so parallel runs with their own MariaDB ports get their own clusters
 #   OVINTRA_NO_GALERA=1         leaves the cluster out of a local run (not under CI)
 #   OVINTRA_SANITIZE=1          the sanitizer pass in a local run too
+# Under CI the C++ sources are checked against .clang-format first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${OVINTRA_BUILD_DIR:-$root/build}
@@ -17,6 +18,8 @@ sanitize=${OVINTRA_SANITIZE:-}
 [ "${CI:-}" = "true" ] && sanitize=1
 san_build=${OVINTRA_SAN_BUILD_DIR:-$root/build-san}
 "$root/scripts/install-deps.sh"
+# Under CI the sources must match .clang-format ("scripts/format.sh fix" formats them).
+[ "${CI:-}" = "true" ] && "$root/scripts/format.sh" check
 
 run=$(mktemp -d /tmp/ovintra-test.XXXXXX)
 galera_pid=

@@ -28,8 +28,8 @@ QString DatabaseOption::PasswordNote() {
     return QString("Lozinka baze koje nema u adresi uzima se iz promenljive %1.").arg(kPasswordVariable);
 }
 
-std::optional<db::ConnectionSettings> DatabaseOption::Settings(const QCommandLineParser& parser,
-                                                               const QString& command, CommandIo& io) const {
+std::optional<db::ConnectionSettings> DatabaseOption::Settings(const QCommandLineParser& parser, const QString& command,
+                                                               CommandIo& io) const {
     db::ConnectionSettings settings;
     if (!parser.isSet(option_)) {
         if (required_) {

@@ -52,9 +52,9 @@ int RunInitCommand(const QStringList& args, CommandIo& io) {
                    << hostdb::kSchemaVersion << ") na " << where << ", sa " << reference.workingStates
                    << " radnih statusa i " << reference.places << " poštanskih brojeva.\n";
         } else if (reference.workingStates > 0 || reference.places > 0) {
-            io.out << where << " već ima šemu Ovintra konzole; dopunjeno je ono što je nedostajalo: "
-                   << reference.workingStates << " radnih statusa i " << reference.places
-                   << " poštanskih brojeva.\n";
+            io.out << where
+                   << " već ima šemu Ovintra konzole; dopunjeno je ono što je nedostajalo: " << reference.workingStates
+                   << " radnih statusa i " << reference.places << " poštanskih brojeva.\n";
         } else {
             io.out << where << " već ima šemu Ovintra konzole; ništa nije napravljeno.\n";
         }
@@ -62,8 +62,8 @@ int RunInitCommand(const QStringList& args, CommandIo& io) {
             const hostdb::DemoSummary s = hostdb::FillDemoData(conn, employees, seedValue);
             io.out << "Dodato je " << s.employees << " demo zaposlenih (seme " << seedValue << "), "
                    << s.previousWorking << " perioda prethodnog zaposlenja, " << s.averageValues
-                   << " prethodnih mesečnih zarada, " << s.cards << " kartica, " << s.zones
-                   << " transportnih zona i " << s.users << " korisnik(a) konzole.\n";
+                   << " prethodnih mesečnih zarada, " << s.cards << " kartica, " << s.zones << " transportnih zona i "
+                   << s.users << " korisnik(a) konzole.\n";
         }
     } catch (const hostdb::SchemaError& e) {
         return Report(io, command, "odbijeno: " + e.message());

@@ -56,8 +56,7 @@ int RunReportCommand(const QStringList& args, CommandIo& io) {
         const auto connection = OpenDatabase(*settings, Access::ReadOnly);
         db::TZConnection& conn = *connection;
         const auto employees = hresources::ReadServiceEmployees(conn);
-        const auto rows =
-            hresources::ServiceReport(conn, employees, rtl::DateTimeFromQDateTime(*moment), /*all=*/true);
+        const auto rows = hresources::ServiceReport(conn, employees, rtl::DateTimeFromQDateTime(*moment), /*all=*/true);
         const QByteArray csv = hresources::ServiceReportCsv(rows);
         io.out << QString::fromUtf8(csv);
     } catch (const OvintraError& e) {

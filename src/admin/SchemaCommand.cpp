@@ -18,8 +18,10 @@ int RunSchemaCommand(const QStringList& args, CommandIo& io) {
 
     const QString name = parser.value(dialect).toLower();
     db::Engine engine;
-    if (name == "mysql") engine = db::Engine::MySQL;
-    else if (name == "sqlite") engine = db::Engine::SQLite;
+    if (name == "mysql")
+        engine = db::Engine::MySQL;
+    else if (name == "sqlite")
+        engine = db::Engine::SQLite;
     else {
         io.err << "ovintra-admin schema: --dialect mora biti mysql ili sqlite\n";
         return ExitUsage;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int AddressSpace = 0x10000;   // P1 and P2 carry a 16-bit address
+constexpr int AddressSpace = 0x10000;    // P1 and P2 carry a 16-bit address
 constexpr int IsoAddressSpace = 0x8000;  // in the ISO form P1's top bit selects a short file instead
 constexpr int ChunkSize = 255;           // the most a short Le asks for without the 00 = 256 rule
 constexpr int MaxResponseSegments = 16;  // GET RESPONSE rounds a card may ask for

@@ -11,10 +11,10 @@
 namespace ovintra::console {
 
 struct CommandLine {
-    QString databaseUrl;   // --database URL
-    QString settingsFile;  // --settings FILE, the console's INI file
-    QString moduleDir;     // --module-dir DIR
-    QString screenshot;    // --screenshot FILE.png: render off screen and exit
+    QString databaseUrl;              // --database URL
+    QString settingsFile;             // --settings FILE, the console's INI file
+    QString moduleDir;                // --module-dir DIR
+    QString screenshot;               // --screenshot FILE.png: render off screen and exit
     std::optional<int> openEmployee;  // --open-employee ID
     bool help = false;
     QString error;  // set when the arguments are malformed

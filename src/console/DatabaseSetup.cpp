@@ -58,10 +58,10 @@ QString CopyAside(db::TZConnection& conn, const QString& path, int version) {
     } catch (const OvintraError& e) {
         QFile::remove(copy);
         throw OvintraError(QStringLiteral("Baza %1 ima stariju verziju šeme (%2), a njena kopija pre prevođenja "
-                                              "nije mogla da se napravi (%3). Ništa nije promenjeno.")
-                                   .arg(path)
-                                   .arg(version)
-                                   .arg(e.message()));
+                                          "nije mogla da se napravi (%3). Ništa nije promenjeno.")
+                               .arg(path)
+                               .arg(version)
+                               .arg(e.message()));
     }
     return copy;
 }
@@ -130,30 +130,30 @@ std::unique_ptr<db::TZConnection> OpenServer(db::ConnectionSettings settings, co
             const PasswordPrompt& prompt = Prompt();
             const std::optional<QString> password = prompt ? prompt(settings.displayUrl()) : std::nullopt;
             if (!password)
-                throw db::DatabaseError(
-                    QStringLiteral("Prijava na bazu %1 je otkazana.").arg(settings.displayUrl()), kAccessDenied);
+                throw db::DatabaseError(QStringLiteral("Prijava na bazu %1 je otkazana.").arg(settings.displayUrl()),
+                                        kAccessDenied);
             settings.password = *password;
             continue;
         }
         const std::optional<int> version = hostdb::HostSchemaVersion(*conn);
         if (!version)
             throw OvintraError(QStringLiteral("Baza %1 nema šemu Ovintra konzole. Napravite je naredbom: "
-                                                  "ovintra-admin init --database %1")
-                                       .arg(settings.displayUrl()));
+                                              "ovintra-admin init --database %1")
+                                   .arg(settings.displayUrl()));
         // The server is shared: its schema moves by the administrator's command, never
         // by whichever console starts first.
         if (*version < hostdb::kSchemaVersion)
             throw OvintraError(QStringLiteral("Baza %1 ima stariju verziju šeme (%2; ova konzola radi sa verzijom "
-                                                  "%3). Prevedite je naredbom: ovintra-admin upgrade --database %1")
-                                       .arg(settings.displayUrl())
-                                       .arg(*version)
-                                       .arg(hostdb::kSchemaVersion));
+                                              "%3). Prevedite je naredbom: ovintra-admin upgrade --database %1")
+                                   .arg(settings.displayUrl())
+                                   .arg(*version)
+                                   .arg(hostdb::kSchemaVersion));
         if (*version > hostdb::kSchemaVersion)
             throw OvintraError(QStringLiteral("Bazu %1 koristi noviji program (verzija šeme %2; ova konzola zna "
-                                                  "verziju %3). Pokrenite noviju konzolu.")
-                                       .arg(settings.displayUrl())
-                                       .arg(*version)
-                                       .arg(hostdb::kSchemaVersion));
+                                              "verziju %3). Pokrenite noviju konzolu.")
+                                   .arg(settings.displayUrl())
+                                   .arg(*version)
+                                   .arg(hostdb::kSchemaVersion));
         return conn;
     }
 }

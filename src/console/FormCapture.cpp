@@ -11,8 +11,8 @@ namespace ovintra::console {
 
 TFormCapture::TFormCapture(const QString& pngFile, QObject* parent) : QObject(parent) {
     const QFileInfo file(pngFile);
-    base_ = file.suffix().compare("png", Qt::CaseInsensitive) == 0 ? file.path() + '/' + file.completeBaseName()
-                                                                     : pngFile;
+    base_ =
+        file.suffix().compare("png", Qt::CaseInsensitive) == 0 ? file.path() + '/' + file.completeBaseName() : pngFile;
     qApp->installEventFilter(this);
 }
 

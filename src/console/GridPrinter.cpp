@@ -232,18 +232,20 @@ bool GridPrinter::Print(QPrinter& printer) const {
                 y += body.height() * 1.6;
             }
         }
-        drawRow(y, fonts.bold, bold, [&](int c) { return columns_[c].caption; }, [](int) { return Qt::AlignLeft; });
+        drawRow(
+            y, fonts.bold, bold, [&](int c) { return columns_[c].caption; }, [](int) { return Qt::AlignLeft; });
         y += rowHeight;
         painter.drawLine(QPointF(0, y), QPointF(std::min(page.width(), total), y));
         const int last = std::min(rowCount, next + (p == 0 ? rowsFirst : rowsNext));
         for (; next < last; ++next) {
             const int row = rows_[next];
-            drawRow(y, fonts.body, body, [&](int c) { return CellText(*model, row, columns_[c].logical); },
-                    [&](int c) {
-                        const QVariant align = model->data(model->index(row, columns_[c].logical), Qt::TextAlignmentRole);
-                        return align.isValid() ? Qt::Alignment(align.toInt()) & Qt::AlignHorizontal_Mask
-                                               : Qt::Alignment(Qt::AlignLeft);
-                    });
+            drawRow(
+                y, fonts.body, body, [&](int c) { return CellText(*model, row, columns_[c].logical); },
+                [&](int c) {
+                    const QVariant align = model->data(model->index(row, columns_[c].logical), Qt::TextAlignmentRole);
+                    return align.isValid() ? Qt::Alignment(align.toInt()) & Qt::AlignHorizontal_Mask
+                                           : Qt::Alignment(Qt::AlignLeft);
+                });
             y += rowHeight;
         }
         painter.setFont(fonts.body);

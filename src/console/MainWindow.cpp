@@ -35,9 +35,15 @@ QWidget* EmptyPage(QWidget* parent) {
 }  // namespace
 
 TMainWindow::TMainWindow(TConsole& console, QWidget* parent)
-    : QMainWindow(parent), console_(console), moduleList_(new QListWidget), navigatorStack_(new QStackedWidget),
-      viewerStack_(new QStackedWidget), moduleIcon_(new QLabel), moduleCaption_(new QLabel),
-      moduleDescription_(new QLabel), toolBar_(new QToolBar(QStringLiteral("Komande modula"), this)),
+    : QMainWindow(parent),
+      console_(console),
+      moduleList_(new QListWidget),
+      navigatorStack_(new QStackedWidget),
+      viewerStack_(new QStackedWidget),
+      moduleIcon_(new QLabel),
+      moduleCaption_(new QLabel),
+      moduleDescription_(new QLabel),
+      toolBar_(new QToolBar(QStringLiteral("Komande modula"), this)),
       statusUser_(new QLabel) {
     setObjectName("MainWindow");
     setWindowTitle(QStringLiteral("Ovintra"));
@@ -179,8 +185,8 @@ void TMainWindow::ActivateIndex(int index) {
     setWindowTitle(QStringLiteral("Ovintra – %1").arg(name));
     moduleCaption_->setText(name);
     moduleDescription_->setText(module.snapin->GetDescription());
-    moduleIcon_->setPixmap(module.snapin->GetImage().scaled(kIconSize, kIconSize, Qt::KeepAspectRatio,
-                                                            Qt::SmoothTransformation));
+    moduleIcon_->setPixmap(
+        module.snapin->GetImage().scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     actionsMenu_->setTitle(name);
 
     if (module.viewer) {
@@ -253,8 +259,9 @@ void TMainWindow::UpdateStatus() {
     host::RunGuarded([&] { console_.Security().GetUser(user, false); });
     const QString name = (user.FirstName + ' ' + user.LastName).trimmed();
     const auto* conn = console_.Security().GetConnection();
-    statusUser_->setText(QStringLiteral("Korisnik: %1   Baza: %2")
-                             .arg(name.isEmpty() ? user.Login : name, conn ? conn->settings().displayUrl() : QString()));
+    statusUser_->setText(
+        QStringLiteral("Korisnik: %1   Baza: %2")
+            .arg(name.isEmpty() ? user.Login : name, conn ? conn->settings().displayUrl() : QString()));
 }
 
 }  // namespace ovintra::console

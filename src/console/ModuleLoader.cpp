@@ -33,7 +33,8 @@ bool TModuleLoader::Load(const QString& path, host::IConsole* console) {
     module->path = file.absoluteFilePath();
     module->library = std::make_unique<QLibrary>(module->path);
     if (!module->library->load())
-        return Refuse(path, QStringLiteral("nije biblioteka koja se može učitati (%1).").arg(module->library->errorString()));
+        return Refuse(path,
+                      QStringLiteral("nije biblioteka koja se može učitati (%1).").arg(module->library->errorString()));
     // Past this point every refusal unloads the library again.
     auto refuse = [&](const QString& reason) {
         module->snapin.reset();
@@ -42,8 +43,8 @@ bool TModuleLoader::Load(const QString& path, host::IConsole* console) {
         return Refuse(path, reason);
     };
 
-    auto version = reinterpret_cast<host::TGetFrameworkVersionFunc>(
-        module->library->resolve(host::FRAMEWORK_VERSION_EXPORT));
+    auto version =
+        reinterpret_cast<host::TGetFrameworkVersionFunc>(module->library->resolve(host::FRAMEWORK_VERSION_EXPORT));
     if (!version)
         return refuse(QStringLiteral("ne navodi verziju okvira (nema izvoz %1).").arg(host::FRAMEWORK_VERSION_EXPORT));
     const int stated = version();

@@ -1,8 +1,8 @@
 #include "console/PrintWizard.h"
 
 #include "console/GridPrinter.h"
-#include "host/FileDialogs.h"
 #include "host/ErrorDisplay.h"
+#include "host/FileDialogs.h"
 #include "host/HostTexts.h"
 #include "host/MessageBoxes.h"
 
@@ -22,7 +22,8 @@ namespace ovintra::console {
 
 namespace {
 
-QPushButton* AddButton(QDialogButtonBox* box, const char* name, const QString& text, QDialogButtonBox::ButtonRole role) {
+QPushButton* AddButton(QDialogButtonBox* box, const char* name, const QString& text,
+                       QDialogButtonBox::ButtonRole role) {
     QPushButton* button = box->addButton(text, role);
     button->setObjectName(name);
     return button;
@@ -31,7 +32,9 @@ QPushButton* AddButton(QDialogButtonBox* box, const char* name, const QString& t
 }  // namespace
 
 TPrintWizardForm::TPrintWizardForm(QTableView* grid, const PrintParams& params, QWidget* parent)
-    : QDialog(parent), grid_(grid), titleEdit_(new QLineEdit(params.title, this)),
+    : QDialog(parent),
+      grid_(grid),
+      titleEdit_(new QLineEdit(params.title, this)),
       headerEdit_(new QLineEdit(params.header, this)) {
     setObjectName("PrintWizardForm");
     setWindowTitle(host::HostText(host::CMN_PRINT_WIZ_NAME));
@@ -51,7 +54,8 @@ TPrintWizardForm::TPrintWizardForm(QTableView* grid, const PrintParams& params, 
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->setObjectName("ButtonBox");
-    QPushButton* preview = AddButton(buttons, "PreviewButton", QStringLiteral("&Pregled…"), QDialogButtonBox::ActionRole);
+    QPushButton* preview =
+        AddButton(buttons, "PreviewButton", QStringLiteral("&Pregled…"), QDialogButtonBox::ActionRole);
     QPushButton* print = AddButton(buttons, "PrintButton", QStringLiteral("Š&tampaj…"), QDialogButtonBox::ActionRole);
     QPushButton* pdf = AddButton(buttons, "PdfButton", QStringLiteral("&Izvezi u PDF…"), QDialogButtonBox::ActionRole);
     QPushButton* close = AddButton(buttons, "CloseButton", QStringLiteral("&Zatvori"), QDialogButtonBox::RejectRole);
@@ -103,8 +107,9 @@ bool TPrintWizardForm::ExportPdf(const QString& fileName) {
 }
 
 void TPrintWizardForm::PdfButtonClick() {
-    QString fileName = host::ExecuteSaveDialog({this, QStringLiteral("Izvoz u PDF"), QStringLiteral("PDF (*.pdf)"),
-                                          Params().title.isEmpty() ? QStringLiteral("tabela.pdf") : Params().title + ".pdf"});
+    QString fileName =
+        host::ExecuteSaveDialog({this, QStringLiteral("Izvoz u PDF"), QStringLiteral("PDF (*.pdf)"),
+                                 Params().title.isEmpty() ? QStringLiteral("tabela.pdf") : Params().title + ".pdf"});
     if (fileName.isEmpty()) return;
     if (QFileInfo(fileName).suffix().isEmpty()) fileName += ".pdf";
     ExportPdf(fileName);
@@ -115,7 +120,8 @@ void TPrintWizardForm::Preview() {
     ChooseOrientation(printer);
     QPrintPreviewDialog dialog(&printer, this);
     dialog.setObjectName("PrintPreviewDialog");
-    host::GuardedConnect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { Paint(*target); });
+    host::GuardedConnect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+                         [this](QPrinter* target) { Paint(*target); });
     dialog.resize(900, 700);
     dialog.exec();
 }

@@ -19,7 +19,9 @@ TWindowPlacement::TWindowPlacement(db::TZConnection* connection, int userId, QOb
 
 TWindowPlacement::~TWindowPlacement() { qApp->removeEventFilter(this); }
 
-QString TWindowPlacement::Section() const { return QStringLiteral("Console.Windows.%1").arg(userId_ < 0 ? 0 : userId_); }
+QString TWindowPlacement::Section() const {
+    return QStringLiteral("Console.Windows.%1").arg(userId_ < 0 ? 0 : userId_);
+}
 
 bool TWindowPlacement::Placed(const QWidget& window) {
     if (!window.isWindow() || window.objectName().isEmpty()) return false;

@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName("ovintra");
     // Message boxes without a title of their own, and window decorations, name the program.
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Ovintra"));
-    if (!host::InstallSerbianLocale()) PrintError(QStringLiteral("prevod Qt dijaloga nije učitan; dijalozi su na engleskom"));
+    if (!host::InstallSerbianLocale())
+        PrintError(QStringLiteral("prevod Qt dijaloga nije učitan; dijalozi su na engleskom"));
     if (offScreen) {
         host::SetMessageBoxHook(BoxToStderr);
         SetPasswordPrompt([](const QString&) { return std::optional<QString>(); });
@@ -89,8 +90,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<db::TZConnection> connection;
     try {
         const ConsoleSettings settings(options.settingsFile);
-        connection = OpenConsoleDatabase(
-            {options.databaseUrl.isEmpty() ? settings.DatabaseUrl() : options.databaseUrl, settings.DatabasePassword()});
+        connection = OpenConsoleDatabase({options.databaseUrl.isEmpty() ? settings.DatabaseUrl() : options.databaseUrl,
+                                          settings.DatabasePassword()});
     } catch (...) {
         const QString message = host::ExceptionMessage(std::current_exception());
         PrintError(message);
@@ -129,7 +130,8 @@ int main(int argc, char** argv) {
         } else {
             if (options.openEmployee) {
                 const int id = *options.openEmployee;
-                QTimer::singleShot(0, &window, [&console, id] { host::RunGuarded([&] { OpenEmployee(*console, id); }); });
+                QTimer::singleShot(0, &window,
+                                   [&console, id] { host::RunGuarded([&] { OpenEmployee(*console, id); }); });
             }
             result = app.exec();
         }

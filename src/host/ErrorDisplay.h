@@ -39,7 +39,7 @@ struct TGuardedSlot {
     // Constrained, so Qt's probe for how many signal arguments the slot takes
     // sees through the wrapper.
     template <class... Args>
-        requires std::invocable<Fn&, Args...>
+    requires std::invocable<Fn&, Args...>
     void operator()(Args&&... args) {
         RunGuarded([&] { std::invoke(fn, std::forward<Args>(args)...); });
     }
@@ -49,17 +49,16 @@ struct TGuardedSlot {
 
 // QObject::connect with the slot run inside the error guard.
 template <class Sender, class Signal, class Fn>
-    requires(!std::is_member_function_pointer_v<std::decay_t<Fn>>)
-QMetaObject::Connection GuardedConnect(const Sender* sender, Signal signal, const QObject* context, Fn&& fn) {
+requires(!std::is_member_function_pointer_v<std::decay_t<Fn>>) QMetaObject::Connection
+    GuardedConnect(const Sender* sender, Signal signal, const QObject* context, Fn&& fn) {
     return QObject::connect(sender, signal, context,
                             guard_detail::TGuardedSlot<std::decay_t<Fn>>{std::forward<Fn>(fn)});
 }
 
 // The same for a member function of the receiver.
 template <class Sender, class Signal, class Receiver, class Base, class Ret, class... SlotArgs>
-    requires std::is_base_of_v<Base, Receiver> && std::is_base_of_v<QObject, Receiver>
-QMetaObject::Connection GuardedConnect(const Sender* sender, Signal signal, Receiver* receiver,
-                                       Ret (Base::*slot)(SlotArgs...)) {
+requires std::is_base_of_v<Base, Receiver> && std::is_base_of_v<QObject, Receiver> QMetaObject::Connection
+GuardedConnect(const Sender* sender, Signal signal, Receiver* receiver, Ret (Base::*slot)(SlotArgs...)) {
     return GuardedConnect(sender, signal, receiver,
                           [receiver, slot](SlotArgs... args) { (receiver->*slot)(std::forward<SlotArgs>(args)...); });
 }

@@ -3,8 +3,8 @@
 #include "host/SqlName.h"
 #include "host/TValidator.h"
 #include "platform/db/TField.h"
-#include "platform/db/TextKey.h"
 #include "platform/db/TZQuery.h"
+#include "platform/db/TextKey.h"
 
 #include <cmath>
 
@@ -33,7 +33,8 @@ bool TestUnique(db::TField& field, const QString& table, const QString& column, 
     if (field.IsNull() || field.AsString() == emptyText) return true;
     auto* query = dynamic_cast<db::TZQuery*>(field.DataSet());
     if (!query || !query->Connection())
-        throw db::DataSetError(QStringLiteral("%1: provera jedinstvenosti nema vezu sa bazom.").arg(field.DisplayLabel()));
+        throw db::DataSetError(
+            QStringLiteral("%1: provera jedinstvenosti nema vezu sa bazom.").arg(field.DisplayLabel()));
 
     // Text compares as the tables compare it (and as their unique keys do).
     const bool text = field.DataType() == db::TFieldType::ftString;

@@ -35,9 +35,9 @@ QString HostText(const char* key, const QStringList& args) { return FormatMessag
 
 QString CountOf(qint64 n, const QString& one, const QString& few, const QString& many) {
     const qint64 last = (n < 0 ? -n : n) % 10, lastTwo = (n < 0 ? -n : n) % 100;
-    const QString& form = last == 1 && lastTwo != 11                         ? one
+    const QString& form = last == 1 && lastTwo != 11                                 ? one
                           : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? few
-                                                                                : many;
+                                                                                     : many;
     return QString::number(n) + u' ' + form;
 }
 

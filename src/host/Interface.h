@@ -35,7 +35,9 @@ protected:
 };
 
 template <class T>
-concept Interface = std::is_base_of_v<IInterface, T> && requires { T::IID; };
+concept Interface = std::is_base_of_v<IInterface, T> && requires {
+    T::IID;
+};
 
 // A counted reference. Copying adds a reference, destruction releases it.
 template <class T>
@@ -50,11 +52,11 @@ public:
     TIntfPtr(const TIntfPtr& other) : TIntfPtr(other.p_) {}
     TIntfPtr(TIntfPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    TIntfPtr(const TIntfPtr<U>& other) : TIntfPtr(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> TIntfPtr(const TIntfPtr<U>& other)
+        : TIntfPtr(static_cast<T*>(other.get())) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    TIntfPtr(TIntfPtr<U>&& other) noexcept : p_(other.Detach()) {}
+    requires std::is_convertible_v<U*, T*> TIntfPtr(TIntfPtr<U>&& other)
+    noexcept : p_(other.Detach()) {}
     ~TIntfPtr() { reset(); }
 
     TIntfPtr& operator=(TIntfPtr other) noexcept {

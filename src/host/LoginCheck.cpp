@@ -62,8 +62,9 @@ bool PasswordMatches(const QString& stored, const QString& password) {
 
 bool VerifyEmployeeLogin(db::TZConnection& connection, int employeeid, const QString& password) {
     if (employeeid < 1) return false;
-    auto cursor = connection.OpenCursor(QStringLiteral("SELECT password FROM employeelogin WHERE employeeid = :employeeid"),
-                                        {{QStringLiteral("employeeid"), employeeid}});
+    auto cursor =
+        connection.OpenCursor(QStringLiteral("SELECT password FROM employeelogin WHERE employeeid = :employeeid"),
+                              {{QStringLiteral("employeeid"), employeeid}});
     if (!cursor->next() || cursor->isNull(0)) return false;
     const std::string_view stored = cursor->text(0);
     return PasswordMatches(QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size())), password);

@@ -15,24 +15,24 @@ TModalResult ShowRealBox(const TMessageBoxRequest& request) {
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setText(request.text);
     switch (request.type) {
-        case TMsgDlgType::Warning: box.setIcon(QMessageBox::Warning); break;
-        case TMsgDlgType::Error: box.setIcon(QMessageBox::Critical); break;
-        case TMsgDlgType::Information: box.setIcon(QMessageBox::Information); break;
-        case TMsgDlgType::Confirmation: box.setIcon(QMessageBox::Question); break;
+    case TMsgDlgType::Warning: box.setIcon(QMessageBox::Warning); break;
+    case TMsgDlgType::Error: box.setIcon(QMessageBox::Critical); break;
+    case TMsgDlgType::Information: box.setIcon(QMessageBox::Information); break;
+    case TMsgDlgType::Confirmation: box.setIcon(QMessageBox::Question); break;
     }
     switch (request.buttons) {
-        case TMsgDlgButtons::OK:
-            box.setStandardButtons(QMessageBox::Ok);
-            box.setEscapeButton(QMessageBox::Ok);
-            break;
-        case TMsgDlgButtons::YesNo:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.setEscapeButton(QMessageBox::No);
-            break;
-        case TMsgDlgButtons::YesNoCancel:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            box.setEscapeButton(QMessageBox::Cancel);
-            break;
+    case TMsgDlgButtons::OK:
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+        break;
+    case TMsgDlgButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    case TMsgDlgButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
     }
     if (auto* ok = box.button(QMessageBox::Ok)) ok->setText(HostText(CMN_OK_CAP));
     if (auto* yes = box.button(QMessageBox::Yes))
@@ -42,25 +42,25 @@ TModalResult ShowRealBox(const TMessageBoxRequest& request) {
     if (auto* cancel = box.button(QMessageBox::Cancel)) cancel->setText(HostText(CMN_CANCEL_CAP));
     if (request.defaultButton) {
         switch (*request.defaultButton) {
-            case TModalResult::OK: box.setDefaultButton(QMessageBox::Ok); break;
-            case TModalResult::Yes: box.setDefaultButton(QMessageBox::Yes); break;
-            case TModalResult::No: box.setDefaultButton(QMessageBox::No); break;
-            case TModalResult::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+        case TModalResult::OK: box.setDefaultButton(QMessageBox::Ok); break;
+        case TModalResult::Yes: box.setDefaultButton(QMessageBox::Yes); break;
+        case TModalResult::No: box.setDefaultButton(QMessageBox::No); break;
+        case TModalResult::Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
         }
     }
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
-        case QMessageBox::Yes: return TModalResult::Yes;
-        case QMessageBox::No: return TModalResult::No;
-        case QMessageBox::Cancel: return TModalResult::Cancel;
-        case QMessageBox::Ok: return TModalResult::OK;
-        default: break;
+    case QMessageBox::Yes: return TModalResult::Yes;
+    case QMessageBox::No: return TModalResult::No;
+    case QMessageBox::Cancel: return TModalResult::Cancel;
+    case QMessageBox::Ok: return TModalResult::OK;
+    default: break;
     }
     // Closed without a button: the answer of Esc.
     switch (request.buttons) {
-        case TMsgDlgButtons::YesNo: return TModalResult::No;
-        case TMsgDlgButtons::YesNoCancel: return TModalResult::Cancel;
-        case TMsgDlgButtons::OK: break;
+    case TMsgDlgButtons::YesNo: return TModalResult::No;
+    case TMsgDlgButtons::YesNoCancel: return TModalResult::Cancel;
+    case TMsgDlgButtons::OK: break;
     }
     return TModalResult::OK;
 }

@@ -45,12 +45,14 @@ TCustomDetailForm::TCustomDetailForm(QWidget* parent) : QDialog(parent) {
 
     ActionList = new TActionList(this);
     ActionList->setObjectName(QStringLiteral("ActionList"));
-    CustomOK = ActionList->AddAction(QStringLiteral("CustomOK"), HostText(CMN_OK_CAP), [this] { CustomOKExecute(); },
-                                     [this] { CustomOKUpdate(); });
-    CustomApply = ActionList->AddAction(QStringLiteral("CustomApply"), HostText(CMN_APPLY_CAP),
-                                        [this] { ApplyResolvingConflicts(); }, [this] { CustomApplyUpdate(); });
-    CustomCancel = ActionList->AddAction(QStringLiteral("CustomCancel"), HostText(CMN_CANCEL_CAP),
-                                         [this] { CustomCancelExecute(); }, [this] { CustomCancelUpdate(); });
+    CustomOK = ActionList->AddAction(
+        QStringLiteral("CustomOK"), HostText(CMN_OK_CAP), [this] { CustomOKExecute(); }, [this] { CustomOKUpdate(); });
+    CustomApply = ActionList->AddAction(
+        QStringLiteral("CustomApply"), HostText(CMN_APPLY_CAP), [this] { ApplyResolvingConflicts(); },
+        [this] { CustomApplyUpdate(); });
+    CustomCancel = ActionList->AddAction(
+        QStringLiteral("CustomCancel"), HostText(CMN_CANCEL_CAP), [this] { CustomCancelExecute(); },
+        [this] { CustomCancelUpdate(); });
 
     BottomPanel = new QWidget(this);
     BottomPanel->setObjectName(QStringLiteral("BottomPanel"));

@@ -7,11 +7,11 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolBar>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace ovintra::host {
@@ -78,8 +78,7 @@ void TCustomViewerForm::ColumnsVisibilityExecute() {
     if (form.exec() == QDialog::Accepted) form.Apply();
 }
 
-TColumnsVisibilityForm::TColumnsVisibilityForm(widgets::TDBGrid* grid, QWidget* parent)
-    : QDialog(parent), grid_(grid) {
+TColumnsVisibilityForm::TColumnsVisibilityForm(widgets::TDBGrid* grid, QWidget* parent) : QDialog(parent), grid_(grid) {
     setObjectName(QStringLiteral("TColumnsVisibilityForm"));
     setWindowTitle(HostText(CMN_COLUMNS_VISIBILITY_CAP));
     // Without columns of its own the grid shows the dataset's visible fields: make
@@ -123,7 +122,8 @@ TColumnsVisibilityForm::TColumnsVisibilityForm(widgets::TDBGrid* grid, QWidget* 
 }
 
 void TColumnsVisibilityForm::Apply() {
-    for (int i = 0; i < boxes_.size() && i < grid_->ColumnCount(); ++i) grid_->SetColumnVisible(i, boxes_[i]->isChecked());
+    for (int i = 0; i < boxes_.size() && i < grid_->ColumnCount(); ++i)
+        grid_->SetColumnVisible(i, boxes_[i]->isChecked());
 }
 
 }  // namespace ovintra::host

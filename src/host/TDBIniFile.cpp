@@ -71,9 +71,8 @@ void TDBIniFile::WriteString(const QString& section, const QString& ident, const
     CheckKey(section, ident);
     CheckText(QStringLiteral("vrednost"), value, ValueWidth);
     auto& conn = Connection();
-    const db::Params params{{QStringLiteral("section"), section},
-                            {QStringLiteral("ident"), ident},
-                            {QStringLiteral("value"), value}};
+    const db::Params params{
+        {QStringLiteral("section"), section}, {QStringLiteral("ident"), ident}, {QStringLiteral("value"), value}};
     if (conn.ExecSQL(QStringLiteral("UPDATE hostsettings SET value = :value") + kWhere, params) > 0) return;
     conn.ExecSQL(QStringLiteral("INSERT INTO hostsettings (section, ident, value) VALUES (:section, :ident, :value)"),
                  params);

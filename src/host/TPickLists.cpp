@@ -20,8 +20,9 @@ namespace {
 std::map<QString, QString> LeadingIndexes(db::TZConnection& connection, const QString& table) {
     auto cursor = connection.OpenCursor(
         connection.engine() == db::Engine::SQLite
-            ? QStringLiteral("SELECT ii.name, il.name FROM pragma_index_list(:t) AS il, pragma_index_info(il.name) AS ii "
-                             "WHERE ii.seqno = 0")
+            ? QStringLiteral(
+                  "SELECT ii.name, il.name FROM pragma_index_list(:t) AS il, pragma_index_info(il.name) AS ii "
+                  "WHERE ii.seqno = 0")
             : QStringLiteral("SELECT column_name, index_name FROM information_schema.statistics "
                              "WHERE table_schema = DATABASE() AND table_name = :t AND seq_in_index = 1"),
         {{QStringLiteral("t"), table}});
@@ -44,10 +45,11 @@ QString Statement(db::TZConnection& connection, const QString& table, const QStr
     }
     if (index.isEmpty()) return QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(column, table);
     // A loose index scan: from each value to the next larger one, one seek each.
-    return QStringLiteral("WITH RECURSIVE v(x) AS (SELECT MIN(%1) FROM %2 UNION ALL "
-                          "SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > v.x) FROM v WHERE v.x IS NOT NULL) "
-                          "SELECT x FROM v WHERE x IS NOT NULL "
-                          "UNION ALL SELECT NULL WHERE EXISTS (SELECT 1 FROM %2 WHERE %1 IS NULL)")
+    return QStringLiteral(
+               "WITH RECURSIVE v(x) AS (SELECT MIN(%1) FROM %2 UNION ALL "
+               "SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > v.x) FROM v WHERE v.x IS NOT NULL) "
+               "SELECT x FROM v WHERE x IS NOT NULL "
+               "UNION ALL SELECT NULL WHERE EXISTS (SELECT 1 FROM %2 WHERE %1 IS NULL)")
         .arg(column, table);
 }
 
@@ -58,7 +60,7 @@ bool IsBlank(const std::string& text) {
 }  // namespace
 
 const TPickLists::TValues& TPickLists::Values(db::TZConnection& connection, const QString& table,
-                                                const QString& column) {
+                                              const QString& column) {
     const auto key = std::make_pair(table, column);
     auto it = FLists.find(key);
     if (it == FLists.end()) it = FLists.emplace(key, Read(connection, table, column)).first;
@@ -71,7 +73,8 @@ void TPickLists::Forget(const QString& table) {
         FIndexes.clear();
         return;
     }
-    std::erase_if(FLists, [&](const auto& entry) { return entry.first.first.compare(table, Qt::CaseInsensitive) == 0; });
+    std::erase_if(FLists,
+                  [&](const auto& entry) { return entry.first.first.compare(table, Qt::CaseInsensitive) == 0; });
 }
 
 TPickLists::TValues TPickLists::Read(db::TZConnection& connection, const QString& table, const QString& column) {

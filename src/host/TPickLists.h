@@ -29,8 +29,8 @@ namespace ovintra::host {
 class OV_EXPORT TPickLists {
 public:
     struct TValues {
-        QStringList values;      // non-blank, each once as the collation folds, in Serbian order
-        bool hasBlank = false;   // some row holds NULL or blanks
+        QStringList values;     // non-blank, each once as the collation folds, in Serbian order
+        bool hasBlank = false;  // some row holds NULL or blanks
     };
 
     // The column's values, read on first use. `table` and `column` are checked names.

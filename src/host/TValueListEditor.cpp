@@ -21,7 +21,8 @@ class TValueDelegate : public QStyledItemDelegate {
 public:
     explicit TValueDelegate(TValueListEditor* editor) : QStyledItemDelegate(editor), editor_(editor) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         const QString key = editor_->item(index.row(), 0)->data(KeyRole).toString();
         const QStringList& pick = editor_->ItemProps(key).PickList;
         if (pick.isEmpty()) return QStyledItemDelegate::createEditor(parent, option, index);

@@ -42,8 +42,9 @@ TConflictAnswer AskUpdateConflict(const db::UpdateConflictError& conflict) {
         return TConflictAnswer::TakeTheirs;
     }
     request.text = conflict.message() +
-                   QStringLiteral("\n\n„Preuzmi njegove“ prikazuje vrednosti drugog korisnika (ostale vaše izmene "
-                                  "ostaju), „Upiši moje“ upisuje vaše vrednosti preko njegovih, „Otkaži“ nastavlja izmenu.");
+                   QStringLiteral(
+                       "\n\n„Preuzmi njegove“ prikazuje vrednosti drugog korisnika (ostale vaše izmene "
+                       "ostaju), „Upiši moje“ upisuje vaše vrednosti preko njegovih, „Otkaži“ nastavlja izmenu.");
     request.buttons = TMsgDlgButtons::YesNoCancel;
     request.yesCaption = QStringLiteral("Preuzmi njegove");
     request.noCaption = QStringLiteral("Upiši moje");

@@ -15,9 +15,9 @@ class UpdateConflictError;
 namespace ovintra::host {
 
 enum class TConflictAnswer {
-    TakeTheirs,   // the row shows the other user's values; the user's other entries stay in the edit
-    WriteOver,    // the user keeps the entries; the caller posts (or deletes) again
-    KeepEditing   // nothing decided: the edit stays as it is
+    TakeTheirs,  // the row shows the other user's values; the user's other entries stay in the edit
+    WriteOver,   // the user keeps the entries; the caller posts (or deletes) again
+    KeepEditing  // nothing decided: the edit stays as it is
 };
 
 // Shows the fields and the other user's values and asks. For a post: take the

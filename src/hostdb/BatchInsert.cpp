@@ -21,7 +21,10 @@ int rowsFor(db::Engine engine, std::size_t columns) {
 }  // namespace
 
 BatchInsert::BatchInsert(db::TZConnection& conn, const QString& table, std::vector<QString> columns)
-    : conn_(conn), table_(table), columns_(std::move(columns)), rowsPerStatement_(rowsFor(conn.engine(), columns_.size())) {
+    : conn_(conn),
+      table_(table),
+      columns_(std::move(columns)),
+      rowsPerStatement_(rowsFor(conn.engine(), columns_.size())) {
     for (int r = 0; r < rowsPerStatement_; ++r)
         for (std::size_t c = 0; c < columns_.size(); ++c) names_.push_back(QString("r%1c%2").arg(r).arg(c));
     fullText_ = statement(rowsPerStatement_);

@@ -46,10 +46,10 @@ OV_EXPORT std::span<const char* const> Streets();
 OV_EXPORT std::span<const Place> Places();
 OV_EXPORT std::span<const WorkingState> WorkingStates();
 OV_EXPORT std::span<const Zone> Zones();
-OV_EXPORT std::span<const CodedText> Educations();   // code: educationcode, text: education
-OV_EXPORT std::span<const CodedText> Vocations();    // code: vocationcode, text: vocation
+OV_EXPORT std::span<const CodedText> Educations();  // code: educationcode, text: education
+OV_EXPORT std::span<const CodedText> Vocations();   // code: vocationcode, text: vocation
 OV_EXPORT std::span<const OrgUnit> OrgUnits();
-OV_EXPORT std::span<const CodedText> Banks();        // code: the account's bank prefix
+OV_EXPORT std::span<const CodedText> Banks();  // code: the account's bank prefix
 OV_EXPORT std::span<const char* const> OtherEmployers();
 OV_EXPORT const char* RelatedCompany();
 

@@ -57,16 +57,16 @@ void fillReference(db::TZConnection& conn, DemoSummary& summary) {
 }
 
 void refuseUnlessEmpty(db::TZConnection& conn) {
-    if (!IsHostSchema(conn))
-        throw SchemaError("Baza nema šemu Ovintra konzole; napravite je pre demo podataka.");
+    if (!IsHostSchema(conn)) throw SchemaError("Baza nema šemu Ovintra konzole; napravite je pre demo podataka.");
     QStringList filled;
-    for (const char* table : {"employee", "employeepreviousworking", "employeepreviousaveragevalue",
-                              "employeecard", "employeetransportzone"})
+    for (const char* table : {"employee", "employeepreviousworking", "employeepreviousaveragevalue", "employeecard",
+                              "employeetransportzone"})
         if (rowCount(conn, table) > 0) filled << table;
     if (!filled.isEmpty())
-        throw SchemaError("Demo podaci se unose samo u bazu bez kadrovskih podataka, a ove tabele već imaju "
-                          "redove: " +
-                          filled.join(", ") + ". Ništa nije dodato.");
+        throw SchemaError(
+            "Demo podaci se unose samo u bazu bez kadrovskih podataka, a ove tabele već imaju "
+            "redove: " +
+            filled.join(", ") + ". Ništa nije dodato.");
 }
 
 }  // namespace
@@ -81,8 +81,7 @@ DemoSummary FillReferenceData(db::TZConnection& conn) {
 
 DemoSummary FillDemoData(db::TZConnection& conn, int employees, std::uint64_t seed) {
     if (employees < 0 || employees > kMaxDemoEmployees)
-        throw db::ValidationError(
-            QString("Broj demo zaposlenih mora biti od 0 do %1.").arg(kMaxDemoEmployees));
+        throw db::ValidationError(QString("Broj demo zaposlenih mora biti od 0 do %1.").arg(kMaxDemoEmployees));
     refuseUnlessEmpty(conn);
 
     const bool ownTransaction = !conn.InTransaction();
@@ -108,7 +107,9 @@ DemoSummary FillDemoData(db::TZConnection& conn, int employees, std::uint64_t se
         staff.finish();
         summary.employees = staff.written();
         const auto staffKeys = keysInOrder(conn, "employee", "employeeid");
-        auto owner = [&](int index) { return QVariant::fromValue<qint64>(staffKeys.at(static_cast<std::size_t>(index))); };
+        auto owner = [&](int index) {
+            return QVariant::fromValue<qint64>(staffKeys.at(static_cast<std::size_t>(index)));
+        };
         const QString yes = "Y", no = "N";
 
         BatchInsert periods(conn, "employeepreviousworking",
@@ -133,13 +134,15 @@ DemoSummary FillDemoData(db::TZConnection& conn, int employees, std::uint64_t se
         cards.finish();
         summary.cards = cards.written();
 
-        auto found = conn.OpenCursor("SELECT COUNT(*) FROM hostuser WHERE login = :login",
-                                     {{"login", QString(kOperatorLogin)}});
+        auto found =
+            conn.OpenCursor("SELECT COUNT(*) FROM hostuser WHERE login = :login", {{"login", QString(kOperatorLogin)}});
         if (found->next() && found->int64(0) == 0) {
-            conn.ExecSQL("INSERT INTO hostuser (login, firstname, lastname, active) "
-                         "VALUES (:login, :firstname, :lastname, 'Y')",
-                         {{"login", QString(kOperatorLogin)}, {"firstname", QString("Sistem")},
-                          {"lastname", QString("Operater")}});
+            conn.ExecSQL(
+                "INSERT INTO hostuser (login, firstname, lastname, active) "
+                "VALUES (:login, :firstname, :lastname, 'Y')",
+                {{"login", QString(kOperatorLogin)},
+                 {"firstname", QString("Sistem")},
+                 {"lastname", QString("Operater")}});
             summary.users = 1;
         }
         return summary;

@@ -12,17 +12,59 @@ namespace ovintra::hostdb::demo {
 namespace {
 
 const std::vector<QString> kEmployeeColumns = {
-    "active",        "address",          "birthdate",      "children",          "city",
-    "code",          "regcode",          "regcodeissuer",  "coefficient",       "education",
-    "email",         "firstname",        "lastname",       "maritalstatus",     "minsalary",
-    "phone",         "vocation",         "workingfromdate", "workingtodate",    "zip",
-    "account",       "bankname",         "employer",       "previousworkingyears", "previousworkingmonths",
-    "previousworkingdays", "community",  "personalidentificator", "organizationunit", "suborganizationunit",
-    "workingstateid", "arrangedsalaryvalue", "arrangedpaymentvalue", "communitycode", "netcoefficient",
-    "averagesalaryvalue", "voluntarypensionname", "voluntarypensionbankaccount", "voluntarypensionpaymentcode",
-    "sex",           "citizenship",      "educationcode",  "vocationcode",      "employeetransportzoneid",
-    "contracttype",  "startworkingdate", "birthplace",     "contactperson",     "contactrelationship",
-    "contactphone",  "schoolname",       "educationalprofile", "graduationdate",
+    "active",
+    "address",
+    "birthdate",
+    "children",
+    "city",
+    "code",
+    "regcode",
+    "regcodeissuer",
+    "coefficient",
+    "education",
+    "email",
+    "firstname",
+    "lastname",
+    "maritalstatus",
+    "minsalary",
+    "phone",
+    "vocation",
+    "workingfromdate",
+    "workingtodate",
+    "zip",
+    "account",
+    "bankname",
+    "employer",
+    "previousworkingyears",
+    "previousworkingmonths",
+    "previousworkingdays",
+    "community",
+    "personalidentificator",
+    "organizationunit",
+    "suborganizationunit",
+    "workingstateid",
+    "arrangedsalaryvalue",
+    "arrangedpaymentvalue",
+    "communitycode",
+    "netcoefficient",
+    "averagesalaryvalue",
+    "voluntarypensionname",
+    "voluntarypensionbankaccount",
+    "voluntarypensionpaymentcode",
+    "sex",
+    "citizenship",
+    "educationcode",
+    "vocationcode",
+    "employeetransportzoneid",
+    "contracttype",
+    "startworkingdate",
+    "birthplace",
+    "contactperson",
+    "contactrelationship",
+    "contactphone",
+    "schoolname",
+    "educationalprofile",
+    "graduationdate",
 };
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -50,7 +92,8 @@ QString asciiFold(const QString& s) {
     QString out;
     for (QChar c : s.toLower()) {
         switch (c.unicode()) {
-        case u'č': case u'ć': out += 'c'; break;
+        case u'č':
+        case u'ć': out += 'c'; break;
         case u'đ': out += "dj"; break;
         case u'š': out += 's'; break;
         case u'ž': out += 'z'; break;
@@ -124,9 +167,9 @@ DemoGenerator::DemoGenerator(int employees, std::uint64_t seed)
 const std::vector<QString>& DemoGenerator::EmployeeColumns() { return kEmployeeColumns; }
 
 int DemoGenerator::ZoneColumn() {
-    static const int index = static_cast<int>(
-        std::find(kEmployeeColumns.begin(), kEmployeeColumns.end(), "employeetransportzoneid") -
-        kEmployeeColumns.begin());
+    static const int index =
+        static_cast<int>(std::find(kEmployeeColumns.begin(), kEmployeeColumns.end(), "employeetransportzoneid") -
+                         kEmployeeColumns.begin());
     return index;
 }
 
@@ -209,7 +252,9 @@ bool DemoGenerator::next(std::vector<QVariant>& row) {
     const QString last = u(pick(r, LastNames()));
     // A quarter of the staff lives in Beograd, a tenth in Novi Sad.
     const int placeRoll = r.between(0, 99);
-    const Place& place = placeRoll < 25 ? placeByZip("11000") : placeRoll < 35 ? placeByZip("21000") : pick(r, Places());
+    const Place& place = placeRoll < 25   ? placeByZip("11000")
+                         : placeRoll < 35 ? placeByZip("21000")
+                                          : pick(r, Places());
     const std::size_t placeIndex = static_cast<std::size_t>(&place - Places().data());
 
     QDate birth;
@@ -223,10 +268,14 @@ bool DemoGenerator::next(std::vector<QVariant>& row) {
 
     int state = Employed;
     const int stateRoll = r.between(0, 99);
-    if (stateRoll < 4) state = SickLeave;
-    else if (stateRoll < 7 && !male) state = MaternityLeave;
-    else if (stateRoll < 9) state = UnpaidLeave;
-    else if (stateRoll < 15) state = Left;
+    if (stateRoll < 4)
+        state = SickLeave;
+    else if (stateRoll < 7 && !male)
+        state = MaternityLeave;
+    else if (stateRoll < 9)
+        state = UnpaidLeave;
+    else if (stateRoll < 15)
+        state = Left;
     const bool left = state == Left;
     // Still employed: the end date equals the start date.
     const QDate until = left ? dayBetween(r, hired.addDays(30), kReferenceDate) : hired;
@@ -292,21 +341,21 @@ bool DemoGenerator::next(std::vector<QVariant>& row) {
     const QString yes = "Y", no = "N";
 
     row = {
-        left ? no : yes,                                               // active
+        left ? no : yes,                                                     // active
         QString("%1 %2").arg(u(pick(r, Streets()))).arg(r.between(1, 180)),  // address
         birth,
-        r.between(0, 99) < 40 ? 0 : r.between(1, 3),                   // children
+        r.between(0, 99) < 40 ? 0 : r.between(1, 3),  // children
         city,
-        QString("%1").arg(index + 1, codeWidth_, 10, QChar('0')),      // code
-        QString("%1").arg(r.between(0, 999999999), 9, 10, QChar('0')), // regcode
+        QString("%1").arg(index + 1, codeWidth_, 10, QChar('0')),       // code
+        QString("%1").arg(r.between(0, 999999999), 9, 10, QChar('0')),  // regcode
         issuer.size() <= 20 ? issuer : QString("MUP Srbije"),
-        round2(1.0 + r.unit() * 3.5),                                  // coefficient
+        round2(1.0 + r.unit() * 3.5),  // coefficient
         u(education.text),
         asciiFold(first) + '.' + asciiFold(last) + "@primer.rs",
         first,
         last,
         QString(married ? "m" : "s"),
-        r.chance(5) ? yes : no,                                        // minsalary
+        r.chance(5) ? yes : no,  // minsalary
         phone(r),
         u(vocation.text),
         hired,
@@ -314,11 +363,11 @@ bool DemoGenerator::next(std::vector<QVariant>& row) {
         QString::fromLatin1(place.zip),
         bankAccount(r, bank.code),
         u(bank.text),
-        index == 0 ? yes : no,                                         // employer
+        index == 0 ? yes : no,  // employer
         prevYears,
         prevMonths,
         prevDays,
-        city,                                                          // community
+        city,  // community
         identity,
         u(org.unit),
         u(org.subunit),
@@ -326,8 +375,8 @@ bool DemoGenerator::next(std::vector<QVariant>& row) {
         gross,
         net,
         QString("%1").arg(100 + static_cast<int>(placeIndex), 3, 10, QChar('0')),  // communitycode
-        1.0,                                                           // netcoefficient
-        round2(net * (0.9 + r.unit() * 0.2)),                          // averagesalaryvalue
+        1.0,                                                                       // netcoefficient
+        round2(net * (0.9 + r.unit() * 0.2)),                                      // averagesalaryvalue
         pensionName,
         pensionAccount,
         pensionCode,
@@ -337,8 +386,8 @@ bool DemoGenerator::next(std::vector<QVariant>& row) {
         QString::fromLatin1(vocation.code),
         zone,
         u(r.chance(75) ? "Neodređeno" : "Određeno"),
-        hired,                                                         // startworkingdate
-        u(pick(r, Places()).city),                                     // birthplace
+        hired,                      // startworkingdate
+        u(pick(r, Places()).city),  // birthplace
         contactPerson,
         contactRelation,
         contactPhone,

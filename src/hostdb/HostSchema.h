@@ -4,8 +4,8 @@
 // tables (settings store, users, schema marker). The one description both
 // engines' DDL is generated from.
 
-#include "platform/Export.h"
 #include "hostdb/SchemaModel.h"
+#include "platform/Export.h"
 
 #include <vector>
 

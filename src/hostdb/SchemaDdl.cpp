@@ -90,7 +90,8 @@ QString indexedParts(const Table& table, const Index& index, Engine engine) {
 QString createIndexDdl(const Table& table, const Index& index, Engine engine, bool ifNotExists) {
     return QString("CREATE %1INDEX %2%3 ON %4 (%5)")
         .arg(index.unique ? "UNIQUE " : "", ifNotExists ? "IF NOT EXISTS " : "",
-             QuoteName(IndexName(table, index), engine), QuoteName(table.name, engine), indexedParts(table, index, engine));
+             QuoteName(IndexName(table, index), engine), QuoteName(table.name, engine),
+             indexedParts(table, index, engine));
 }
 
 }  // namespace

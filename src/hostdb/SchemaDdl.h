@@ -2,8 +2,8 @@
 
 // DDL text of the host schema for one engine, derived from HostTables().
 
-#include "platform/Export.h"
 #include "hostdb/SchemaModel.h"
+#include "platform/Export.h"
 #include "platform/db/TZConnection.h"
 
 #include <QString>
@@ -20,7 +20,7 @@ OV_EXPORT std::vector<QString> SchemaDdl(db::Engine engine);
 // existing table, with the virtual columns they need; each does nothing the second
 // time (on MySQL one ALTER TABLE), so a step cut off after them can run again.
 OV_EXPORT std::vector<QString> AddIndexesDdl(const Table& table, const std::vector<QString>& indexNames,
-                                            db::Engine engine);
+                                             db::Engine engine);
 // An identifier quoted for the engine (backticks on MySQL, double quotes on SQLite).
 OV_EXPORT QString QuoteName(const QString& name, db::Engine engine);
 

@@ -17,11 +17,11 @@ enum class Kind { Int64, Int32, Int16, Text, Double, Date, Boolean, Blob };
 struct Column {
     QString name;
     Kind kind = Kind::Text;
-    int width = 0;              // Text only
-    bool required = false;      // NOT NULL
-    QString defaultValue;       // used when hasDefault; Text and Boolean values are quoted by the generators
+    int width = 0;          // Text only
+    bool required = false;  // NOT NULL
+    QString defaultValue;   // used when hasDefault; Text and Boolean values are quoted by the generators
     bool hasDefault = false;
-    bool key = false;           // the table's generated primary key
+    bool key = false;  // the table's generated primary key
 };
 
 // What an index is built over.

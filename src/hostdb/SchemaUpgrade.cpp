@@ -38,8 +38,7 @@ QStringList sharedValues(db::TZConnection& conn, const QString& column) {
         auto rows = conn.OpenCursor(
             QString("SELECT lastname, firstname, code FROM employee WHERE %1 ORDER BY employeeid").arg(holds.sql),
             {{"value", holds.value}});
-        while (rows->next())
-            holders << QString("%1 %2 (%3)").arg(text(*rows, 0), text(*rows, 1), text(*rows, 2));
+        while (rows->next()) holders << QString("%1 %2 (%3)").arg(text(*rows, 0), text(*rows, 1), text(*rows, 2));
         lines << QString::fromUtf8("„%1“: %2").arg(value, holders.join(", "));
     }
     return lines;
@@ -55,12 +54,12 @@ void uniqueCodeAndIdentityNumber(db::TZConnection& conn) {
     for (const Rule rule : {Rule{"code", "šifru"}, Rule{"personalidentificator", "JMBG"}}) {
         const QStringList shared = sharedValues(conn, rule.column);
         if (!shared.isEmpty())
-            problems << QString("Isti %1 ima više zaposlenih (velika i mala slova i razmaci na kraju se ne "
-                                "razlikuju): %2.")
+            problems << QString(
+                            "Isti %1 ima više zaposlenih (velika i mala slova i razmaci na kraju se ne "
+                            "razlikuju): %2.")
                             .arg(rule.what, shared.join("; "));
     }
-    if (!problems.isEmpty())
-        throw SchemaError(problems.join(' ') + " Ispravite ih u konzoli, pa ponovite prevođenje.");
+    if (!problems.isEmpty()) throw SchemaError(problems.join(' ') + " Ispravite ih u konzoli, pa ponovite prevođenje.");
     const Table& employee = HostTable("employee");
     for (const QString& statement :
          AddIndexesDdl(employee, {"ux_employee_code", "ux_employee_personalidentificator", "ix_employee_code_length"},
@@ -106,15 +105,17 @@ int readVersion(db::TZConnection& conn) {
     if (!version) {
         if (UserTables(conn).empty())
             throw SchemaError("Baza je prazna; šema se pravi naredbom init, a ne prevodi. Ništa nije promenjeno.");
-        throw SchemaError("Baza nema šemu Ovintra konzole (nema oznake verzije u tabeli schemainfo); takva se "
-                          "ne prevodi. Ništa nije promenjeno.");
+        throw SchemaError(
+            "Baza nema šemu Ovintra konzole (nema oznake verzije u tabeli schemainfo); takva se "
+            "ne prevodi. Ništa nije promenjeno.");
     }
     if (*version > kSchemaVersion)
         throw SchemaError(QString("Baza ima verziju %1 šeme, noviju od verzije %2 koju zna ovaj program: napravio "
                                   "ju je noviji program, i sa njom treba raditi. Ništa nije promenjeno.")
                               .arg(*version)
                               .arg(kSchemaVersion));
-    if (*version < 1) throw SchemaError(QString("Baza ima nepoznatu verziju šeme %1. Ništa nije promenjeno.").arg(*version));
+    if (*version < 1)
+        throw SchemaError(QString("Baza ima nepoznatu verziju šeme %1. Ništa nije promenjeno.").arg(*version));
     return *version;
 }
 
@@ -153,9 +154,10 @@ UpgradeOutcome UpgradeSchema(db::TZConnection& conn, const StepNotice& notice) {
             if (transactional) conn.Commit();
         } catch (const SchemaError& e) {
             if (transactional && conn.InTransaction()) conn.Rollback();
-            throw SchemaError(e.message() + (version == outcome.from
-                                                 ? QString(" Ništa nije promenjeno.")
-                                                 : QString(" Baza je prevedena do verzije %1; dalje nije.").arg(version)));
+            throw SchemaError(e.message() +
+                              (version == outcome.from
+                                   ? QString(" Ništa nije promenjeno.")
+                                   : QString(" Baza je prevedena do verzije %1; dalje nije.").arg(version)));
         } catch (...) {
             if (transactional && conn.InTransaction()) conn.Rollback();
             throw;

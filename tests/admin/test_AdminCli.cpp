@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "AdminProcess.h"
 #include "../hostdb/SchemaVersion1.h"
+#include "AdminProcess.h"
 #include "hostdb/HostSchema.h"
 
 #include <QFile>
@@ -35,7 +35,8 @@ class AdminInit : public test::EngineTest {};
 }  // namespace
 
 TEST(AdminCli, SchemaPrintsTheGeneratedDdlOfEachDialect) {
-    for (const auto& [name, engine] : {std::pair{"mysql", db::Engine::MySQL}, std::pair{"sqlite", db::Engine::SQLite}}) {
+    for (const auto& [name, engine] :
+         {std::pair{"mysql", db::Engine::MySQL}, std::pair{"sqlite", db::Engine::SQLite}}) {
         SCOPED_TRACE(name);
         const Outcome r = admin({"schema", "--dialect", name});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -210,7 +211,8 @@ TEST_P(AdminInit, UpgradeBringsAnOlderDatabaseToThisVersionOnce) {
 
     const Outcome r = admin({"upgrade", "--database", url()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QString("sa verzije 1 na verziju %1").arg(hostdb::kSchemaVersion))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QString("sa verzije 1 na verziju %1").arg(hostdb::kSchemaVersion)))
+        << r.out.toStdString();
     auto conn = NewConnection();
     EXPECT_TRUE(hostdb::IsHostSchema(*conn));
     EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM employee"), 1);

@@ -41,9 +41,10 @@ protected:
         return static_cast<int>(conn->GetLastInsertID());
     }
     void AddPeriod(int id, const QVariant& employer, QDate start, QDate end) {
-        conn->ExecSQL("INSERT INTO employeepreviousworking (employeeid, employer, workingstartdate, workingenddate) "
-                      "VALUES (:id, :e, :s, :f)",
-                      {{"id", id}, {"e", employer}, {"s", start}, {"f", end}});
+        conn->ExecSQL(
+            "INSERT INTO employeepreviousworking (employeeid, employer, workingstartdate, workingenddate) "
+            "VALUES (:id, :e, :s, :f)",
+            {{"id", id}, {"e", employer}, {"s", start}, {"f", end}});
     }
     std::unique_ptr<db::TZConnection> conn;
 };
@@ -64,7 +65,8 @@ TEST_P(AdminReportService, PrintsEveryEmployeeAsCsv) {
         // 2021-12-17, 15 days.
         {"2022-01-01", "001,Jović,Ana,6,9,17,12,11,15\n002,\"Perić, ml.\",\"Marko \"\"Mare\"\"\",0,11,31,0,11,31\n"},
         {"2022-01-01T07:00", "001,Jović,Ana,6,9,17,12,11,15\n002,\"Perić, ml.\",\"Marko \"\"Mare\"\"\",1,0,0,1,0,0\n"},
-        {"2023-03-14T10:00", "001,Jović,Ana,7,11,27,14,1,28\n002,\"Perić, ml.\",\"Marko \"\"Mare\"\"\",2,2,13,2,2,13\n"},
+        {"2023-03-14T10:00",
+         "001,Jović,Ana,7,11,27,14,1,28\n002,\"Perić, ml.\",\"Marko \"\"Mare\"\"\",2,2,13,2,2,13\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asOf);

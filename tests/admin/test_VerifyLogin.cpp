@@ -32,9 +32,10 @@ protected:
         hostdb::CreateSchema(*conn);
     }
     int AddEmployee(const QString& code) {
-        conn->ExecSQL("INSERT INTO employee (code, firstname, lastname, workingfromdate, workingtodate, contracttype, "
-                      "startworkingdate) VALUES (:code, 'Ana', 'Anić', :d, :d, 'Neodređeno', :d)",
-                      {{"code", code}, {"d", QDate(2020, 1, 1)}});
+        conn->ExecSQL(
+            "INSERT INTO employee (code, firstname, lastname, workingfromdate, workingtodate, contracttype, "
+            "startworkingdate) VALUES (:code, 'Ana', 'Anić', :d, :d, 'Neodređeno', :d)",
+            {{"code", code}, {"d", QDate(2020, 1, 1)}});
         return static_cast<int>(conn->GetLastInsertID());
     }
     void AddLogin(int employeeid, const QString& stored) {

@@ -57,9 +57,7 @@ QByteArray Pattern(int size) {
 
 }  // namespace
 
-TEST(CardMemoryLibrary, ExportsItsEntryPoint) {
-    ASSERT_NE(LoadEntry(), nullptr) << OVINTRA_CARDMEM_PATH;
-}
+TEST(CardMemoryLibrary, ExportsItsEntryPoint) { ASSERT_NE(LoadEntry(), nullptr) << OVINTRA_CARDMEM_PATH; }
 
 // No card needed: these are decided before the card is touched, or fail at the handle.
 TEST(CardMemoryLibrary, RefusesBadArgumentsWithoutWritingPastTheBuffer) {
@@ -114,8 +112,11 @@ TEST_F(CardMemoryRig, ReadsTheCardAsUpperCaseHex) {
         const char* what;
         int address, size;
     } cases[] = {
-        {"the first bytes", 0, 16},       {"at an offset", 5, 3},        {"one byte", 699, 1},
-        {"more than one command", 0, 600}, {"across chunks at an offset", 100, 511},
+        {"the first bytes", 0, 16},
+        {"at an offset", 5, 3},
+        {"one byte", 699, 1},
+        {"more than one command", 0, 600},
+        {"across chunks at an offset", 100, 511},
     };
     QStringList cards[] = {{}, {"--iso-only"}};
     for (const auto& options : cards) {

@@ -130,7 +130,9 @@ TEST_F(ConsoleBinary, ASettingsFileThatCannotBeReadStopsTheConsoleBeforeAnyDatab
         file.write(bytes);
     };
     write(home.filePath("unclosed.ini"), "[database\nurl=sqlite:/tmp/elsewhere.db\n");
-    write(home.filePath("binary.ini"), QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe\n", 14));
+    write(home.filePath("binary.ini"), QByteArray("\x7f"
+                                                  "ELF\x02\x01\x01\0\0\0\xff\xfe\n",
+                                                  14));
     struct Case {
         const char* name;
         QStringList arguments;
@@ -168,7 +170,8 @@ TEST_F(ConsoleBinary, ASettingsFileThatCannotBeReadStopsTheConsoleBeforeAnyDatab
 
 TEST_F(ConsoleBinary, OpenEmployeeSavesEveryPageOfTheForm) {
     const QString shot = home.filePath("employee.png");
-    const ProcessResult run = Start({"--module-dir", CONSOLE_TEST_GOOD_DIR, "--open-employee", "7", "--screenshot", shot});
+    const ProcessResult run =
+        Start({"--module-dir", CONSOLE_TEST_GOOD_DIR, "--open-employee", "7", "--screenshot", shot});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     for (const char* page : {"employee-GeneralTS.png", "employee-JobTS.png", "employee.png"}) {
         EXPECT_FALSE(QImage(home.filePath(page)).isNull()) << page;
@@ -199,8 +202,8 @@ TEST_F(ConsoleBinary, HelpNamesTheProgramInTheUsersLanguage) {
 }
 
 TEST_F(ConsoleBinary, AFailedServerLoginNeverShowsThePassword) {
-    const ProcessResult run =
-        Start({"--database", "mysql://ovt_nobody:S3cr3t-Pw@127.0.0.1:1/nothing", "--screenshot", home.filePath("x.png")});
+    const ProcessResult run = Start(
+        {"--database", "mysql://ovt_nobody:S3cr3t-Pw@127.0.0.1:1/nothing", "--screenshot", home.filePath("x.png")});
     EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains("ovt_nobody")) << run.errors.toStdString();
     EXPECT_FALSE(run.errors.contains("S3cr3t-Pw")) << run.errors.toStdString();
@@ -213,7 +216,8 @@ TEST_F(ConsoleBinary, OpensAServerDatabaseAndLogsTheServerLoginIn) {
     conn->Connect();
     hostdb::CreateSchema(*conn);
 
-    const ProcessResult run = Start({"--database", url, "--module-dir", CONSOLE_TEST_GOOD_DIR, "--screenshot", home.filePath("server.png")});
+    const ProcessResult run =
+        Start({"--database", url, "--module-dir", CONSOLE_TEST_GOOD_DIR, "--screenshot", home.filePath("server.png")});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     auto cursor = conn->OpenCursor("SELECT COUNT(*) FROM hostuser WHERE login = :login",
                                    {{"login", db::ConnectionSettings::parse(url).user}});

@@ -70,7 +70,8 @@ TEST_F(MainWindowTest, ShowsTheModuleInItsAreasWithItsCommands) {
 
     const QStringList log = *StandinLog();
     // Load (which logs the operator through the security module) comes before Show.
-    EXPECT_EQ(log.mid(0, 4), QStringList({"Load", "user ovt_window_user", "Show", "ShowNavigator"})) << log.join(", ").toStdString();
+    EXPECT_EQ(log.mid(0, 4), QStringList({"Load", "user ovt_window_user", "Show", "ShowNavigator"}))
+        << log.join(", ").toStdString();
     EXPECT_TRUE(log.contains("AddActn"));
 }
 

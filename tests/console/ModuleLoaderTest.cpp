@@ -128,10 +128,11 @@ TEST(ModuleLoader, RefusesACutOrForeignLibraryBeforeTheSystemLoaderMapsIt) {
         {"libcut_segment_table.so", bytes.left(sizeof header), "tabela segmenata"},
         {"libcut_in_a_segment.so", bytes.left(static_cast<qsizetype>(segmentsEnd / 2)), "segment"},
         {"libcut_section_table.so", bytes.left(static_cast<qsizetype>(segmentsEnd)), "tabela sekcija"},
-        {"libother_class.so", altered([](ElfW(Ehdr)& h) { h.e_ident[EI_CLASS] ^= ELFCLASS32 ^ ELFCLASS64; }), "-bitni"},
-        {"libother_machine.so", altered([](ElfW(Ehdr)& h) { h.e_machine = h.e_machine == EM_S390 ? EM_PPC : EM_S390; }),
-         "arhitekturu"},
-        {"libexecutable.so", altered([](ElfW(Ehdr)& h) { h.e_type = ET_EXEC; }), "nije deljena biblioteka"},
+        {"libother_class.so", altered([](ElfW(Ehdr) & h) { h.e_ident[EI_CLASS] ^= ELFCLASS32 ^ ELFCLASS64; }),
+         "-bitni"},
+        {"libother_machine.so",
+         altered([](ElfW(Ehdr) & h) { h.e_machine = h.e_machine == EM_S390 ? EM_PPC : EM_S390; }), "arhitekturu"},
+        {"libexecutable.so", altered([](ElfW(Ehdr) & h) { h.e_type = ET_EXEC; }), "nije deljena biblioteka"},
     };
     QTemporaryDir folder;
     ConsoleGuard guard;
@@ -177,6 +178,7 @@ TEST(ModuleLoader, LoadsTheGoodLibrariesOfAFolderAndReportsTheOthers) {
 TEST(ModuleLoader, AMissingModuleFolderLoadsNothingQuietly) {
     MessageRecorder boxes;
     ConsoleGuard guard;
-    EXPECT_EQ(guard.console->Loader().LoadFolder(QDir(ScratchDir()).filePath("no-such-folder"), guard.console.get()), 0);
+    EXPECT_EQ(guard.console->Loader().LoadFolder(QDir(ScratchDir()).filePath("no-such-folder"), guard.console.get()),
+              0);
     EXPECT_TRUE(boxes.Boxes().empty());
 }

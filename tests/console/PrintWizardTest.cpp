@@ -69,7 +69,8 @@ TEST(PrintWizard, WritesTheActiveGridAsShownToPdf) {
     grid->setRowHidden(2, true);
 
     const QString pdf = QDir(ScratchDir()).filePath("grid");
-    host::TScopedHook<host::TSaveDialogHook> save(host::SetSaveDialogHook, [&](const host::TSaveDialogRequest&) { return pdf; });
+    host::TScopedHook<host::TSaveDialogHook> save(host::SetSaveDialogHook,
+                                                  [&](const host::TSaveDialogRequest&) { return pdf; });
     // The wizard's window once RunModule has opened it: to PDF, then closed.
     ovintra::test::WhenModal([](QWidget* modal) {
         auto* form = qobject_cast<TPrintWizardForm*>(modal);
@@ -104,7 +105,8 @@ TEST(PrintWizard, PrintsEveryRowOfALongGridOnSeveralPages) {
     QStandardItemModel model(0, 2);
     model.setHorizontalHeaderLabels({"Broj", "Opis"});
     for (int i = 1; i <= 300; ++i)
-        model.appendRow({new QStandardItem(QString("R%1#").arg(i)), new QStandardItem("red broj " + QString::number(i))});
+        model.appendRow(
+            {new QStandardItem(QString("R%1#").arg(i)), new QStandardItem("red broj " + QString::number(i))});
     QTableView grid;
     grid.setModel(&model);
     TPrintWizardForm form(&grid, {"Dugačka lista", {}});
@@ -141,13 +143,34 @@ TEST(PrintWizard, AGridTooWideForPortraitIsPrintedLandscape) {
 // landscape every identity number, phone and account is printed whole.
 TEST(PrintWizard, TheListWithItsLongestValuesPrintsEveryValueWhole) {
     if (!HavePdfTools()) GTEST_SKIP() << "pdftotext is not installed";
-    const QStringList titles = {"Prezime", "Ime", "Šifra", "JMBG", "Radno stanje", "Adresa", "Mesto",
-                                "Telefon", "Račun", "Vrsta ugovora", "Zanimanje", "Organizaciona jedinica",
-                                "Organizaciona podjedinica", "Godine staža"};
-    const QStringList longest = {"Milovanović", "Aleksandra", "0001", "0101961723338", "Porodiljsko odsustvo",
-                                 "Bulevar oslobođenja 121", "Smederevska Palanka", "062/838-5718",
-                                 "185-0000098278819-08", "Neodređeno", "Referent za ljudske resurse",
-                                 "Ljudski resursi", "Kabinet direktora", "38"};
+    const QStringList titles = {"Prezime",
+                                "Ime",
+                                "Šifra",
+                                "JMBG",
+                                "Radno stanje",
+                                "Adresa",
+                                "Mesto",
+                                "Telefon",
+                                "Račun",
+                                "Vrsta ugovora",
+                                "Zanimanje",
+                                "Organizaciona jedinica",
+                                "Organizaciona podjedinica",
+                                "Godine staža"};
+    const QStringList longest = {"Milovanović",
+                                 "Aleksandra",
+                                 "0001",
+                                 "0101961723338",
+                                 "Porodiljsko odsustvo",
+                                 "Bulevar oslobođenja 121",
+                                 "Smederevska Palanka",
+                                 "062/838-5718",
+                                 "185-0000098278819-08",
+                                 "Neodređeno",
+                                 "Referent za ljudske resurse",
+                                 "Ljudski resursi",
+                                 "Kabinet direktora",
+                                 "38"};
     QStandardItemModel model(0, int(titles.size()));
     model.setHorizontalHeaderLabels(titles);
     for (int r = 0; r < 30; ++r) {

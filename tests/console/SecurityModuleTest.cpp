@@ -23,7 +23,9 @@ protected:
         auto conn = NewConnection();
         hostdb::CreateSchema(*conn);
     }
-    host::TIntfPtr<TSecurityModule> NewModule() { return host::MakeIntf<TSecurityModule>(db::TZConnection::fromUrl(url())); }
+    host::TIntfPtr<TSecurityModule> NewModule() {
+        return host::MakeIntf<TSecurityModule>(db::TZConnection::fromUrl(url()));
+    }
     std::int64_t UserRows(const QString& login) {
         auto conn = NewConnection();
         auto cursor = conn->OpenCursor("SELECT COUNT(*) FROM hostuser WHERE login = :login", {{"login", login}});
@@ -31,7 +33,8 @@ protected:
     }
     // The operator as the engine knows it: the OS user on SQLite, the server login on MySQL.
     QString ExpectedLogin() const {
-        return engine() == db::Engine::SQLite ? QStringLiteral("ovt_os_user") : db::ConnectionSettings::parse(url()).user;
+        return engine() == db::Engine::SQLite ? QStringLiteral("ovt_os_user")
+                                              : db::ConnectionSettings::parse(url()).user;
     }
 };
 

@@ -32,10 +32,10 @@ QStringList& Log() {
 }
 
 const char* const kRows[][4] = {
-    {"001", "Đorđe", "Petrović", "Beograd"},   {"002", "Ana", "Marić", "Novi Sad"},
-    {"003", "Željko", "Šarić", "Niš"},         {"004", "Milica", "Čolić", "Kragujevac"},
-    {"005", "Ćirilo", "Žunić", "Subotica"},    {"006", "Jelena", "Jovanović", "Pančevo"},
-    {"007", "Nikola", "Ilić", "Čačak"},        {"008", "Marija", "Nikolić", "Šabac"},
+    {"001", "Đorđe", "Petrović", "Beograd"}, {"002", "Ana", "Marić", "Novi Sad"},
+    {"003", "Željko", "Šarić", "Niš"},       {"004", "Milica", "Čolić", "Kragujevac"},
+    {"005", "Ćirilo", "Žunić", "Subotica"},  {"006", "Jelena", "Jovanović", "Pančevo"},
+    {"007", "Nikola", "Ilić", "Čačak"},      {"008", "Marija", "Nikolić", "Šabac"},
 };
 
 class TStandinViewer : public TCustomViewer {
@@ -109,7 +109,8 @@ protected:
 class TStandinSnapin : public TCustomSnapin, public IOptionsTab, public IEmployeeService {
 public:
     explicit TStandinSnapin(IConsole* console)
-        : TCustomSnapin(console), viewer_(MakeIntf<TStandinViewer>(console)),
+        : TCustomSnapin(console),
+          viewer_(MakeIntf<TStandinViewer>(console)),
           navigator_(MakeIntf<TStandinNavigator>(console)) {
         SetName("Probni modul");
         SetDescription("Modul za proveru konzole");

@@ -35,8 +35,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         conn = NewConnection();
         const QString tail = engine() == Engine::MySQL ? " ENGINE=InnoDB DEFAULT CHARSET cp1250" : "";
-        conn->ExecSQL("CREATE TABLE person (personid INTEGER PRIMARY KEY, lastname VARCHAR(30), kids SMALLINT)" +
-                      tail);
+        conn->ExecSQL("CREATE TABLE person (personid INTEGER PRIMARY KEY, lastname VARCHAR(30), kids SMALLINT)" + tail);
         conn->ExecSQL("INSERT INTO person VALUES (1, 'Petrović', 1)");
         query = std::make_unique<TZQuery>(conn.get());
         query->AddField<TLargeintField>("personid");
@@ -102,9 +101,14 @@ TEST_P(ControlErrorsTest, RefusedPostFromTheNavigatorIsShownUnlessSilentOrHandle
         bool ownHandler;
         QStringList shown;
     } cases[] = {
-        {"refused", [](TDataSet&) { throw ValidationError("Broj dece nije dozvoljen."); }, false,
+        {"refused",
+         [](TDataSet&) { throw ValidationError("Broj dece nije dozvoljen."); },
+         false,
          {"Broj dece nije dozvoljen."}},
-        {"empty message", [](TDataSet&) { throw std::runtime_error(" "); }, false, {host::HostText(host::CMN_UNKNOWN_ERR)}},
+        {"empty message",
+         [](TDataSet&) { throw std::runtime_error(" "); },
+         false,
+         {host::HostText(host::CMN_UNKNOWN_ERR)}},
         {"silent stop", [](TDataSet&) { throw host::EAbort(); }, false, {}},
         {"own handler", [](TDataSet&) { throw ValidationError("Broj dece nije dozvoljen."); }, true, {}},
     };
@@ -112,10 +116,9 @@ TEST_P(ControlErrorsTest, RefusedPostFromTheNavigatorIsShownUnlessSilentOrHandle
         SCOPED_TRACE(c.name);
         boxes.clear();
         QStringList own;
-        navigator->OnError = c.ownHandler ? TControlErrorHandler([&](QWidget*, const std::exception& e) {
-            own << ErrorText(e);
-        })
-                                          : TControlErrorHandler();
+        navigator->OnError = c.ownHandler
+                                 ? TControlErrorHandler([&](QWidget*, const std::exception& e) { own << ErrorText(e); })
+                                 : TControlErrorHandler();
         query->BeforePost = c.beforePost;
         Retype(kids, "3");
         navigator->BtnClick(TNavigateBtn::nbPost);

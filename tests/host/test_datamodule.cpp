@@ -209,10 +209,11 @@ TEST_P(DataModuleTest, FieldValuesAreAppendedInKeyOrderOrSorted) {
 TEST_P(DataModuleTest, PickListsAreKeptUntilRefreshed) {
     auto addEmployee = [&](db::TZConnection& c, const QVariant& city) {
         static int code = 0;
-        c.ExecSQL("INSERT INTO employee (code, firstname, lastname, contracttype, workingfromdate, workingtodate, "
-                  "startworkingdate, city) VALUES (:code, 'Ime', 'Prezime', 'Neodređeno', '2020-01-01', '2020-01-01', "
-                  "'2020-01-01', :city)",
-                  {{"code", QString::number(++code)}, {"city", city}});
+        c.ExecSQL(
+            "INSERT INTO employee (code, firstname, lastname, contracttype, workingfromdate, workingtodate, "
+            "startworkingdate, city) VALUES (:code, 'Ime', 'Prezime', 'Neodređeno', '2020-01-01', '2020-01-01', "
+            "'2020-01-01', :city)",
+            {{"code", QString::number(++code)}, {"city", city}});
     };
     for (const char* city : {"Beograd", "BEOGRAD", "Beograd ", "Niš", "Čačak", "Cacak", "", "   "})
         addEmployee(*conn, QString::fromUtf8(city));
@@ -259,13 +260,14 @@ TEST_P(DataModuleTest, TheTestsJudgeTextDatesAndMoney) {
         text.SetAsString(value);
         EXPECT_EQ(TestZeroLength(text), valid) << value;
     }
-    const std::pair<QDate, bool> dates[] = {{QDate(2024, 2, 29), true}, {QDate(1000, 1, 1), true},
-                                            {QDate(999, 12, 31), false}};
+    const std::pair<QDate, bool> dates[] = {
+        {QDate(2024, 2, 29), true}, {QDate(1000, 1, 1), true}, {QDate(999, 12, 31), false}};
     for (const auto& [value, valid] : dates) {
         date.SetAsDate(value);
         EXPECT_EQ(TestDate(date), valid) << value.toString(Qt::ISODate).toStdString();
     }
-    const std::pair<double, bool> amounts[] = {{1.0, true}, {0.0, false}, {-0.5, true}, {0.00004, false}, {0.0001, true}};
+    const std::pair<double, bool> amounts[] = {
+        {1.0, true}, {0.0, false}, {-0.5, true}, {0.00004, false}, {0.0001, true}};
     for (const auto& [value, valid] : amounts) {
         money.SetAsFloat(value);
         EXPECT_EQ(TestMoneyNoZero(money), valid) << value;
@@ -293,7 +295,8 @@ TEST_P(DataModuleTest, TheRequiredRuleTakesNullAndBlanksForNoValue) {
     int optionalTests = 0;
     const TValidator validator({
         FieldValidation(&value, true, TestZeroLength, "Polje '%s' je obavezno.", "Polje '%s' nije ispravno."),
-        FieldValidation(&ident, false, [&](db::TField&) { return ++optionalTests, true; }, "", ""),
+        FieldValidation(
+            &ident, false, [&](db::TField&) { return ++optionalTests, true; }, "", ""),
     });
     q.Open();
     for (const Row& r : rows) {

@@ -80,7 +80,8 @@ TEST_F(FormsTest, ClickingAColumnTitleSortsAndClickingAgainReverses) {
 
     QHeaderView* header = grid.horizontalHeader();
     auto clickTitle = [&] {
-        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     };
     clickTitle();

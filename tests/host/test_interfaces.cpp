@@ -29,18 +29,12 @@ TEST(GuidTest, ParsesTheTextFormsAndRefusesOthers) {
         bool valid;
     };
     const Case cases[] = {
-        {"{308DC058-773F-4EB7-A04E-6772C8A35D60}", true},
-        {"308DC058-773F-4EB7-A04E-6772C8A35D60", true},
-        {"{308dc058-773f-4eb7-a04e-6772c8a35d60}", true},
-        {"  {308DC058-773F-4EB7-A04E-6772C8A35D60}  ", true},
-        {"{308DC058-773F-4EB7-A04E-6772C8A35D60", false},
-        {"308DC058-773F-4EB7-A04E-6772C8A35D60}", false},
-        {"{308DC058-773F-4EB7-A04E6772C8A35D60-}", false},
-        {"{308DC058-773F-4EB7-A04E-6772C8A35D6G}", false},
-        {"{308DC058-773F-4EB7-A04E-6772C8A35D6}", false},
-        {"{308DC058-773F-4EB7-A04E-6772C8A35D600}", false},
-        {"{308DC058-773F-4EB7-A04E-6772C8A35DČ}", false},
-        {"", false},
+        {"{308DC058-773F-4EB7-A04E-6772C8A35D60}", true},  {"308DC058-773F-4EB7-A04E-6772C8A35D60", true},
+        {"{308dc058-773f-4eb7-a04e-6772c8a35d60}", true},  {"  {308DC058-773F-4EB7-A04E-6772C8A35D60}  ", true},
+        {"{308DC058-773F-4EB7-A04E-6772C8A35D60", false},  {"308DC058-773F-4EB7-A04E-6772C8A35D60}", false},
+        {"{308DC058-773F-4EB7-A04E6772C8A35D60-}", false}, {"{308DC058-773F-4EB7-A04E-6772C8A35D6G}", false},
+        {"{308DC058-773F-4EB7-A04E-6772C8A35D6}", false},  {"{308DC058-773F-4EB7-A04E-6772C8A35D600}", false},
+        {"{308DC058-773F-4EB7-A04E-6772C8A35DČ}", false},  {"", false},
     };
     for (const auto& c : cases) {
         const auto parsed = TGUID::FromString(QString::fromUtf8(c.text));
@@ -70,8 +64,8 @@ TEST(GuidTest, InterfacesCarryTheirPublishedIdentifiers) {
         {ISecurityModule::IID, "{3495C3AC-F17F-440C-8571-96AAA091CAF2}"},
     };
     for (const auto& [id, text] : ids) EXPECT_EQ(id.ToString(), text);
-    const TGUID all[] = {IInterface::IID, ISnapin::IID,          ISnapinFactory::IID,    IConsole::IID, IViewer::IID,
-                         INavigable::IID, IOptionsTab::IID,      IEmployeeService::IID, ISecurityModule::IID};
+    const TGUID all[] = {IInterface::IID, ISnapin::IID,     ISnapinFactory::IID,   IConsole::IID,       IViewer::IID,
+                         INavigable::IID, IOptionsTab::IID, IEmployeeService::IID, ISecurityModule::IID};
     for (std::size_t i = 0; i < std::size(all); ++i)
         for (std::size_t j = i + 1; j < std::size(all); ++j) EXPECT_NE(all[i], all[j]) << i << " " << j;
 }
@@ -81,8 +75,7 @@ TEST(GuidTest, InterfacesCarryTheirPublishedIdentifiers) {
 // Records its own destruction, and whether the subclass was still whole then.
 class TProbe : public TInterfacedObject, public IOptionsTab, public IEmployeeService {
 public:
-    explicit TProbe(int* destroyed, bool* wholeAtTeardown = nullptr)
-        : destroyed_(destroyed), whole_(wholeAtTeardown) {
+    explicit TProbe(int* destroyed, bool* wholeAtTeardown = nullptr) : destroyed_(destroyed), whole_(wholeAtTeardown) {
         // Handing `this` out and back during construction must not free it.
         TIntfPtr<IOptionsTab> self(this);
     }

@@ -68,8 +68,9 @@ TEST(PasswordHash, MatchesOnlyTheExactText) {
 
 TEST(PasswordHash, NoValueThatIsNotAHashMatches) {
     const QString hash = host::HashPassword("tajna");
-    for (const QString& stored : {QString(), QString(""), QString("tajna"), hash.left(hash.size() - 5),
-                                  QString("$argon2id$tajna"), hash + QString(200, 'x'), QString(hash).replace(0, 1, "š")}) {
+    for (const QString& stored :
+         {QString(), QString(""), QString("tajna"), hash.left(hash.size() - 5), QString("$argon2id$tajna"),
+          hash + QString(200, 'x'), QString(hash).replace(0, 1, "š")}) {
         SCOPED_TRACE(stored.toStdString());
         EXPECT_FALSE(host::PasswordMatches(stored, "tajna"));
     }

@@ -118,8 +118,8 @@ TEST_P(UpdateConflictsTest, DetailDialogOkAsksAndDoesWhatTheClerkChose) {
     struct Case {
         const char* name;
         TModalResult answer;
-        QString stored;          // in the database after OK
-        QString shown;           // what A's field holds after OK
+        QString stored;  // in the database after OK
+        QString shown;   // what A's field holds after OK
         bool closed;
         db::TDataSetState state;
     };

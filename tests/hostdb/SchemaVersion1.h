@@ -37,10 +37,11 @@ inline void CreateSchemaVersion1(db::TZConnection& conn) {
 // An employee row with only what the version-1 tables require.
 inline void InsertEmployee(db::TZConnection& conn, const QVariant& code, const QVariant& pid,
                            const QString& lastname = "Petrović") {
-    conn.ExecSQL("INSERT INTO employee (code, personalidentificator, firstname, lastname, contracttype, "
-                 "workingfromdate, workingtodate, startworkingdate) VALUES (:c, :p, 'Ana', :l, 'Neodređeno', :d, :d, "
-                 ":d)",
-                 {{"c", code}, {"p", pid}, {"l", lastname}, {"d", QDate(2020, 1, 1)}});
+    conn.ExecSQL(
+        "INSERT INTO employee (code, personalidentificator, firstname, lastname, contracttype, "
+        "workingfromdate, workingtodate, startworkingdate) VALUES (:c, :p, 'Ana', :l, 'Neodređeno', :d, :d, "
+        ":d)",
+        {{"c", code}, {"p", pid}, {"l", lastname}, {"d", QDate(2020, 1, 1)}});
 }
 
 }  // namespace ovintra::test

@@ -48,7 +48,8 @@ QByteArray fingerprint(db::TZConnection& conn) {
           "ORDER BY e.code, p.workingstartdate",
           "SELECT e.code, a.* FROM employeepreviousaveragevalue a JOIN employee e ON e.employeeid = a.employeeid "
           "ORDER BY e.code, a.year, a.month",
-          "SELECT e.code, c.* FROM employeecard c JOIN employee e ON e.employeeid = c.employeeid ORDER BY c.cardcode"}) {
+          "SELECT e.code, c.* FROM employeecard c JOIN employee e ON e.employeeid = c.employeeid ORDER BY "
+          "c.cardcode"}) {
         auto c = conn.OpenCursor(sql);
         while (c->next())
             for (int i = 0; i < c->columnCount(); ++i) {
@@ -89,7 +90,8 @@ TEST_P(DemoDataOnEngine, FillsEveryTableConsistently) {
               std::vector<QString>{"Zaposlen"});
     EXPECT_GE(count(*conn, "SELECT COUNT(DISTINCT zip) FROM zipcityframe"), 50);
     EXPECT_EQ(column(*conn, "SELECT city FROM zipcityframe WHERE zip = '11000'"), std::vector<QString>{"Beograd"});
-    EXPECT_EQ(column(*conn, "SELECT city FROM zipcityframe WHERE zip = '15000'"), std::vector<QString>{QString::fromUtf8("Šabac")});
+    EXPECT_EQ(column(*conn, "SELECT city FROM zipcityframe WHERE zip = '15000'"),
+              std::vector<QString>{QString::fromUtf8("Šabac")});
     EXPECT_GE(count(*conn, "SELECT COUNT(*) FROM employeetransportzone"), 3);
 
     // References resolve, every employee's state exists, active staff are still employed.

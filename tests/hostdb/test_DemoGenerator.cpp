@@ -157,9 +157,12 @@ TEST(DemoGenerator, DataLooksLikeASerbianStaff) {
     // Employers of previous periods: the related company, other employers and none.
     int related = 0, other = 0, none = 0;
     for (const PreviousWorking& w : g->previousWorking()) {
-        if (w.related) ++related;
-        else if (w.employer.isNull() || w.employer.toString().isEmpty()) ++none;
-        else ++other;
+        if (w.related)
+            ++related;
+        else if (w.employer.isNull() || w.employer.toString().isEmpty())
+            ++none;
+        else
+            ++other;
     }
     EXPECT_GT(related, 0);
     EXPECT_GT(other, 0);

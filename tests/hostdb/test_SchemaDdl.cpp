@@ -47,8 +47,9 @@ TEST(HostSchema, DdlDeclaresEveryColumnWithItsKindInBothDialects) {
             ASSERT_FALSE(create.isEmpty());
             QStringList lines = create.split('\n');
             // The virtual columns MySQL indexes derived values over come last; SELECT * does not show them.
-            lines.removeIf([](const QString& line) { return line.endsWith("VIRTUAL INVISIBLE,") ||
-                                                            line.endsWith("VIRTUAL INVISIBLE"); });
+            lines.removeIf([](const QString& line) {
+                return line.endsWith("VIRTUAL INVISIBLE,") || line.endsWith("VIRTUAL INVISIBLE");
+            });
             // Header, one line per column, closing line.
             ASSERT_EQ(lines.size(), static_cast<qsizetype>(design.columns.size() + 2));
             if (engine == db::Engine::MySQL) {
@@ -61,7 +62,7 @@ TEST(HostSchema, DdlDeclaresEveryColumnWithItsKindInBothDialects) {
                 EXPECT_TRUE(line.startsWith(QuoteName(c.name, engine) + ' ' + expectedType(c, engine)));
                 if (c.key) {
                     EXPECT_TRUE(line.contains(engine == db::Engine::MySQL ? "AUTO_INCREMENT PRIMARY KEY"
-                                                                         : "PRIMARY KEY AUTOINCREMENT"));
+                                                                          : "PRIMARY KEY AUTOINCREMENT"));
                 } else {
                     EXPECT_EQ(line.contains("NOT NULL"), c.required);
                 }
@@ -99,10 +100,10 @@ TEST(HostSchema, IndexesTheLookupAndReferenceColumns) {
         }();
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.table) + "." + c.column);
-            const QString pattern = QString("^CREATE %1INDEX \\S+ ON %2 \\(%3[,)]")
-                                        .arg(c.unique ? "UNIQUE " : "",
-                                             QRegularExpression::escape(QuoteName(c.table, engine)),
-                                             QRegularExpression::escape(QuoteName(c.column, engine)));
+            const QString pattern =
+                QString("^CREATE %1INDEX \\S+ ON %2 \\(%3[,)]")
+                    .arg(c.unique ? "UNIQUE " : "", QRegularExpression::escape(QuoteName(c.table, engine)),
+                         QRegularExpression::escape(QuoteName(c.column, engine)));
             EXPECT_EQ(ddl.filter(QRegularExpression(pattern)).size(), 1);
         }
     }

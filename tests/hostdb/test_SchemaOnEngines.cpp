@@ -45,10 +45,11 @@ std::vector<CatalogColumn> catalog(db::TZConnection& conn, const QString& table)
                                  {{"t", table}});
         while (c->next()) out.push_back({str(*c, 0), str(*c, 1), c->int64(2) != 0, c->int64(3) != 0, c->int64(3) != 0});
     } else {
-        auto c = conn.OpenCursor("SELECT column_name, column_type, is_nullable, column_key, extra "
-                                 "FROM information_schema.columns WHERE table_schema = DATABASE() "
-                                 "AND table_name = :t AND extra NOT LIKE '%INVISIBLE%' ORDER BY ordinal_position",
-                                 {{"t", table}});
+        auto c = conn.OpenCursor(
+            "SELECT column_name, column_type, is_nullable, column_key, extra "
+            "FROM information_schema.columns WHERE table_schema = DATABASE() "
+            "AND table_name = :t AND extra NOT LIKE '%INVISIBLE%' ORDER BY ordinal_position",
+            {{"t", table}});
         while (c->next())
             // MySQL shows a unique NOT NULL column of a table without key as PRI: only a generated key counts.
             out.push_back({str(*c, 0), str(*c, 1), str(*c, 2) == "NO",
@@ -105,8 +106,9 @@ TEST_P(SchemaOnEngine, CatalogueShowsEveryColumnWithItsKind) {
     EXPECT_EQ(std::set<QString>(tables.begin(), tables.end()), expectedTables);
 
     if (engine() == Engine::MySQL) {
-        EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() "
-                               "AND (engine <> 'InnoDB' OR table_collation NOT LIKE 'cp1250%')"),
+        EXPECT_EQ(count(*conn,
+                        "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() "
+                        "AND (engine <> 'InnoDB' OR table_collation NOT LIKE 'cp1250%')"),
                   0);
     }
 }
@@ -125,11 +127,16 @@ TEST_P(SchemaOnEngine, ConnectionReportsEachColumnsKindAndWidth) {
             SCOPED_TRACE(want.name.toStdString());
             EXPECT_EQ(have.name, want.name);
             db::ColumnType type = db::ColumnType::Integer;
-            if (want.kind == Kind::Text) type = db::ColumnType::Text;
-            else if (want.kind == Kind::Double) type = db::ColumnType::Double;
-            else if (want.kind == Kind::Date) type = db::ColumnType::Date;
-            else if (want.kind == Kind::Boolean) type = db::ColumnType::YesNo;
-            else if (want.kind == Kind::Blob) type = db::ColumnType::Blob;
+            if (want.kind == Kind::Text)
+                type = db::ColumnType::Text;
+            else if (want.kind == Kind::Double)
+                type = db::ColumnType::Double;
+            else if (want.kind == Kind::Date)
+                type = db::ColumnType::Date;
+            else if (want.kind == Kind::Boolean)
+                type = db::ColumnType::YesNo;
+            else if (want.kind == Kind::Blob)
+                type = db::ColumnType::Blob;
             EXPECT_EQ(static_cast<int>(have.type), static_cast<int>(type));
             if (type == db::ColumnType::Text) {
                 EXPECT_EQ(have.width, want.width);
@@ -174,13 +181,15 @@ TEST_P(SchemaOnEngine, NewEmployeeRowNeedsOnlyWhatTheModuleSets) {
     auto conn = NewConnection();
     CreateSchema(*conn);
     // The columns the module's new-record handler and the user's required entries fill.
-    conn->ExecSQL("INSERT INTO employee (active, code, coefficient, netcoefficient, maritalstatus, minsalary, employer, "
-                  "workingfromdate, workingtodate, workingstateid, contracttype, startworkingdate, firstname, lastname) "
-                  "VALUES ('Y', '001', 1, 1, 's', 'N', 'N', :d, :d, 1, :ct, :d, :fn, 'Petrović')",
-                  {{"d", QDate(2024, 3, 1)}, {"ct", QString::fromUtf8("Neodređeno")}, {"fn", QString::fromUtf8("Đorđe")}});
-    auto c = conn->OpenCursor("SELECT previousworkingyears, previousworkingmonths, previousworkingdays, "
-                              "arrangedsalaryvalue, arrangedpaymentvalue, averagesalaryvalue, sex, educationcode, "
-                              "firstname FROM employee");
+    conn->ExecSQL(
+        "INSERT INTO employee (active, code, coefficient, netcoefficient, maritalstatus, minsalary, employer, "
+        "workingfromdate, workingtodate, workingstateid, contracttype, startworkingdate, firstname, lastname) "
+        "VALUES ('Y', '001', 1, 1, 's', 'N', 'N', :d, :d, 1, :ct, :d, :fn, 'Petrović')",
+        {{"d", QDate(2024, 3, 1)}, {"ct", QString::fromUtf8("Neodređeno")}, {"fn", QString::fromUtf8("Đorđe")}});
+    auto c = conn->OpenCursor(
+        "SELECT previousworkingyears, previousworkingmonths, previousworkingdays, "
+        "arrangedsalaryvalue, arrangedpaymentvalue, averagesalaryvalue, sex, educationcode, "
+        "firstname FROM employee");
     ASSERT_TRUE(c->next());
     for (int i = 0; i < 6; ++i) {
         EXPECT_FALSE(c->isNull(i)) << i;
@@ -229,7 +238,8 @@ TEST_P(SchemaOnEngine, RefusesForeignOrOtherVersionDatabasesAndLeavesThemAlone) 
     };
     const Case cases[] = {
         {"foreign table", {"CREATE TABLE invoices (id INT, amount DOUBLE)", "INSERT INTO invoices VALUES (1, 9.5)"}},
-        {"one of ours without the marker", {"CREATE TABLE employee (employeeid INT)", "INSERT INTO employee VALUES (7)"}},
+        {"one of ours without the marker",
+         {"CREATE TABLE employee (employeeid INT)", "INSERT INTO employee VALUES (7)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,7 +268,6 @@ TEST_P(SchemaOnEngine, RefusesForeignOrOtherVersionDatabasesAndLeavesThemAlone) 
     EXPECT_EQ(UserTables(*conn).size(), HostTables().size());
 }
 
-
 // The code and the identity number are unique as the tables compare text:
 // case, the letters the collation folds and trailing blanks ignored; empty and
 // blank count as none. The same table of cases on both engines.
@@ -269,10 +278,21 @@ TEST_P(SchemaOnEngine, CodeAndIdentityNumberAreUniqueAsTheTablesCompare) {
         bool collides;
     };
     const Case cases[] = {
-        {"a01", "A01", true},        {"A01", "A01   ", true},    {"š1", "Š1", true},     {"đ-ž", "Đ-Ž ", true},
-        {"č1", "c1", false},         {"č1", "ć1", false},       {"á1", "A1", true},     {"1", " 1", false},
-        {"1", "1\t", false},         {"", "", false},           {"", "   ", false},     {nullptr, nullptr, false},
-        {"0101990710011", "0101990710011", true},              {"x y", "X Y", true},   {"x y", "xy", false},
+        {"a01", "A01", true},
+        {"A01", "A01   ", true},
+        {"š1", "Š1", true},
+        {"đ-ž", "Đ-Ž ", true},
+        {"č1", "c1", false},
+        {"č1", "ć1", false},
+        {"á1", "A1", true},
+        {"1", " 1", false},
+        {"1", "1\t", false},
+        {"", "", false},
+        {"", "   ", false},
+        {nullptr, nullptr, false},
+        {"0101990710011", "0101990710011", true},
+        {"x y", "X Y", true},
+        {"x y", "xy", false},
     };
     auto conn = NewConnection();
     CreateSchema(*conn);
@@ -283,8 +303,9 @@ TEST_P(SchemaOnEngine, CodeAndIdentityNumberAreUniqueAsTheTablesCompare) {
                          (c.added ? c.added : "NULL") + "'");
             conn->ExecSQL("DELETE FROM employee");
             const QString insert =
-                QString("INSERT INTO employee (%1, firstname, lastname, contracttype, workingfromdate, workingtodate, "
-                        "startworkingdate) VALUES (:v, 'Ana', 'Ilić', 'x', :d, :d, :d)")
+                QString(
+                    "INSERT INTO employee (%1, firstname, lastname, contracttype, workingfromdate, workingtodate, "
+                    "startworkingdate) VALUES (:v, 'Ana', 'Ilić', 'x', :d, :d, :d)")
                     .arg(column);
             conn->ExecSQL(insert, {{"v", value(c.stored)}, {"d", QDate(2020, 1, 1)}});
             if (c.collides) {
@@ -309,7 +330,8 @@ TEST(SqliteTextKey, EqualKeysExactlyWhereTheCollationIsEqual) {
     for (char32_t c = 0xA0; c < 0x2200; ++c)
         if (db::cp1250Weight(c) < 0x100) {
             const QString letter = QString::fromUcs4(&c, 1);
-            samples << letter << "x" + letter << letter + " " << "A" + letter;
+            samples << letter << "x" + letter << letter + " "
+                    << "A" + letter;
         }
     for (const QString& s : samples) conn->ExecSQL("INSERT INTO s (v) VALUES (:v)", {{"v", s}});
     const QString key = db::TextKeySql("a.v", 6, Engine::SQLite);
@@ -320,15 +342,15 @@ TEST(SqliteTextKey, EqualKeysExactlyWhereTheCollationIsEqual) {
     while (c->next()) {
         ++pairs;
         if (c->int64(2) != c->int64(3) && ++mismatches <= 5)
-            ADD_FAILURE() << "'" << str(*c, 0).toStdString() << "' vs '" << str(*c, 1).toStdString()
-                          << "': collation " << c->int64(2) << ", key " << c->int64(3);
+            ADD_FAILURE() << "'" << str(*c, 0).toStdString() << "' vs '" << str(*c, 1).toStdString() << "': collation "
+                          << c->int64(2) << ", key " << c->int64(3);
     }
     EXPECT_GT(pairs, 10000);
     EXPECT_EQ(mismatches, 0);
     // The program's own key of a typed value is the one SQLite computes.
     for (const QString& s : samples) {
-        auto k = conn->OpenCursor("SELECT " + db::TextKeySql("v", 6, Engine::SQLite) + " FROM s WHERE v = :v",
-                                  {{"v", s}});
+        auto k =
+            conn->OpenCursor("SELECT " + db::TextKeySql("v", 6, Engine::SQLite) + " FROM s WHERE v = :v", {{"v", s}});
         ASSERT_TRUE(k->next());
         const QString mine = db::cp1250Key(s);
         EXPECT_EQ(k->isNull(0), mine.isNull()) << s.toStdString();
@@ -347,9 +369,10 @@ TEST(SqliteTextKey, TheStockClientWritesTheFileAndMeetsTheSameRule) {
         auto conn = db::TZConnection::fromUrl(url);
         conn->Connect();
         CreateSchema(*conn);
-        conn->ExecSQL("INSERT INTO employee (code, firstname, lastname, contracttype, workingfromdate, workingtodate, "
-                      "startworkingdate) VALUES (:c, 'Ana', 'Ilić', 'x', '2020-01-01', '2020-01-01', '2020-01-01')",
-                      {{"c", QString::fromUtf8("šA1")}});
+        conn->ExecSQL(
+            "INSERT INTO employee (code, firstname, lastname, contracttype, workingfromdate, workingtodate, "
+            "startworkingdate) VALUES (:c, 'Ana', 'Ilić', 'x', '2020-01-01', '2020-01-01', '2020-01-01')",
+            {{"c", QString::fromUtf8("šA1")}});
     }
     const auto client = [&](const QString& sql) {
         QProcess p;
@@ -358,9 +381,10 @@ TEST(SqliteTextKey, TheStockClientWritesTheFileAndMeetsTheSameRule) {
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     };
     if (client("SELECT 1") != 0) GTEST_SKIP() << "no sqlite3 client here";
-    const QString insert = "INSERT INTO employee (code, firstname, lastname, contracttype, workingfromdate, "
-                           "workingtodate, startworkingdate) VALUES ('%1', 'Ana', 'Ilić', 'x', '2020-01-01', "
-                           "'2020-01-01', '2020-01-01')";
+    const QString insert =
+        "INSERT INTO employee (code, firstname, lastname, contracttype, workingfromdate, "
+        "workingtodate, startworkingdate) VALUES ('%1', 'Ana', 'Ilić', 'x', '2020-01-01', "
+        "'2020-01-01', '2020-01-01')";
     EXPECT_EQ(client(insert.arg("B2")), 0);
     EXPECT_NE(client(insert.arg(QString::fromUtf8("ŠA1 "))), 0);
     EXPECT_EQ(client("PRAGMA integrity_check"), 0);

@@ -43,7 +43,8 @@ QStringList catalogue(db::TZConnection& conn) {
     };
     if (conn.engine() == Engine::SQLite) {
         all("SELECT m.name, p.cid, p.name, p.type, p.\"notnull\", p.dflt_value, p.pk FROM sqlite_master AS m, "
-            "pragma_table_info(m.name) AS p WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' ORDER BY m.name, p.cid");
+            "pragma_table_info(m.name) AS p WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' ORDER BY m.name, "
+            "p.cid");
         all("SELECT tbl_name, name, sql FROM sqlite_master WHERE type = 'index' ORDER BY tbl_name, name");
     } else {
         all("SELECT table_name, column_name, column_type, is_nullable, column_default, extra, generation_expression, "

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#define OVINTRA_REQUIRE_OR_SKIP(available, required, what)                                      \
-    do {                                                                                        \
-        if (!(available)) {                                                                     \
-            if (required) FAIL() << what << " is required here but is not available";         \
-            GTEST_SKIP() << "no " << what << " here";                                           \
-        }                                                                                       \
+#define OVINTRA_REQUIRE_OR_SKIP(available, required, what)                            \
+    do {                                                                              \
+        if (!(available)) {                                                           \
+            if (required) FAIL() << what << " is required here but is not available"; \
+            GTEST_SKIP() << "no " << what << " here";                                 \
+        }                                                                             \
     } while (0)

@@ -20,9 +20,7 @@ QTemporaryDir& scratch() {
 
 }  // namespace
 
-bool EngineAvailable(db::Engine engine) {
-    return engine == db::Engine::SQLite || !mysqlServerUrl().isEmpty();
-}
+bool EngineAvailable(db::Engine engine) { return engine == db::Engine::SQLite || !mysqlServerUrl().isEmpty(); }
 
 bool EngineRequired(db::Engine engine) {
     return engine == db::Engine::SQLite || qEnvironmentVariableIsSet("OVINTRA_REQUIRE_MYSQL");

@@ -46,17 +46,16 @@ std::string EngineParamName(const ::testing::TestParamInfo<db::Engine>& info);
 }  // namespace ovintra::test
 
 // Skips the test without the engine, or fails it where the engine is required.
-#define OVINTRA_REQUIRE_ENGINE(engine)                                                                   \
+#define OVINTRA_REQUIRE_ENGINE(engine)                                                                         \
     OVINTRA_REQUIRE_OR_SKIP(::ovintra::test::EngineAvailable(engine), ::ovintra::test::EngineRequired(engine), \
                             ::ovintra::test::EngineName(engine))
 
 // For a body that does not depend on the engine (a window's layout): SQLite only.
-#define OVINTRA_INSTANTIATE_SQLITE(Suite)                                                                   \
+#define OVINTRA_INSTANTIATE_SQLITE(Suite)                                                      \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(::ovintra::db::Engine::SQLite), \
                              ::ovintra::test::EngineParamName)
 
-#define OVINTRA_INSTANTIATE_ENGINES(Suite)                                              \
-    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                            \
-                             ::testing::Values(::ovintra::db::Engine::SQLite,           \
-                                               ::ovintra::db::Engine::MySQL),           \
+#define OVINTRA_INSTANTIATE_ENGINES(Suite)                                                                   \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                                 \
+                             ::testing::Values(::ovintra::db::Engine::SQLite, ::ovintra::db::Engine::MySQL), \
                              ::ovintra::test::EngineParamName)

@@ -47,8 +47,7 @@ const char kWidestCodesMysql[] =
     "SELECT code_length AS codelen, code FROM employee WHERE code_length <= 4 "
     "ORDER BY code_length DESC, code DESC LIMIT 1";
 const char kEmployeeCount[] = "SELECT COUNT(employeeid) AS empcount FROM employee ORDER BY code DESC";
-const char kZoneKeys[] =
-    "SELECT employeetransportzoneid FROM employeetransportzone ORDER BY employeetransportzoneid";
+const char kZoneKeys[] = "SELECT employeetransportzoneid FROM employeetransportzone ORDER BY employeetransportzoneid";
 
 QString Latin(const char* text) { return QString::fromLatin1(text); }
 
@@ -189,9 +188,12 @@ void THResourcesDM::CreateFields() {
     EmployeeZQaccount = &DefineString(EmployeeZQ, "account", 50, false, "Račun u banci");
     EmployeeZQbankname = &DefineString(EmployeeZQ, "bankname", 30, false, "Banka");
     EmployeeZQemployer = &Define<db::TBooleanField>(EmployeeZQ, "employer", true, "Poslodavac");
-    EmployeeZQpreviousworkingyears = &Define<db::TSmallintField>(EmployeeZQ, "previousworkingyears", true, "Pret. godine staža");
-    EmployeeZQpreviousworkingmonths = &Define<db::TSmallintField>(EmployeeZQ, "previousworkingmonths", true, "Pret. meseci staža");
-    EmployeeZQpreviousworkingdays = &Define<db::TSmallintField>(EmployeeZQ, "previousworkingdays", true, "Pret. dani staža");
+    EmployeeZQpreviousworkingyears =
+        &Define<db::TSmallintField>(EmployeeZQ, "previousworkingyears", true, "Pret. godine staža");
+    EmployeeZQpreviousworkingmonths =
+        &Define<db::TSmallintField>(EmployeeZQ, "previousworkingmonths", true, "Pret. meseci staža");
+    EmployeeZQpreviousworkingdays =
+        &Define<db::TSmallintField>(EmployeeZQ, "previousworkingdays", true, "Pret. dani staža");
     EmployeeZQcommunity = &DefineString(EmployeeZQ, "community", 50, false, "Opština");
     EmployeeZQpersonalidentificator = &DefineString(EmployeeZQ, "personalidentificator", 20, false, "JMBG");
     EmployeeZQorganizationunit = &DefineString(EmployeeZQ, "organizationunit", 30, false, "Organizaciona jed.");
@@ -206,8 +208,10 @@ void THResourcesDM::CreateFields() {
     EmployeeZQaveragesalaryvalue = &DefineFloat(EmployeeZQ, "averagesalaryvalue", true, "Prosečna zarada", "0.00");
     EmployeeZQofficepaymentcode = &DefineString(EmployeeZQ, "officepaymentcode", 30, false, "Poziv na broj poslovnice");
     EmployeeZQvoluntarypensionname = &DefineString(EmployeeZQ, "voluntarypensionname", 50, false, "Naziv dobr. pen.");
-    EmployeeZQvoluntarypensionbankaccount = &DefineString(EmployeeZQ, "voluntarypensionbankaccount", 50, false, "Dobr. pen. račun u banci");
-    EmployeeZQvoluntarypensionpaymentcode = &DefineString(EmployeeZQ, "voluntarypensionpaymentcode", 30, false, "Dobr. pen. poziv na broj");
+    EmployeeZQvoluntarypensionbankaccount =
+        &DefineString(EmployeeZQ, "voluntarypensionbankaccount", 50, false, "Dobr. pen. račun u banci");
+    EmployeeZQvoluntarypensionpaymentcode =
+        &DefineString(EmployeeZQ, "voluntarypensionpaymentcode", 30, false, "Dobr. pen. poziv na broj");
     EmployeeZQsex = &DefineString(EmployeeZQ, "sex", 1, true, "Pol");
     EmployeeZQcitizenship = &DefineString(EmployeeZQ, "citizenship", 20, false, "Državljanstvo");
     EmployeeZQeducationcode = &DefineString(EmployeeZQ, "educationcode", 10, true, "Šifra stručne spreme");
@@ -222,12 +226,14 @@ void THResourcesDM::CreateFields() {
     EmployeeZQcontactperson = &DefineString(EmployeeZQ, "contactperson", 50, false, "Kontakt osoba");
     EmployeeZQcontactrelationship = &DefineString(EmployeeZQ, "contactrelationship", 30, false, "Kontakt odnos");
     EmployeeZQcontactphone = &DefineString(EmployeeZQ, "contactphone", 50, false, "Kontakt telefon");
-    EmployeeZQbankdetailchangedate = &Define<db::TDateField>(EmployeeZQ, "bankdetailchangedate", false, "Datum promene");
+    EmployeeZQbankdetailchangedate =
+        &Define<db::TDateField>(EmployeeZQ, "bankdetailchangedate", false, "Datum promene");
     EmployeeZQbankdetailchangeuserid = &Define<db::TLargeintField>(EmployeeZQ, "bankdetailchangeuserid", false, "");
     EmployeeZQnamedetailchangedate = &Define<db::TDateField>(EmployeeZQ, "namedetailchangedate", false, "");
     EmployeeZQnamedetailchangeuserid = &Define<db::TLargeintField>(EmployeeZQ, "namedetailchangeuserid", false, "");
     EmployeeZQcontactdetailchangedate = &Define<db::TDateField>(EmployeeZQ, "contactdetailchangedate", false, "");
-    EmployeeZQcontactdetailchangeuserid = &Define<db::TLargeintField>(EmployeeZQ, "contactdetailchangeuserid", false, "");
+    EmployeeZQcontactdetailchangeuserid =
+        &Define<db::TLargeintField>(EmployeeZQ, "contactdetailchangeuserid", false, "");
     EmployeeZQschoolname = &DefineString(EmployeeZQ, "schoolname", 50, false, "Naziv škole");
     EmployeeZQeducationalprofile = &DefineString(EmployeeZQ, "educationalprofile", 50, false, "Obrazovni profil");
     EmployeeZQgraduationdate = &Define<db::TDateField>(EmployeeZQ, "graduationdate", false, "Datum diplomiranja");
@@ -239,26 +245,41 @@ void THResourcesDM::CreateFields() {
     WorkingStateZQcode = &DefineString(WorkingStateZQ, "code", 2, true, "");
     WorkingStateZQdescription = &DefineString(WorkingStateZQ, "description", 50, true, "");
     // EmployeePreviousWorkingZQ
-    EmployeePreviousWorkingZQemployeepreviousworkingid = &Define<db::TLargeintField>(EmployeePreviousWorkingZQ, "employeepreviousworkingid", false, "");
-    EmployeePreviousWorkingZQemployeeid = &Define<db::TLargeintField>(EmployeePreviousWorkingZQ, "employeeid", true, "");
+    EmployeePreviousWorkingZQemployeepreviousworkingid =
+        &Define<db::TLargeintField>(EmployeePreviousWorkingZQ, "employeepreviousworkingid", false, "");
+    EmployeePreviousWorkingZQemployeeid =
+        &Define<db::TLargeintField>(EmployeePreviousWorkingZQ, "employeeid", true, "");
     EmployeePreviousWorkingZQemployer = &DefineString(EmployeePreviousWorkingZQ, "employer", 100, false, "Poslodavac");
-    EmployeePreviousWorkingZQworkingstartdate = &Define<db::TDateField>(EmployeePreviousWorkingZQ, "workingstartdate", true, "Početni datum");
-    EmployeePreviousWorkingZQworkingenddate = &Define<db::TDateField>(EmployeePreviousWorkingZQ, "workingenddate", true, "Krajnji datum");
-    EmployeePreviousWorkingZQrelatedcompany = &Define<db::TBooleanField>(EmployeePreviousWorkingZQ, "relatedcompany", true, "Povezano lice");
-    EmployeePreviousWorkingZQcontribution4 = &Define<db::TBooleanField>(EmployeePreviousWorkingZQ, "contribution4", true, "Uveć. radni staž");
-    EmployeePreviousWorkingZQcontribution4months = &Define<db::TSmallintField>(EmployeePreviousWorkingZQ, "contribution4months", false, "Uveć. meseci");
+    EmployeePreviousWorkingZQworkingstartdate =
+        &Define<db::TDateField>(EmployeePreviousWorkingZQ, "workingstartdate", true, "Početni datum");
+    EmployeePreviousWorkingZQworkingenddate =
+        &Define<db::TDateField>(EmployeePreviousWorkingZQ, "workingenddate", true, "Krajnji datum");
+    EmployeePreviousWorkingZQrelatedcompany =
+        &Define<db::TBooleanField>(EmployeePreviousWorkingZQ, "relatedcompany", true, "Povezano lice");
+    EmployeePreviousWorkingZQcontribution4 =
+        &Define<db::TBooleanField>(EmployeePreviousWorkingZQ, "contribution4", true, "Uveć. radni staž");
+    EmployeePreviousWorkingZQcontribution4months =
+        &Define<db::TSmallintField>(EmployeePreviousWorkingZQ, "contribution4months", false, "Uveć. meseci");
     // EmployeeTransportZoneZQ
-    EmployeeTransportZoneZQemployeetransportzoneid = &Define<db::TLargeintField>(EmployeeTransportZoneZQ, "employeetransportzoneid", false, "");
+    EmployeeTransportZoneZQemployeetransportzoneid =
+        &Define<db::TLargeintField>(EmployeeTransportZoneZQ, "employeetransportzoneid", false, "");
     EmployeeTransportZoneZQname = &DefineString(EmployeeTransportZoneZQ, "name", 50, true, "Ime");
     EmployeeTransportZoneZQprice = &DefineFloat(EmployeeTransportZoneZQ, "price", true, "Cena", "0.00");
     // EmployeePreviousAverageValueZQ
-    EmployeePreviousAverageValueZQemployeepreviousaveragevalueid = &Define<db::TLargeintField>(EmployeePreviousAverageValueZQ, "employeepreviousaveragevalueid", false, "");
-    EmployeePreviousAverageValueZQemployeeid = &Define<db::TLargeintField>(EmployeePreviousAverageValueZQ, "employeeid", true, "");
-    EmployeePreviousAverageValueZQyear = &Define<db::TSmallintField>(EmployeePreviousAverageValueZQ, "year", true, "Godina");
-    EmployeePreviousAverageValueZQmonth = &Define<db::TSmallintField>(EmployeePreviousAverageValueZQ, "month", true, "Mesec");
-    EmployeePreviousAverageValueZQworkinghours = &Define<db::TSmallintField>(EmployeePreviousAverageValueZQ, "workinghours", true, "Radni sati");
-    EmployeePreviousAverageValueZQworkingvalue = &DefineFloat(EmployeePreviousAverageValueZQ, "workingvalue", true, "Vrednost rada", "0.00");
-    EmployeePreviousAverageValueZQworkinghourprice = &DefineFloat(EmployeePreviousAverageValueZQ, "workinghourprice", true, "Cena radnog sata", "0.00");
+    EmployeePreviousAverageValueZQemployeepreviousaveragevalueid =
+        &Define<db::TLargeintField>(EmployeePreviousAverageValueZQ, "employeepreviousaveragevalueid", false, "");
+    EmployeePreviousAverageValueZQemployeeid =
+        &Define<db::TLargeintField>(EmployeePreviousAverageValueZQ, "employeeid", true, "");
+    EmployeePreviousAverageValueZQyear =
+        &Define<db::TSmallintField>(EmployeePreviousAverageValueZQ, "year", true, "Godina");
+    EmployeePreviousAverageValueZQmonth =
+        &Define<db::TSmallintField>(EmployeePreviousAverageValueZQ, "month", true, "Mesec");
+    EmployeePreviousAverageValueZQworkinghours =
+        &Define<db::TSmallintField>(EmployeePreviousAverageValueZQ, "workinghours", true, "Radni sati");
+    EmployeePreviousAverageValueZQworkingvalue =
+        &DefineFloat(EmployeePreviousAverageValueZQ, "workingvalue", true, "Vrednost rada", "0.00");
+    EmployeePreviousAverageValueZQworkinghourprice =
+        &DefineFloat(EmployeePreviousAverageValueZQ, "workinghourprice", true, "Cena radnog sata", "0.00");
     // ZipCityFrameZQ
     ZipCityFrameZQzipcityframeid = &Define<db::TLargeintField>(ZipCityFrameZQ, "zipcityframeid", false, "");
     ZipCityFrameZQcity = &DefineString(ZipCityFrameZQ, "city", 50, false, "");
@@ -397,8 +418,9 @@ bool THResourcesDM::TestEmployeeCode(db::TField& field) {
 }
 
 QString THResourcesDM::NoFreeCodeMessage() {
-    return QStringLiteral("Novi zaposleni nije upisan: drugi korisnici u isto vreme dodaju zaposlene, pa slobodan kod "
-                          "nije dobijen ni posle %1 pokušaja. Pokušajte ponovo.")
+    return QStringLiteral(
+               "Novi zaposleni nije upisan: drugi korisnici u isto vreme dodaju zaposlene, pa slobodan kod "
+               "nije dobijen ni posle %1 pokušaja. Pokušajte ponovo.")
         .arg(kNewCodeAttempts);
 }
 
@@ -411,11 +433,11 @@ db::TDataAction THResourcesDM::EmployeeZQPostError(db::TDataSet& dataSet, const 
     const QString codeHolder = EmployeeHolding(conn, QStringLiteral("code"), *EmployeeZQcode, 0);
     if (!codeHolder.isEmpty() && !FGeneratedCode.isEmpty() && code == FGeneratedCode) {
         const QString next = GetNewEmployeeCode();
-        if (++FCodeRetries > kNewCodeAttempts || next == code)
-            throw db::ValidationError(NoFreeCodeMessage());
+        if (++FCodeRetries > kNewCodeAttempts || next == code) throw db::ValidationError(NoFreeCodeMessage());
         // Clerks who collided all computed the same next code; a short pause of a
         // different length for each lets one of them store it before the others look again.
-        std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(1, 11) * FCodeRetries));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(QRandomGenerator::global()->bounded(1, 11) * FCodeRetries));
         FGeneratedCode = GetNewEmployeeCode();
         EmployeeZQcode->SetAsString(FGeneratedCode);
         return db::TDataAction::daRetry;
@@ -526,8 +548,7 @@ void THResourcesDM::EmployeePreviousAverageValueZQworkinghoursChange(db::TField&
     const auto release = qScopeGuard([this] { FAverageValueUpdating = false; });
     const int hours = IntegerOrZero(*EmployeePreviousAverageValueZQworkinghours);
     const long double value = FloatOrZero(*EmployeePreviousAverageValueZQworkingvalue);
-    EmployeePreviousAverageValueZQworkinghourprice->SetAsFloat(
-        static_cast<double>(hours <= 0 ? value : value / hours));
+    EmployeePreviousAverageValueZQworkinghourprice->SetAsFloat(static_cast<double>(hours <= 0 ? value : value / hours));
 }
 
 void THResourcesDM::EmployeePreviousAverageValueZQworkinghourpriceChange(db::TField&) {
@@ -545,8 +566,7 @@ QString THResourcesDM::GetNewEmployeeCode() {
     db::RequireConnection(ZConnection());
     db::TZConnection& conn = *ZConnection();
     // Without a code of 1 to 4 characters the width is 3, and no code of that width exists.
-    auto codes =
-        conn.OpenCursor(Latin(conn.engine() == db::Engine::MySQL ? kWidestCodesMysql : kWidestCodesSqlite));
+    auto codes = conn.OpenCursor(Latin(conn.engine() == db::Engine::MySQL ? kWidestCodesMysql : kWidestCodesSqlite));
     if (!codes->next() || codes->isNull(0) || codes->int64(0) <= 0) return FirstCode(3);
     const int width = static_cast<int>(codes->int64(0));
     double greatest = 0;

@@ -31,8 +31,9 @@ db::TZConnection* Connection() { return HResourcesDM ? HResourcesDM->ZConnection
 bool UsablePath(const QString& path) { return path.isEmpty() || QFileInfo(path).isAbsolute(); }
 
 QString PathText(const QString& path) {
-    return QStringLiteral("SC Dll datoteka „%1“ nije zadata punom putanjom (od korena, npr. /usr/lib/...): "
-                          "takva biblioteka se ne učitava.")
+    return QStringLiteral(
+               "SC Dll datoteka „%1“ nije zadata punom putanjom (od korena, npr. /usr/lib/...): "
+               "takva biblioteka se ne učitava.")
         .arg(path);
 }
 

@@ -40,25 +40,25 @@ enum class TDetailRole {
 };
 
 namespace detail_mark {
-inline constexpr unsigned Required = 1u << 0;  // the label ends in '*'
-inline constexpr unsigned NewRow = 1u << 1;    // starts a row of the grid
+inline constexpr unsigned Required = 1u << 0;    // the label ends in '*'
+inline constexpr unsigned NewRow = 1u << 1;      // starts a row of the grid
 inline constexpr unsigned LineBefore = 1u << 2;  // a line across the grid comes first
-inline constexpr unsigned SameCell = 1u << 3;  // shares the cell of the entry before it (check boxes)
+inline constexpr unsigned SameCell = 1u << 3;    // shares the cell of the entry before it (check boxes)
 }  // namespace detail_mark
 
 // Where the form keeps the control; the type names the kind of control made for the entry. A plain
 // QComboBox is a selector of keys, a plain QLineEdit a read-only text the form fills itself.
 using TDetailControl =
-    std::variant<widgets::TDBEdit* THResourcesDetailForm::*, widgets::TDBComboBox* THResourcesDetailForm::*,
-                 widgets::TDBCheckBox* THResourcesDetailForm::*, QComboBox* THResourcesDetailForm::*,
-                 QLineEdit* THResourcesDetailForm::*, QPushButton* THResourcesDetailForm::*>;
+    std::variant<widgets::TDBEdit * THResourcesDetailForm::*, widgets::TDBComboBox * THResourcesDetailForm::*,
+                 widgets::TDBCheckBox * THResourcesDetailForm::*, QComboBox * THResourcesDetailForm::*,
+                 QLineEdit * THResourcesDetailForm::*, QPushButton * THResourcesDetailForm::*>;
 
 using TDetailHandler = void (THResourcesDetailForm::*)();
 
 // The "..." beside an entry.
 struct TDetailPicker {
     const char* name = nullptr;
-    QPushButton* THResourcesDetailForm::* control = nullptr;
+    QPushButton* THResourcesDetailForm::*control = nullptr;
     TDetailHandler click = nullptr;
 };
 

@@ -20,13 +20,18 @@ namespace ovintra::hresources {
 namespace {
 
 const char kRead[] =
-    "SELECT binarydataid,data FROM binarydata WHERE datatype = 'im' AND externalid = %1 AND externaltable = 'employee' ";
-const char kInsert[] = "INSERT INTO binarydata (externalid,externaltable,datatype,data) VALUES (%1,'%2','%3',:ThePicture)";
-const char kUpdate[] = "UPDATE binarydata SET data = :ThePicture WHERE externaltable = 'employee' AND externalid = %1 AND datatype = 'im'";
-const char kDelete[] = "DELETE FROM binarydata WHERE externaltable = 'employee' AND externalid = %1 AND datatype = 'im'";
+    "SELECT binarydataid,data FROM binarydata WHERE datatype = 'im' AND externalid = %1 AND externaltable = "
+    "'employee' ";
+const char kInsert[] =
+    "INSERT INTO binarydata (externalid,externaltable,datatype,data) VALUES (%1,'%2','%3',:ThePicture)";
+const char kUpdate[] =
+    "UPDATE binarydata SET data = :ThePicture WHERE externaltable = 'employee' AND externalid = %1 AND datatype = 'im'";
+const char kDelete[] =
+    "DELETE FROM binarydata WHERE externaltable = 'employee' AND externalid = %1 AND datatype = 'im'";
 
 [[noreturn]] void Refuse(const QString& path, const QString& why) {
-    throw db::ValidationError(QStringLiteral("Slika „%1“ ne može da se učita: %2.").arg(QFileInfo(path).fileName(), why));
+    throw db::ValidationError(
+        QStringLiteral("Slika „%1“ ne može da se učita: %2.").arg(QFileInfo(path).fileName(), why));
 }
 
 // Qt's JPEG reader fills a cut-off scan with grey and reports success, so a
@@ -136,7 +141,8 @@ TStoredPhoto ReadEmployeePhoto(db::TZConnection& connection, int employeeId) {
 
 int InsertEmployeePhoto(db::TZConnection& connection, int employeeId, const QByteArray& jpeg) {
     ExecPicture(connection,
-                QString::fromLatin1(kInsert).arg(employeeId).arg(QStringLiteral("employee"), QStringLiteral("im")), jpeg);
+                QString::fromLatin1(kInsert).arg(employeeId).arg(QStringLiteral("employee"), QStringLiteral("im")),
+                jpeg);
     return static_cast<int>(connection.GetLastInsertID());
 }
 

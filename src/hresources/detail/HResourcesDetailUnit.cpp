@@ -417,14 +417,9 @@ bool THResourcesDetailForm::FormCloseQuery() {
     db::TZQuery& employee = *DM().EmployeeZQ;
     if (!Editing(employee)) return true;
     switch (host::AskSaveChanges()) {
-    case host::TModalResult::Yes:
-        employee.Post();
-        return true;
-    case host::TModalResult::No:
-        employee.Cancel();
-        return true;
-    default:
-        return false;
+    case host::TModalResult::Yes: employee.Post(); return true;
+    case host::TModalResult::No: employee.Cancel(); return true;
+    default: return false;
     }
 }
 
@@ -482,7 +477,8 @@ void THResourcesDetailForm::TransportZoneCBChange() {
     db::TZQuery& employee = *dm.EmployeeZQ;
     if (employee.State() == TDataSetState::dsBrowse) employee.Edit();
     if (found)
-        dm.EmployeeZQemployeetransportzoneid->SetAsInteger(dm.EmployeeTransportZoneZQemployeetransportzoneid->AsInteger());
+        dm.EmployeeZQemployeetransportzoneid->SetAsInteger(
+            dm.EmployeeTransportZoneZQemployeetransportzoneid->AsInteger());
     else
         dm.EmployeeZQemployeetransportzoneid->Clear();
 }

@@ -94,9 +94,7 @@ void TListEditorForm::ApplicationEventsMessage(QObject* receiver, QEvent* event,
     if (TranslateMouseWheel(receiver, event, applicationEvents_->Wheel())) handled = true;
 }
 
-void TListEditorForm::PrintActnExecute() {
-    PrintThroughConsole(grid_, EmployeePrintParams(DM(), windowTitle()));
-}
+void TListEditorForm::PrintActnExecute() { PrintThroughConsole(grid_, EmployeePrintParams(DM(), windowTitle())); }
 
 void TListEditorForm::CloseButtonClick() { close(); }
 

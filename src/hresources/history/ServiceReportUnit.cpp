@@ -22,8 +22,15 @@ namespace ovintra::hresources {
 namespace {
 
 const QString kCaption = QStringLiteral("Radni staž zaposlenih");
-const char* const kTitles[] = {"Kod", "Prezime", "Ime", "Godine kod poslodavca", "Meseci kod poslodavca",
-                               "Dani kod poslodavca", "Ukupno godina", "Ukupno meseci", "Ukupno dana"};
+const char* const kTitles[] = {"Kod",
+                               "Prezime",
+                               "Ime",
+                               "Godine kod poslodavca",
+                               "Meseci kod poslodavca",
+                               "Dani kod poslodavca",
+                               "Ukupno godina",
+                               "Ukupno meseci",
+                               "Ukupno dana"};
 constexpr int kColumns = static_cast<int>(std::size(kTitles));
 const QString kMomentFormat = QStringLiteral("dd.MM.yyyy HH:mm");
 
@@ -140,8 +147,8 @@ TServiceReportForm::TServiceReportForm(QWidget* owner) : QDialog(owner) {
     QHeaderView* titles = grid_->horizontalHeader();
     titles->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     const int numberWidth = grid_->fontMetrics().horizontalAdvance(QStringLiteral("kod poslodavca")) + 16;
-    const int widths[kColumns] = {60, 130, 110, numberWidth, numberWidth, numberWidth,
-                                  numberWidth, numberWidth, numberWidth};
+    const int widths[kColumns] = {60,          130,         110,         numberWidth, numberWidth,
+                                  numberWidth, numberWidth, numberWidth, numberWidth};
     for (int c = 0; c < kColumns; ++c) grid_->setColumnWidth(c, widths[c]);
     titles->setMinimumHeight(2 * grid_->fontMetrics().height() + 8);
     titles->setStretchLastSection(true);

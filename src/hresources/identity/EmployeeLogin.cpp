@@ -29,11 +29,13 @@ bool EmployeeHasLogin(db::TZConnection& connection, int employeeId) {
 void SaveEmployeePassword(db::TZConnection& connection, int employeeId, const QString& passwordHash) {
     const db::Params params{{kEmployeeId, employeeId}, {QStringLiteral("password"), passwordHash}};
     // Updating first also covers a row that went between a look-up and the write.
-    const QString update = QStringLiteral("UPDATE employeelogin SET `password` = :password WHERE employeeid = :employeeid");
+    const QString update =
+        QStringLiteral("UPDATE employeelogin SET `password` = :password WHERE employeeid = :employeeid");
     if (connection.ExecSQL(update, params) > 0) return;
     try {
         connection.ExecSQL(
-            QStringLiteral("INSERT INTO employeelogin (employeeid, `password`) VALUES (:employeeid, :password)"), params);
+            QStringLiteral("INSERT INTO employeelogin (employeeid, `password`) VALUES (:employeeid, :password)"),
+            params);
     } catch (const std::exception& error) {
         // Another clerk made the row a moment ago (the unique key on employeeid): the password goes into it.
         if (!IsDuplicateKey(error) || connection.ExecSQL(update, params) == 0) throw;
@@ -52,8 +54,9 @@ void CheckCardIdWidth(const QString& idstring) {
 
 bool SaveEmployeeCardId(db::TZConnection& connection, int employeeId, const QString& idstring) {
     CheckCardIdWidth(idstring);
-    return connection.ExecSQL(QStringLiteral("UPDATE employeelogin SET idstring = :idstring WHERE employeeid = :employeeid"),
-                              {{kEmployeeId, employeeId}, {QStringLiteral("idstring"), idstring}}) > 0;
+    return connection.ExecSQL(
+               QStringLiteral("UPDATE employeelogin SET idstring = :idstring WHERE employeeid = :employeeid"),
+               {{kEmployeeId, employeeId}, {QStringLiteral("idstring"), idstring}}) > 0;
 }
 
 void ClearEmployeeCardId(db::TZConnection& connection, int employeeId) {
@@ -62,8 +65,9 @@ void ClearEmployeeCardId(db::TZConnection& connection, int employeeId) {
 }
 
 QVariant EmployeeCardId(db::TZConnection& connection, int employeeId) {
-    auto cursor = connection.OpenCursor(QStringLiteral("SELECT idstring FROM employeelogin WHERE employeeid = :employeeid"),
-                                        {{kEmployeeId, employeeId}});
+    auto cursor =
+        connection.OpenCursor(QStringLiteral("SELECT idstring FROM employeelogin WHERE employeeid = :employeeid"),
+                              {{kEmployeeId, employeeId}});
     if (!cursor->next() || cursor->isNull(0)) return {};
     const std::string_view text = cursor->text(0);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

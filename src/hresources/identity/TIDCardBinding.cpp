@@ -48,11 +48,13 @@ bool TIDCardBinding::Armed() const { return FIDCardBtn && FIDCardBtn->isChecked(
 void TIDCardBinding::IDCardBtnArmed() {
     QString missing;
     if (!SCDLLLoaded || !ReadSCMemory)
-        missing = QStringLiteral("Biblioteka za čitanje kartice nije učitana. U opcijama modula (Kadrovi, Opcije) "
-                                 "unesite punu putanju do nje, pa ponovo otvorite zaposlenog.");
+        missing = QStringLiteral(
+            "Biblioteka za čitanje kartice nije učitana. U opcijama modula (Kadrovi, Opcije) "
+            "unesite punu putanju do nje, pa ponovo otvorite zaposlenog.");
     else if (FPCSCConnector.ReaderList().isEmpty())
-        missing = QStringLiteral("Nije pronađen čitač kartica. Priključite čitač i proverite da li radi usluga "
-                                 "PC/SC (pcscd), pa pokušajte ponovo.");
+        missing = QStringLiteral(
+            "Nije pronađen čitač kartica. Priključite čitač i proverite da li radi usluga "
+            "PC/SC (pcscd), pa pokušajte ponovo.");
     if (missing.isEmpty()) {
         FIDCardBtn->setToolTip(QStringLiteral("Prinesite karticu čitaču."));
         return;
@@ -61,9 +63,7 @@ void TIDCardBinding::IDCardBtnArmed() {
     host::ShowWarning(missing);
 }
 
-db::TZConnection& TIDCardBinding::Connection() const {
-    return db::RequireConnection(FEmployee.Connection());
-}
+db::TZConnection& TIDCardBinding::Connection() const { return db::RequireConnection(FEmployee.Connection()); }
 
 void TIDCardBinding::PCSCConnectorCardInserted() {
     if (FPCSCConnector.Connected())
@@ -80,8 +80,8 @@ QString TIDCardBinding::ReadCardID() {
     if (!SCDLLLoaded || !ReadSCMemory) return {};
     // One byte beyond the capacity stays NUL whatever the library writes within it.
     std::vector<char> buffer(IdentifierCapacity + 1, '\0');
-    const int length = ReadSCMemory(SC_MEM_ADDR, SC_MEM_SIZE, FPCSCConnector.CardHandle(), buffer.data(),
-                                    IdentifierCapacity);
+    const int length =
+        ReadSCMemory(SC_MEM_ADDR, SC_MEM_SIZE, FPCSCConnector.CardHandle(), buffer.data(), IdentifierCapacity);
     if (length <= 0 || length > IdentifierCapacity) return {};
     return QString::fromUtf8(buffer.data(), length);
 }
@@ -103,9 +103,9 @@ void TIDCardBinding::SaveCardID() {
     }
     bool stored = false;
     try {
-        const TCardWrite written = WriteCard(
-            idstring, QStringLiteral("Drugi korisnik je u međuvremenu promenio karticu ovog zaposlenog. "
-                                     "Da li ipak želite da vežete ovu karticu?"));
+        const TCardWrite written =
+            WriteCard(idstring, QStringLiteral("Drugi korisnik je u međuvremenu promenio karticu ovog zaposlenog. "
+                                               "Da li ipak želite da vežete ovu karticu?"));
         if (written == TCardWrite::ChangedMeanwhile) return;
         stored = written == TCardWrite::Written;
     } catch (const db::ValidationError& refused) {
@@ -128,7 +128,7 @@ void TIDCardBinding::SaveCardID() {
 void TIDCardBinding::RemoveIDCardBtnClick() {
     if (!host::Confirm(ResText(CANCID_CONF))) return;
     if (WriteCard(QVariant(), QStringLiteral("Drugi korisnik je u međuvremenu promenio karticu ovog zaposlenog. "
-                                            "Da li ipak želite da je uklonite?")) == TCardWrite::ChangedMeanwhile)
+                                             "Da li ipak želite da je uklonite?")) == TCardWrite::ChangedMeanwhile)
         return;
     host::ShowInformation(ResText(CANCID_SUCC));
 }

@@ -1,9 +1,9 @@
 #include "hresources/module/HResourcesFrames.h"
 
+#include "hresources/detail/HResourcesDetailUnit.h"
 #include "hresources/views/GetEmployeeUnit.h"
 #include "hresources/views/HResourcesNavigatorUnit.h"
 #include "hresources/views/HResourcesViewerUnit.h"
-#include "hresources/detail/HResourcesDetailUnit.h"
 
 namespace ovintra::hresources {
 

@@ -37,17 +37,16 @@ const host::TMessageTable& ResourceStrings() {
          "modula (najviše %d bajtova)."},
         {CANCID_CONF, "Da li ste sigurni da želite da otkažete ID karticu?"},
         {CANCID_SUCC, "ID kartica je otkazana."},
-        {PICK_LISTS_HINT, "Liste izbora (mesto, zanimanje, organizaciona jedinica...) čitaju se jednom i čuvaju. "
-                          "Vrednosti koje su drugi službenici uneli u međuvremenu pojavljuju se posle sledeće "
-                          "pretrage ili pri sledećem otvaranju konzole."},
+        {PICK_LISTS_HINT,
+         "Liste izbora (mesto, zanimanje, organizaciona jedinica...) čitaju se jednom i čuvaju. "
+         "Vrednosti koje su drugi službenici uneli u međuvremenu pojavljuju se posle sledeće "
+         "pretrage ili pri sledećem otvaranju konzole."},
     };
     return table;
 }
 
 QString ResText(const char* key) { return ResourceStrings().Text(QString::fromLatin1(key)); }
 
-QString ResText(const char* key, const QStringList& args) {
-    return host::FormatMessage(ResText(key), args);
-}
+QString ResText(const char* key, const QStringList& args) { return host::FormatMessage(ResText(key), args); }
 
 }  // namespace ovintra::hresources

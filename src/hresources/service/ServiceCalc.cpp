@@ -12,8 +12,8 @@ using namespace rtl;
 namespace {
 
 int Saturate(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -62,16 +62,15 @@ TServiceSpan SumPreviousWorking(const std::vector<TPreviousPeriod>& periods, con
 }
 
 TDateTime EmployerEndDate(TDateTime workingfromdate, TDateTime workingtodate, TDateTime now) {
-    if (workingtodate == workingfromdate)
-        return now;
+    if (workingtodate == workingfromdate) return now;
     return now >= workingtodate ? workingtodate : now;
 }
 
 TLengthOfService LengthOfService(TDateTime workingfromdate, TDateTime workingtodate, TServiceSpan previousWorking,
                                  const std::vector<TPreviousPeriod>& periods, TDateTime now) {
     TLengthOfService result;
-    result.total = ServiceSpan(EmployerEndDate(workingfromdate, workingtodate, now), workingfromdate,
-                               SumPreviousWorking(periods));
+    result.total =
+        ServiceSpan(EmployerEndDate(workingfromdate, workingtodate, now), workingfromdate, SumPreviousWorking(periods));
     result.atEmployer =
         ServiceSpan(EmployerEndDate(workingfromdate, workingtodate, now), workingfromdate, previousWorking);
     return result;
@@ -79,20 +78,17 @@ TLengthOfService LengthOfService(TDateTime workingfromdate, TDateTime workingtod
 
 int WholeWorkingYears(TDateTime workingfromdate, TDateTime workingtodate, int previousworkingyears,
                       int previousworkingmonths, int previousworkingdays, bool force, TDateTime now) {
-    if (workingtodate != workingfromdate)
-        return 0;
-    if (!force)
-        return Saturate(YearsBetween(now, workingfromdate));
-    const TDateTime start = TDateShift(workingfromdate)
-                                .Shift(-static_cast<std::int64_t>(previousworkingyears),
-                                       -static_cast<std::int64_t>(previousworkingmonths),
-                                       -static_cast<std::int64_t>(previousworkingdays));
+    if (workingtodate != workingfromdate) return 0;
+    if (!force) return Saturate(YearsBetween(now, workingfromdate));
+    const TDateTime start =
+        TDateShift(workingfromdate)
+            .Shift(-static_cast<std::int64_t>(previousworkingyears), -static_cast<std::int64_t>(previousworkingmonths),
+                   -static_cast<std::int64_t>(previousworkingdays));
     return Saturate(YearsBetween(now, start));
 }
 
 QString WorkingYearsMessage(const QString& format, TServiceSpan atEmployer, TServiceSpan total) {
-    const int values[] = {atEmployer.Years, atEmployer.Months, atEmployer.Days,
-                          total.Years,      total.Months,      total.Days};
+    const int values[] = {atEmployer.Years, atEmployer.Months, atEmployer.Days, total.Years, total.Months, total.Days};
     constexpr int count = sizeof values / sizeof values[0];
     QString out;
     int used = 0;
@@ -100,8 +96,7 @@ QString WorkingYearsMessage(const QString& format, TServiceSpan atEmployer, TSer
         const QChar c = format[i];
         const QChar next = i + 1 < format.size() ? format[i + 1] : QChar();
         if (c == u'%' && next == u'd') {
-            if (used++ >= count)
-                break;
+            if (used++ >= count) break;
             out += QString::number(values[used - 1]);
             ++i;
         } else if (c == u'%' && next == u'%') {
@@ -112,8 +107,7 @@ QString WorkingYearsMessage(const QString& format, TServiceSpan atEmployer, TSer
         }
     }
     if (used != count)
-        throw std::invalid_argument(
-            ("The length-of-service message needs six \"%d\": " + format).toStdString());
+        throw std::invalid_argument(("The length-of-service message needs six \"%d\": " + format).toStdString());
     return out;
 }
 

@@ -65,8 +65,8 @@ struct TLengthOfService {
 
 // What the "Radni staž" message shows.
 OV_EXPORT TLengthOfService LengthOfService(TDateTime workingfromdate, TDateTime workingtodate,
-                                           TServiceSpan previousWorking,
-                                           const std::vector<TPreviousPeriod>& periods, TDateTime now);
+                                           TServiceSpan previousWorking, const std::vector<TPreviousPeriod>& periods,
+                                           TDateTime now);
 
 // The whole years for the employee list: 0 once an end date is set (past or
 // future); with force, counted from the start moved back by the previous service.

@@ -39,10 +39,10 @@ bool YesNo(const db::Cursor& cursor, int column) {
 void ReadPeriods(db::TZConnection& conn, const QString& where,
                  const std::unordered_map<std::int64_t, std::size_t>& position,
                  std::vector<std::vector<TPreviousPeriod>>& out) {
-    auto cursor = conn.OpenCursor(
-        QStringLiteral("SELECT employeeid, workingstartdate, workingenddate, relatedcompany, employer "
-                       "FROM employeepreviousworking ") +
-        where + QStringLiteral(" ORDER BY employeeid, employeepreviousworkingid"));
+    auto cursor =
+        conn.OpenCursor(QStringLiteral("SELECT employeeid, workingstartdate, workingenddate, relatedcompany, employer "
+                                       "FROM employeepreviousworking ") +
+                        where + QStringLiteral(" ORDER BY employeeid, employeepreviousworkingid"));
     std::int64_t lastId = 0;
     std::vector<TPreviousPeriod>* list = nullptr;
     while (cursor->next()) {
@@ -83,7 +83,6 @@ TServiceReportRow ReportRow(const TServiceEmployee& employee, const std::vector<
     return row;
 }
 
-
 // Every employee in key order: the periods, in the same order, are walked once
 // beside them and each employee's line is made as soon as its periods are read.
 std::vector<TServiceReportRow> ServiceReportInKeyOrder(db::TZConnection& conn,
@@ -92,9 +91,9 @@ std::vector<TServiceReportRow> ServiceReportInKeyOrder(db::TZConnection& conn,
     rows.reserve(employees.size());
     // The total counts every period, and the service at the employer comes from
     // the employee's own columns, so the employer's name is not needed here.
-    auto cursor = conn.OpenCursor(QStringLiteral(
-        "SELECT employeeid, workingstartdate, workingenddate FROM employeepreviousworking "
-        "ORDER BY employeeid, employeepreviousworkingid"));
+    auto cursor = conn.OpenCursor(
+        QStringLiteral("SELECT employeeid, workingstartdate, workingenddate FROM employeepreviousworking "
+                       "ORDER BY employeeid, employeepreviousworkingid"));
     bool more = cursor->next();
     std::vector<TPreviousPeriod> periods;
     for (const TServiceEmployee& employee : employees) {
@@ -179,12 +178,13 @@ QByteArray ServiceReportCsv(const std::vector<TServiceReportRow>& rows, host::TC
     QByteArray csv;
     csv.reserve(static_cast<qsizetype>(64 + rows.size() * 48));
     if (reader == host::TCsvReader::Spreadsheet) csv += "\xEF\xBB\xBF";
-    csv += "code,lastname,firstname,employer_years,employer_months,employer_days,total_years,total_months,"
-           "total_days\n";
+    csv +=
+        "code,lastname,firstname,employer_years,employer_months,employer_days,total_years,total_months,"
+        "total_days\n";
     for (const TServiceReportRow& r : rows) {
         csv += field(r.code) + ',' + field(r.lastname) + ',' + field(r.firstname);
-        for (int value : {r.atEmployer.Years, r.atEmployer.Months, r.atEmployer.Days, r.total.Years, r.total.Months,
-                          r.total.Days})
+        for (int value :
+             {r.atEmployer.Years, r.atEmployer.Months, r.atEmployer.Days, r.total.Years, r.total.Months, r.total.Days})
             csv += ',' + QByteArray::number(value);
         csv += '\n';
     }

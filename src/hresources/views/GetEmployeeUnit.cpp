@@ -123,7 +123,8 @@ void TGetEmployeeForm::CancelButtonClick() { reject(); }
 
 void FillEmployeeDesc(host::TEmployeeDesc& employee) {
     const THResourcesDM& dm = *HResourcesDM;
-    employee.ID = dm.EmployeeZQemployeeid->IsNull() ? 0 : static_cast<std::int32_t>(dm.EmployeeZQemployeeid->AsLargeInt());
+    employee.ID =
+        dm.EmployeeZQemployeeid->IsNull() ? 0 : static_cast<std::int32_t>(dm.EmployeeZQemployeeid->AsLargeInt());
     employee.FirstName = dm.EmployeeZQfirstname->AsString();
     employee.LastName = dm.EmployeeZQlastname->AsString();
     employee.PersonalIdentificator = dm.EmployeeZQpersonalidentificator->AsString();

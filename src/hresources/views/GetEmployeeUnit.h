@@ -45,7 +45,6 @@ public:
     void FormCreate();
     void OKButtonClick();
     void CancelButtonClick();
-
 };
 
 // Fills the record from the current row of EmployeeZQ; empty values give empty texts.

@@ -66,8 +66,7 @@ bool ExportGridCsv(const widgets::TDBGrid& grid, QWidget* parent, const QString&
     QString fileName = host::ExecuteSaveDialog(
         {parent, QStringLiteral("Izvoz u CSV"), QStringLiteral("CSV datoteka (*.csv)"), suggestedName});
     if (fileName.isEmpty()) return false;
-    if (!fileName.section(u'/', -1).contains(u'.'))
-        fileName += QStringLiteral(".csv");
+    if (!fileName.section(u'/', -1).contains(u'.')) fileName += QStringLiteral(".csv");
     WriteGridCsv(grid, fileName);
     return true;
 }

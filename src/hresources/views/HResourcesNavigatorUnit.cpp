@@ -35,8 +35,7 @@ constexpr SearchKey kKeys[] = {
     {"contracttype", EMP_CONTRACT_TYPE, "e.contracttype", Match::Prefix, "contracttype", "employee"},
     {"vocation", EMP_VOCATION, "e.vocation", Match::Prefix, "vocation", "employee"},
     {"organizationunit", EMP_ORG_UNIT, "e.organizationunit", Match::Prefix, "organizationunit", "employee"},
-    {"suborganizationunit", EMP_SUBORG_UNIT, "e.suborganizationunit", Match::Prefix, "suborganizationunit",
-     "employee"},
+    {"suborganizationunit", EMP_SUBORG_UNIT, "e.suborganizationunit", Match::Prefix, "suborganizationunit", "employee"},
     {"workingstate", EMP_WORK_STATE, "ws.description", Match::Prefix, "description", "workingstate"},
 };
 
@@ -84,10 +83,11 @@ void THResourcesNavigatorForm::SetSearchProps() {
         const QString name = QLatin1String(key.key);
         SearchVLE->SetKeyCaption(name, ResText(key.caption));
         QStringList& pickList = SearchVLE->ItemProps(name).PickList;
-        if (key.match == Match::Active) pickList << host::HostText(host::ACTIVE_Y_CAP) << host::HostText(host::ACTIVE_N_CAP);
+        if (key.match == Match::Active)
+            pickList << host::HostText(host::ACTIVE_Y_CAP) << host::HostText(host::ACTIVE_N_CAP);
         if (*key.valuesColumn)
-            HResourcesDM->GetFieldValues(QLatin1String(key.valuesColumn), QLatin1String(key.valuesTable), pickList, true,
-                                         QString(), QString());
+            HResourcesDM->GetFieldValues(QLatin1String(key.valuesColumn), QLatin1String(key.valuesTable), pickList,
+                                         true, QString(), QString());
     }
     TCustomNavigatorForm::SetSearchProps();
 }
@@ -102,7 +102,7 @@ host::TSearchQuery THResourcesNavigatorForm::ParseSQL() {
         const QString expression = QLatin1String(key.expression);
         if (key.match == Match::Active) {
             conditions << expression + (value == host::HostText(host::ACTIVE_Y_CAP) ? QStringLiteral(" = 'y'")
-                                                                                   : QStringLiteral(" = 'n'"));
+                                                                                    : QStringLiteral(" = 'n'"));
             continue;
         }
         if (!FitsCodePage1250(value)) {

@@ -30,9 +30,20 @@ namespace ovintra::hresources {
 namespace {
 
 constexpr char kWorkingYears[] = "WorkingYears";
-constexpr const char* kColumns[] = {"lastname", "firstname", "code", "personalidentificator", "description",
-                                    "address", "city", "phone", "account", "contracttype", "vocation",
-                                    "organizationunit", "suborganizationunit", kWorkingYears};
+constexpr const char* kColumns[] = {"lastname",
+                                    "firstname",
+                                    "code",
+                                    "personalidentificator",
+                                    "description",
+                                    "address",
+                                    "city",
+                                    "phone",
+                                    "account",
+                                    "contracttype",
+                                    "vocation",
+                                    "organizationunit",
+                                    "suborganizationunit",
+                                    kWorkingYears};
 
 enum Image { ImgAdd, ImgEdit, ImgDelete, ImgExport, ImgPrint, ImgZones, ImgOptions, ImgService, ImageCount };
 
@@ -121,20 +132,22 @@ THResourcesViewerForm::THResourcesViewerForm(QWidget* parent) : TCustomViewerFor
                        &THResourcesViewerForm::EmployeeEditExecute);
     EmployeeDelete = add("EmployeeDelete", "Izbriši", QKeySequence(Qt::CTRL | Qt::Key_Delete), ImgDelete,
                          &THResourcesViewerForm::EmployeeDeleteExecute);
-    TransportZones = add("TransportZones", "Zone prevoza", QKeySequence(), ImgZones,
-                         &THResourcesViewerForm::TransportZonesExecute);
+    TransportZones =
+        add("TransportZones", "Zone prevoza", QKeySequence(), ImgZones, &THResourcesViewerForm::TransportZonesExecute);
     ServiceReport = add("ServiceReport", "Radni staž zaposlenih", QKeySequence(), ImgService,
                         &THResourcesViewerForm::ServiceReportExecute);
-    EmployeeOptions = add("EmployeeOptions", "Opcije", QKeySequence(), ImgOptions,
-                          &THResourcesViewerForm::EmployeeOptionsExecute);
+    EmployeeOptions =
+        add("EmployeeOptions", "Opcije", QKeySequence(), ImgOptions, &THResourcesViewerForm::EmployeeOptionsExecute);
 
-    auto plain = [this](const char* name, const QString& caption, Image image, void (THResourcesViewerForm::*handler)()) {
+    auto plain = [this](const char* name, const QString& caption, Image image,
+                        void (THResourcesViewerForm::*handler)()) {
         auto* action = new QAction(FImageList[image], caption, this);
         action->setObjectName(QLatin1String(name));
         host::GuardedConnect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return action;
     };
-    ExportCSV = plain("ExportCSV", QStringLiteral("Izvoz u CSV..."), ImgExport, &THResourcesViewerForm::ExportCSVExecute);
+    ExportCSV =
+        plain("ExportCSV", QStringLiteral("Izvoz u CSV..."), ImgExport, &THResourcesViewerForm::ExportCSVExecute);
     PrintList = plain("PrintList", QStringLiteral("Štampa..."), ImgPrint, &THResourcesViewerForm::PrintListExecute);
 
     ActionTB->addAction(EmployeeAdd);
@@ -174,8 +187,9 @@ THResourcesViewerForm::THResourcesViewerForm(QWidget* parent) : TCustomViewerFor
     QuickSearchEdit = new QLineEdit(CenterPanel);
     QuickSearchEdit->setObjectName(QStringLiteral("QuickSearchEdit"));
     QuickSearchEdit->setPlaceholderText(QStringLiteral("Brza pretraga: prezime, ime, šifra ili JMBG"));
-    QuickSearchEdit->setToolTip(QStringLiteral("Prikazuje zaposlene čije prezime, ime, šifra ili JMBG počinje "
-                                               "upisanim tekstom. Esc briše tekst i vraća rezultat pretrage."));
+    QuickSearchEdit->setToolTip(
+        QStringLiteral("Prikazuje zaposlene čije prezime, ime, šifra ili JMBG počinje "
+                       "upisanim tekstom. Esc briše tekst i vraća rezultat pretrage."));
     QuickSearchEdit->setClearButtonEnabled(true);
     static_cast<QBoxLayout*>(CenterPanel->layout())->insertWidget(0, QuickSearchEdit);
     FQuickSearchTimer = new QTimer(this);

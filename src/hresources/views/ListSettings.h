@@ -14,7 +14,7 @@
 namespace ovintra::widgets {
 class TDBGrid;
 struct TColumn;
-}
+}  // namespace ovintra::widgets
 
 namespace ovintra::host {
 class TDBIniFile;

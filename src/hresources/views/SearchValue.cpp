@@ -10,8 +10,6 @@ QString PrefixPattern(const QString& value) {
     return pattern + u'%';
 }
 
-
-
 bool FitsCodePage1250(const QString& value) { return db::FirstOutsideCodePage1250(value) < 0; }
 
 }  // namespace ovintra::hresources

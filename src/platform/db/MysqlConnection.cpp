@@ -11,8 +11,8 @@
 
 #include <chrono>
 #include <cstring>
-#include <random>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -57,7 +57,8 @@ QString showValue(MYSQL* m, const char* sql, bool& ok) {
     MYSQL_RES* r = mysql_store_result(m);
     QString value;
     if (r) {
-        if (MYSQL_ROW row = mysql_fetch_row(r); row && mysql_num_fields(r) > 1 && row[1]) value = QString::fromUtf8(row[1]);
+        if (MYSQL_ROW row = mysql_fetch_row(r); row && mysql_num_fields(r) > 1 && row[1])
+            value = QString::fromUtf8(row[1]);
         mysql_free_result(r);
     }
     return value;
@@ -80,15 +81,17 @@ void MysqlConnection::connectTo(std::size_t index) {
     mysql_options(m, MYSQL_OPT_LOCAL_INFILE, &noLocalFiles);
     mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
 
-    const QByteArray host = server.host.toUtf8(), user = settings_.user.toUtf8(), password = settings_.password.toUtf8(),
-                     database = settings_.database.toUtf8(), socket = settings_.socket.toUtf8();
+    const QByteArray host = server.host.toUtf8(), user = settings_.user.toUtf8(),
+                     password = settings_.password.toUtf8(), database = settings_.database.toUtf8(),
+                     socket = settings_.socket.toUtf8();
     // The session's lock waits end well before the client's read timeout, so a blocked
     // statement is refused by the server (1205, rolled back) instead of being given up
     // on by the client while the server may still run it.
-    const QByteArray setup = QStringLiteral("SET SESSION sql_mode = %1, innodb_lock_wait_timeout = %2, lock_wait_timeout = %2")
-                                 .arg(QLatin1String(kSqlMode))
-                                 .arg(settings_.lockWaitSeconds())
-                                 .toUtf8();
+    const QByteArray setup =
+        QStringLiteral("SET SESSION sql_mode = %1, innodb_lock_wait_timeout = %2, lock_wait_timeout = %2")
+            .arg(QLatin1String(kSqlMode))
+            .arg(settings_.lockWaitSeconds())
+            .toUtf8();
     unsigned code = 0;
     QString message;
     bool cluster = false;
@@ -101,7 +104,8 @@ void MysqlConnection::connectTo(std::size_t index) {
     } else {
         // A Galera node that answers but is cut off from the cluster counts as lost.
         bool ok = false;
-        cluster = showValue(m, "SHOW VARIABLES LIKE 'wsrep_on'", ok).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+        cluster =
+            showValue(m, "SHOW VARIABLES LIKE 'wsrep_on'", ok).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
         bool ready = true;
         if (ok && cluster) ready = showValue(m, "SHOW STATUS LIKE 'wsrep_ready'", ok) == QLatin1String("ON");
         if (!ok) {
@@ -146,12 +150,15 @@ void MysqlConnection::open() {
         } catch (const DatabaseError& e) {
             lastCode = e.code();
             const ServerAddress a = serversOf(settings_)[index];
-            failures << (count > 1 ? QStringLiteral("%1:%2: %3 (MySQL %4)").arg(a.host).arg(a.port).arg(e.message()).arg(e.code())
-                                   : QStringLiteral("%1 (MySQL %2)").arg(e.message()).arg(e.code()));
+            failures
+                << (count > 1
+                        ? QStringLiteral("%1:%2: %3 (MySQL %4)").arg(a.host).arg(a.port).arg(e.message()).arg(e.code())
+                        : QStringLiteral("%1 (MySQL %2)").arg(e.message()).arg(e.code()));
             // A refused login or an unknown database is the same on every server: no use trying the others.
             const unsigned code = static_cast<unsigned>(e.code());
             const bool unreachable = isLost(code) || code == CR_CONNECTION_ERROR || code == CR_CONN_HOST_ERROR ||
-                                     code == CR_UNKNOWN_HOST || code == CR_SERVER_HANDSHAKE_ERR || code == ER_CON_COUNT_ERROR;
+                                     code == CR_UNKNOWN_HOST || code == CR_SERVER_HANDSHAKE_ERR ||
+                                     code == ER_CON_COUNT_ERROR;
             if (!unreachable) break;
         }
     }
@@ -208,20 +215,22 @@ void MysqlConnection::fail(const Failure& f, bool inTransaction) {
     const QString where = settings_.displayUrl();
     const QString why = QStringLiteral("%1 (MySQL %2)").arg(f.message).arg(f.code);
     if (inTransaction)
-        throw DatabaseError(QStringLiteral("Veza sa bazom podataka %1 je prekinuta usred transakcije: %2. Server je poništio "
-                                           "transakciju i ništa od nje nije upisano; pokušajte ponovo.")
-                                .arg(where, why),
-                            static_cast<int>(f.code), true);
+        throw DatabaseError(
+            QStringLiteral("Veza sa bazom podataka %1 je prekinuta usred transakcije: %2. Server je poništio "
+                           "transakciju i ništa od nje nije upisano; pokušajte ponovo.")
+                .arg(where, why),
+            static_cast<int>(f.code), true);
     if (f.sent == Sent::No)
         throw DatabaseError(QStringLiteral("Veza sa bazom podataka %1 je prekinuta: %2. Naredba nije izvršena; "
                                            "pokušajte ponovo.")
                                 .arg(where, why),
                             static_cast<int>(f.code), true);
-    throw OutcomeUnknownError(QStringLiteral("Veza sa bazom podataka %1 je prekinuta dok se naredba izvršavala: %2. Nije "
-                                             "poznato da li je izmena upisana. Ponovni upis prvo proverava šta baza sadrži "
-                                             "i ništa ne upisuje dvaput.")
-                                  .arg(where, why),
-                              static_cast<int>(f.code));
+    throw OutcomeUnknownError(
+        QStringLiteral("Veza sa bazom podataka %1 je prekinuta dok se naredba izvršavala: %2. Nije "
+                       "poznato da li je izmena upisana. Ponovni upis prvo proverava šta baza sadrži "
+                       "i ništa ne upisuje dvaput.")
+            .arg(where, why),
+        static_cast<int>(f.code));
 }
 
 bool MysqlConnection::query(const char* sql, Failure& f) {
@@ -425,9 +434,10 @@ void MysqlConnection::syncWithCluster() {
 
 std::vector<QString> MysqlConnection::tableNames() {
     std::vector<QString> names;
-    auto c = openCursor(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE() "
-                                       "AND table_type = 'BASE TABLE' ORDER BY table_name"),
-                        {});
+    auto c =
+        openCursor(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE() "
+                                  "AND table_type = 'BASE TABLE' ORDER BY table_name"),
+                   {});
     while (c->next()) names.push_back(QString::fromUtf8(c->text(0).data(), c->text(0).size()).toLower());
     return names;
 }

@@ -11,16 +11,19 @@ namespace ovintra::db {
 
 DatabaseError mysqlStatementError(unsigned code, const QString& message) {
     if (code == ER_LOCK_WAIT_TIMEOUT)
-        return DatabaseError(QStringLiteral("Podaci su zauzeti: drugi korisnik ih upravo menja ili je baza zaključana "
-                                            "(npr. radi rezervne kopije). Naredba nije izvršena; pokušajte ponovo. (MySQL %1)")
-                                 .arg(code),
-                             static_cast<int>(code), DatabaseError::Cause::LockWait);
+        return DatabaseError(
+            QStringLiteral("Podaci su zauzeti: drugi korisnik ih upravo menja ili je baza zaključana "
+                           "(npr. radi rezervne kopije). Naredba nije izvršena; pokušajte ponovo. (MySQL %1)")
+                .arg(code),
+            static_cast<int>(code), DatabaseError::Cause::LockWait);
     if (code == ER_LOCK_DEADLOCK)
-        return DatabaseError(QStringLiteral("Drugi korisnik je istovremeno upisivao iste podatke. Naredba nije izvršena; "
-                                            "pokušajte ponovo. (MySQL %1)")
-                                 .arg(code),
-                             static_cast<int>(code), DatabaseError::Cause::Conflict);
-    return DatabaseError(QStringLiteral("Greška baze podataka: %1 (MySQL %2)").arg(message).arg(code), static_cast<int>(code));
+        return DatabaseError(
+            QStringLiteral("Drugi korisnik je istovremeno upisivao iste podatke. Naredba nije izvršena; "
+                           "pokušajte ponovo. (MySQL %1)")
+                .arg(code),
+            static_cast<int>(code), DatabaseError::Cause::Conflict);
+    return DatabaseError(QStringLiteral("Greška baze podataka: %1 (MySQL %2)").arg(message).arg(code),
+                         static_cast<int>(code));
 }
 
 DatabaseError mysqlStatementError(unsigned code, const char* message) {
@@ -51,12 +54,13 @@ bool isInteger(enum_field_types t) {
 }
 
 bool isTime(enum_field_types t) {
-    return t == MYSQL_TYPE_DATE || t == MYSQL_TYPE_NEWDATE || t == MYSQL_TYPE_DATETIME ||
-           t == MYSQL_TYPE_TIMESTAMP || t == MYSQL_TYPE_TIME;
+    return t == MYSQL_TYPE_DATE || t == MYSQL_TYPE_NEWDATE || t == MYSQL_TYPE_DATETIME || t == MYSQL_TYPE_TIMESTAMP ||
+           t == MYSQL_TYPE_TIME;
 }
 
 bool isBlobType(enum_field_types t) {
-    return t == MYSQL_TYPE_TINY_BLOB || t == MYSQL_TYPE_BLOB || t == MYSQL_TYPE_MEDIUM_BLOB || t == MYSQL_TYPE_LONG_BLOB;
+    return t == MYSQL_TYPE_TINY_BLOB || t == MYSQL_TYPE_BLOB || t == MYSQL_TYPE_MEDIUM_BLOB ||
+           t == MYSQL_TYPE_LONG_BLOB;
 }
 
 ColumnInfo describe(const MYSQL_FIELD& f) {
@@ -66,7 +70,8 @@ ColumnInfo describe(const MYSQL_FIELD& f) {
     const enum_field_types t = f.type;
     if (isInteger(t)) {
         c.type = ColumnType::Integer;
-    } else if (t == MYSQL_TYPE_FLOAT || t == MYSQL_TYPE_DOUBLE || t == MYSQL_TYPE_DECIMAL || t == MYSQL_TYPE_NEWDECIMAL) {
+    } else if (t == MYSQL_TYPE_FLOAT || t == MYSQL_TYPE_DOUBLE || t == MYSQL_TYPE_DECIMAL ||
+               t == MYSQL_TYPE_NEWDECIMAL) {
         c.type = ColumnType::Double;
     } else if (t == MYSQL_TYPE_DATE || t == MYSQL_TYPE_NEWDATE) {
         c.type = ColumnType::Date;
@@ -75,7 +80,8 @@ ColumnInfo describe(const MYSQL_FIELD& f) {
     } else if (f.flags & ENUM_FLAG) {
         c.type = ColumnType::YesNo;
         c.width = 1;
-    } else if ((isBlobType(t) || t == MYSQL_TYPE_STRING || t == MYSQL_TYPE_VAR_STRING) && f.charsetnr == kBinaryCharset) {
+    } else if ((isBlobType(t) || t == MYSQL_TYPE_STRING || t == MYSQL_TYPE_VAR_STRING) &&
+               f.charsetnr == kBinaryCharset) {
         c.type = ColumnType::Blob;
     } else if (t == MYSQL_TYPE_NULL || t == MYSQL_TYPE_GEOMETRY) {
         c.type = ColumnType::Unknown;
@@ -196,7 +202,8 @@ public:
         if (s.kind == Slot::Number) {
             if (s.type == MYSQL_TYPE_DOUBLE) return *reinterpret_cast<const double*>(data(i));
             if (s.type == MYSQL_TYPE_FLOAT) return *reinterpret_cast<const float*>(data(i));
-            return s.isUnsigned && s.type == MYSQL_TYPE_LONGLONG ? double(std::uint64_t(integer(i))) : double(integer(i));
+            return s.isUnsigned && s.type == MYSQL_TYPE_LONGLONG ? double(std::uint64_t(integer(i)))
+                                                                 : double(integer(i));
         }
         if (s.kind == Slot::Time) return 0;
         const std::string_view t = text(i);
@@ -280,13 +287,16 @@ private:
         const Slot& s = slots_[i];
         const char* p = data(i);
         switch (s.type) {
-        case MYSQL_TYPE_TINY: return s.isUnsigned ? *reinterpret_cast<const std::uint8_t*>(p) : *reinterpret_cast<const std::int8_t*>(p);
+        case MYSQL_TYPE_TINY:
+            return s.isUnsigned ? *reinterpret_cast<const std::uint8_t*>(p) : *reinterpret_cast<const std::int8_t*>(p);
         case MYSQL_TYPE_SHORT:
         case MYSQL_TYPE_YEAR:
-            return s.isUnsigned ? *reinterpret_cast<const std::uint16_t*>(p) : *reinterpret_cast<const std::int16_t*>(p);
+            return s.isUnsigned ? *reinterpret_cast<const std::uint16_t*>(p)
+                                : *reinterpret_cast<const std::int16_t*>(p);
         case MYSQL_TYPE_INT24:
         case MYSQL_TYPE_LONG:
-            return s.isUnsigned ? *reinterpret_cast<const std::uint32_t*>(p) : *reinterpret_cast<const std::int32_t*>(p);
+            return s.isUnsigned ? *reinterpret_cast<const std::uint32_t*>(p)
+                                : *reinterpret_cast<const std::int32_t*>(p);
         default: return *reinterpret_cast<const std::int64_t*>(p);
         }
     }

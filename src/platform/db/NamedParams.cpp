@@ -101,8 +101,7 @@ std::vector<std::size_t> bindOrder(const ParsedSql& parsed, const Params& params
                 found = k;
                 break;
             }
-        if (found == params.size())
-            throw DatabaseError(QStringLiteral("Parametar :%1 nema vrednost").arg(name));
+        if (found == params.size()) throw DatabaseError(QStringLiteral("Parametar :%1 nema vrednost").arg(name));
         order.push_back(found);
     }
     return order;

@@ -9,9 +9,9 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QString>
 #include <QTime>
 #include <QVariant>
-#include <QString>
 
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +24,8 @@ namespace ovintra::db {
 enum class SqlDialect { SQLite, MySQL };
 
 struct ParsedSql {
-    QByteArray text;               // UTF-8, every ":name" replaced by "?"
-    std::vector<QString> names;    // the name of each "?" in order; a name may repeat
+    QByteArray text;             // UTF-8, every ":name" replaced by "?"
+    std::vector<QString> names;  // the name of each "?" in order; a name may repeat
 };
 
 // Placeholders inside string literals, quoted identifiers and comments are left

@@ -55,7 +55,9 @@ private:
     std::size_t slot(int column, int row) const {
         return static_cast<std::size_t>(row & (BlockRows - 1)) * kinds_.size() + static_cast<std::size_t>(column);
     }
-    std::uint64_t cell(int column, int row) const { return blocks_[static_cast<std::size_t>(row >> BlockShift)].cells[slot(column, row)]; }
+    std::uint64_t cell(int column, int row) const {
+        return blocks_[static_cast<std::size_t>(row >> BlockShift)].cells[slot(column, row)];
+    }
     std::uint8_t& nullCell(int column, int row) const {
         return blocks_[static_cast<std::size_t>(row >> BlockShift)].nulls[slot(column, row)];
     }

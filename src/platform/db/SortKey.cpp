@@ -113,4 +113,3 @@ void Invert(std::string& key, std::size_t from) {
 }
 
 }  // namespace ovintra::db::sortkey
-

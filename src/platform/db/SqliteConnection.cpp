@@ -25,10 +25,11 @@ DatabaseError sqliteError(sqlite3* db, int rc, const QString& what) {
     const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     const int code = db ? sqlite3_extended_errcode(db) : rc;
     if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
-        return DatabaseError(QStringLiteral("Baza podataka je zauzeta: drugi program upravo upisuje u nju. Naredba nije "
-                                            "izvršena; pokušajte ponovo. (SQLite %1)")
-                                 .arg(code),
-                             code, DatabaseError::Cause::LockWait);
+        return DatabaseError(
+            QStringLiteral("Baza podataka je zauzeta: drugi program upravo upisuje u nju. Naredba nije "
+                           "izvršena; pokušajte ponovo. (SQLite %1)")
+                .arg(code),
+            code, DatabaseError::Cause::LockWait);
     return DatabaseError(QStringLiteral("%1: %2 (SQLite %3)").arg(what, QString::fromUtf8(msg)).arg(code), code);
 }
 
@@ -47,8 +48,7 @@ ColumnType typeFromDecl(const char* decl, int& width) {
         return ColumnType::Text;
     }
     if (starts("BLOB")) return ColumnType::Blob;
-    if (d.contains("DOUB") || d.contains("REAL") || d.contains("FLOA") || starts("NUMERIC") ||
-        starts("DECIMAL"))
+    if (d.contains("DOUB") || d.contains("REAL") || d.contains("FLOA") || starts("NUMERIC") || starts("DECIMAL"))
         return ColumnType::Double;
     return ColumnType::Unknown;
 }
@@ -92,7 +92,8 @@ public:
         if (done_) return false;
         // As on MySQL, a cursor ends with its connection.
         if (statement_->detached)
-            throw DatabaseError(QStringLiteral("Veza sa bazom podataka je zatvorena; rezultat upita se više ne može čitati"));
+            throw DatabaseError(
+                QStringLiteral("Veza sa bazom podataka je zatvorena; rezultat upita se više ne može čitati"));
         const int rc = sqlite3_step(stmt_);
         if (rc == SQLITE_ROW) {
             if (first_) {
@@ -145,13 +146,15 @@ SqliteConnection::~SqliteConnection() { close(); }
 
 void SqliteConnection::open() {
     if (db_) return;
-    const QByteArray path =
-        settings_.path == QLatin1String(":memory:") ? QByteArray(":memory:") : QDir::toNativeSeparators(settings_.path).toUtf8();
+    const QByteArray path = settings_.path == QLatin1String(":memory:")
+                                ? QByteArray(":memory:")
+                                : QDir::toNativeSeparators(settings_.path).toUtf8();
     sqlite3* db = nullptr;
     const int access = settings_.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(path.constData(), &db, access | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        DatabaseError e = sqliteError(db, rc, QStringLiteral("Nije moguće otvoriti bazu podataka %1").arg(settings_.displayUrl()));
+        DatabaseError e =
+            sqliteError(db, rc, QStringLiteral("Nije moguće otvoriti bazu podataka %1").arg(settings_.displayUrl()));
         sqlite3_close_v2(db);
         throw e;
     }

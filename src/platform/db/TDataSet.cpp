@@ -103,10 +103,12 @@ TDataSet::~TDataSet() {
 // --- fields -----------------------------------------------------------------
 
 void TDataSet::AdoptField(std::unique_ptr<TField> field) {
-    if (Active()) throw DataSetError(QStringLiteral("Skup podataka '%1' je otvoren: polje '%2' se ne može dodati")
-                                         .arg(name_, field->FieldName()));
+    if (Active())
+        throw DataSetError(QStringLiteral("Skup podataka '%1' je otvoren: polje '%2' se ne može dodati")
+                               .arg(name_, field->FieldName()));
     if (FindField(field->FieldName()))
-        throw DataSetError(QStringLiteral("Polje '%1' već postoji u skupu podataka '%2'").arg(field->FieldName(), name_));
+        throw DataSetError(
+            QStringLiteral("Polje '%1' već postoji u skupu podataka '%2'").arg(field->FieldName(), name_));
     field->index_ = static_cast<int>(fields_.size());
     if (field->name_.isEmpty() || field->name_ == field->fieldName_) field->name_ = name_ + field->fieldName_;
     fieldList_.push_back(field.get());
@@ -233,14 +235,16 @@ void TDataSet::SetFieldValue(TField& field, const QVariant& canonical) {
 void TDataSet::SetCalculatedValue(TField& field, const QVariant& value) {
     CheckActive();
     if (!field.Calculated())
-        throw DataSetError(QStringLiteral("Polje '%1' nije izračunato: menja se izmenom i upisom reda")
-                               .arg(field.DisplayLabel()));
+        throw DataSetError(
+            QStringLiteral("Polje '%1' nije izračunato: menja se izmenom i upisom reda").arg(field.DisplayLabel()));
     if (state_ != TDataSetState::dsBrowse)
-        throw DataSetError(QStringLiteral("Skup podataka '%1' nije u pregledu: izračunato polje '%2' se ne može postaviti")
-                               .arg(name_, field.DisplayLabel()));
+        throw DataSetError(
+            QStringLiteral("Skup podataka '%1' nije u pregledu: izračunato polje '%2' se ne može postaviti")
+                .arg(name_, field.DisplayLabel()));
     if (current_ < 0 || current_ >= RecordCount()) return;
     const bool null = !value.isValid() || value.isNull();
-    StoreAt(field, static_cast<int>(order_[static_cast<std::size_t>(current_)]), null ? QVariant() : field.Normalize(value));
+    StoreAt(field, static_cast<int>(order_[static_cast<std::size_t>(current_)]),
+            null ? QVariant() : field.Normalize(value));
     Notify(TDataEvent::RowChanged, current_);
 }
 
@@ -325,9 +329,7 @@ void TDataSet::Close() {
 
 int TDataSet::RowCount() const { return static_cast<int>(order_.size()); }
 
-int TDataSet::RecordCount() const {
-    return RowCount() - (state_ == TDataSetState::dsInsert ? 1 : 0);
-}
+int TDataSet::RecordCount() const { return RowCount() - (state_ == TDataSetState::dsInsert ? 1 : 0); }
 
 bool TDataSet::IsEmpty() const { return RecordCount() == 0; }
 
@@ -546,15 +548,18 @@ void TDataSet::Post() {
         try {
             InternalPost(inserting, values, assigned_);
             if (inserting) {
-                for (TField* field : fieldList_) StoreAt(*field, phys, values[static_cast<std::size_t>(field->Index())]);
+                for (TField* field : fieldList_)
+                    StoreAt(*field, phys, values[static_cast<std::size_t>(field->Index())]);
             } else {
-                for (const int i : assignedList_) StoreAt(*fieldList_[static_cast<std::size_t>(i)], phys, values[static_cast<std::size_t>(i)]);
+                for (const int i : assignedList_)
+                    StoreAt(*fieldList_[static_cast<std::size_t>(i)], phys, values[static_cast<std::size_t>(i)]);
             }
             break;
         } catch (const std::exception& error) {
             emptyValues();
             if (!OnPostError || OnPostError(*this, error) != TDataAction::daRetry) throw;
-            for (const int i : assignedList_) values[static_cast<std::size_t>(i)] = editValues_[static_cast<std::size_t>(i)];
+            for (const int i : assignedList_)
+                values[static_cast<std::size_t>(i)] = editValues_[static_cast<std::size_t>(i)];
         } catch (...) {
             emptyValues();
             throw;
@@ -583,7 +588,8 @@ void TDataSet::Delete() {
         Cancel();
         return;
     }
-    if (IsEmpty()) throw DataSetError(QStringLiteral("Skup podataka '%1' je prazan: nema zapisa za brisanje").arg(name_));
+    if (IsEmpty())
+        throw DataSetError(QStringLiteral("Skup podataka '%1' je prazan: nema zapisa za brisanje").arg(name_));
     if (state_ == TDataSetState::dsEdit) Cancel();
     if (BeforeDelete) BeforeDelete(*this);
     InternalDelete();
@@ -637,7 +643,8 @@ SortSpec TDataSet::ParseSort(const QString& text) const {
         bool descending = false;
         if (words.size() == 2 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0)
             descending = true;
-        else if (words.size() != 1 && !(words.size() == 2 && words[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0))
+        else if (words.size() != 1 &&
+                 !(words.size() == 2 && words[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) == 0))
             throw DataSetError(QStringLiteral("Neispravan redosled sortiranja '%1'").arg(item.trimmed()));
         spec.parts.push_back({FieldByName(words[0]).Index(), descending});
     }

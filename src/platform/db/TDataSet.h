@@ -237,7 +237,7 @@ private:
     std::unique_ptr<RowStore> store_;
     std::vector<std::uint32_t> order_;  // view row -> stored row
     TDataSetState state_ = TDataSetState::dsInactive;
-    int current_ = -1;  // view row
+    int current_ = -1;   // view row
     int previous_ = -1;  // view row before an insert, to return to on cancel
     bool bof_ = true;
     bool eof_ = true;
@@ -247,7 +247,7 @@ private:
     // Outside an edit every slot is empty, so starting one touches no slot.
     std::vector<QVariant> editValues_;
     std::vector<bool> assigned_;
-    std::vector<int> assignedList_;  // the set slots, in order of assignment
+    std::vector<int> assignedList_;     // the set slots, in order of assignment
     std::vector<QVariant> postValues_;  // what a post hands the subclass; empty outside a post
     QString sortedFields_;
     std::unique_ptr<SortSpec> sort_;

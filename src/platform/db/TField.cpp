@@ -19,9 +19,7 @@ const QString DefaultDateFormat = QStringLiteral("dd.MM.yyyy");
 
 bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray; }
 
-bool isNullValue(const QVariant& v) {
-    return !v.isValid() || v.isNull() || v.typeId() == QMetaType::Nullptr;
-}
+bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull() || v.typeId() == QMetaType::Nullptr; }
 
 // Text a user typed, read with the separators the user interface shows ("12,5" and
 // "12.5" both mean twelve and a half; see TryStrToDisplayFloat for grouping).
@@ -349,8 +347,8 @@ QVariant TBooleanField::Normalize(const QVariant& value) const {
     if (value.typeId() == QMetaType::Bool) return value;
     if (isText(value)) {
         const QString t = value.toString().trimmed().toUpper();
-        if (t == QLatin1String("Y") || t == QLatin1String("1") || t == QLatin1String("T") || t == QLatin1String("TRUE") ||
-            t == QLatin1String("DA"))
+        if (t == QLatin1String("Y") || t == QLatin1String("1") || t == QLatin1String("T") ||
+            t == QLatin1String("TRUE") || t == QLatin1String("DA"))
             return true;
         if (t == QLatin1String("N") || t == QLatin1String("0") || t == QLatin1String("F") ||
             t == QLatin1String("FALSE") || t == QLatin1String("NE"))

@@ -139,8 +139,7 @@ public:
     QVariant ParseText(const QString& text) const override;
 
 protected:
-    TIntegerFieldBase(TDataSet* dataSet, TFieldType type, const QString& fieldName, std::int64_t min,
-                      std::int64_t max);
+    TIntegerFieldBase(TDataSet* dataSet, TFieldType type, const QString& fieldName, std::int64_t min, std::int64_t max);
 
 private:
     std::int64_t min_;

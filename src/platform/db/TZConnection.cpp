@@ -216,7 +216,9 @@ std::unique_ptr<Cursor> TZConnection::OpenStreamedCursor(const QString& sql, con
     return d->use().openCursor(sql, params, true);
 }
 
-std::vector<std::optional<std::string>> TZConnection::TextColumn(const QString& sql) { return d->use().textColumn(sql); }
+std::vector<std::optional<std::string>> TZConnection::TextColumn(const QString& sql) {
+    return d->use().textColumn(sql);
+}
 
 std::int64_t TZConnection::GetLastInsertID() { return d->use().lastInsertId(); }
 

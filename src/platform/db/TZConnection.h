@@ -39,9 +39,9 @@ struct OV_EXPORT ServerAddress {
 // character but an '@' after the servers (a socket path with one) needs %40.
 struct OV_EXPORT ConnectionSettings {
     Engine engine = Engine::SQLite;
-    QString path;  // SQLite file, or ":memory:"
+    QString path;                        // SQLite file, or ":memory:"
     std::vector<ServerAddress> servers;  // in the URL's order; at least one on MySQL
-    QString host;  // the first server's
+    QString host;                        // the first server's
     int port = 3306;
     QString user;
     QString password;

@@ -5,8 +5,8 @@
 
 #include <QHash>
 
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 
 namespace ovintra::db {
 
@@ -200,16 +200,18 @@ bool TZQuery::Writable(const TField& field) const {
 QString TZQuery::WhereKey(db::Params& params, const std::vector<QVariant>* values) const {
     const std::vector<QString> keys = splitNames(KeyFields());
     if (keys.empty())
-        throw DataSetError(QStringLiteral("Skup podataka '%1' nema ključ za upis u tabelu '%2'").arg(Name(), UpdateTable()));
+        throw DataSetError(
+            QStringLiteral("Skup podataka '%1' nema ključ za upis u tabelu '%2'").arg(Name(), UpdateTable()));
     QStringList parts;
     for (std::size_t k = 0; k < keys.size(); ++k) {
         TField* key = FindField(keys[k]);
         if (!key)
-            throw DataSetError(
-                QStringLiteral("Skup podataka '%1' nema ključno polje '%2' tabele '%3'").arg(Name(), keys[k], UpdateTable()));
+            throw DataSetError(QStringLiteral("Skup podataka '%1' nema ključno polje '%2' tabele '%3'")
+                                   .arg(Name(), keys[k], UpdateTable()));
         const QVariant value = values ? (*values)[static_cast<std::size_t>(key->Index())] : StoredValue(*key);
         if (!value.isValid() || value.isNull())
-            throw DataSetError(QStringLiteral("Zapis skupa podataka '%1' nema vrednost ključa '%2'").arg(Name(), keys[k]));
+            throw DataSetError(
+                QStringLiteral("Zapis skupa podataka '%1' nema vrednost ključa '%2'").arg(Name(), keys[k]));
         const QString param = QStringLiteral("k%1").arg(k);
         parts << quoted(key->FieldName()) + QStringLiteral(" = :") + param;
         params.emplace_back(param, bindable(*key, value));
@@ -237,8 +239,7 @@ void TZQuery::InternalPost(bool inserting, std::vector<QVariant>& values, const 
             rowsAffected_ = 0;
             return;  // nothing of the table changed
         }
-        if (table.isEmpty())
-            throw DataSetError(QStringLiteral("Skup podataka '%1' nema tabelu za upis").arg(Name()));
+        if (table.isEmpty()) throw DataSetError(QStringLiteral("Skup podataka '%1' nema tabelu za upis").arg(Name()));
         db::Params setParams;
         QStringList sets;
         for (std::size_t n = 0; n < written.size(); ++n) {
@@ -289,7 +290,8 @@ void TZQuery::InternalPost(bool inserting, std::vector<QVariant>& values, const 
     const std::vector<QString> keys = splitNames(KeyFields());
     if (keys.size() == 1 && !landed)
         if (TField* key = FindField(keys[0]); key && !assigned[static_cast<std::size_t>(key->Index())])
-            values[static_cast<std::size_t>(key->Index())] = key->Normalize(QVariant::fromValue<qlonglong>(Conn().GetLastInsertID()));
+            values[static_cast<std::size_t>(key->Index())] =
+                key->Normalize(QVariant::fromValue<qlonglong>(Conn().GetLastInsertID()));
     db::Params keyParams;
     const QString where = WhereKey(keyParams, &values);
     std::unique_ptr<Cursor> cursor =
@@ -356,7 +358,8 @@ void TZQuery::WriteIfUnchanged(TConflictAction action, const std::vector<TField*
         QStringList columns;
         for (TField* field : fields) columns << quoted(field->FieldName());
         if (columns.isEmpty()) columns << QStringLiteral("1");
-        QString select = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns.join(QStringLiteral(", ")), quoted(table), where);
+        QString select =
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns.join(QStringLiteral(", ")), quoted(table), where);
         if (conn.engine() == Engine::MySQL) select += QStringLiteral(" FOR UPDATE");
         std::unique_ptr<Cursor> cursor = conn.OpenCursor(select, keyParams);
         if (!cursor->next()) {
@@ -364,7 +367,8 @@ void TZQuery::WriteIfUnchanged(TConflictAction action, const std::vector<TField*
                 throw DataSetError(QStringLiteral("Zapis više ne postoji u tabeli '%1': obrisao ga je drugi korisnik. "
                                                   "Izmene nisu upisane.")
                                        .arg(table));
-            throw DataSetError(QStringLiteral("Zapis više ne postoji u tabeli '%1': obrisao ga je drugi korisnik.").arg(table));
+            throw DataSetError(
+                QStringLiteral("Zapis više ne postoji u tabeli '%1': obrisao ga je drugi korisnik.").arg(table));
         }
         std::vector<TFieldConflict> conflicts;
         for (std::size_t n = 0; n < fields.size(); ++n) {
@@ -386,9 +390,10 @@ void TZQuery::WriteIfUnchanged(TConflictAction action, const std::vector<TField*
         db::Params keys;
         const QString whereAgain = WhereKey(keys, nullptr);
         params.insert(params.end(), keys.begin(), keys.end());
-        rowsAffected_ = action == TConflictAction::Post
-                            ? conn.ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(table), sets, whereAgain), params)
-                            : conn.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(table), whereAgain), params);
+        rowsAffected_ =
+            action == TConflictAction::Post
+                ? conn.ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(table), sets, whereAgain), params)
+                : conn.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(table), whereAgain), params);
         if (own) conn.Commit();
     } catch (...) {
         if (own && conn.InTransaction()) {
@@ -423,7 +428,8 @@ std::int64_t TZQuery::KeyFloor(const QString& table, const std::vector<TField*>&
     return cursor->next() && !cursor->isNull(0) ? cursor->int64(0) : 0;
 }
 
-bool TZQuery::FindLandedInsert(const QString& table, const std::vector<TField*>& written, std::vector<QVariant>& values) {
+bool TZQuery::FindLandedInsert(const QString& table, const std::vector<TField*>& written,
+                               std::vector<QVariant>& values) {
     TZConnection& conn = Conn();
     // On a cluster the insert may have been applied through another node: read after it.
     conn.SyncWithCluster();
@@ -442,10 +448,10 @@ bool TZQuery::FindLandedInsert(const QString& table, const std::vector<TField*>&
         if (unknown_->keyFloor < 0) return false;  // no key to tell an older equal row from this one
         same << quoted(generated->FieldName()) + QStringLiteral(" > :floor");
         params.emplace_back(QStringLiteral("floor"), QVariant::fromValue<qlonglong>(unknown_->keyFloor));
-        std::unique_ptr<Cursor> cursor = conn.OpenCursor(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1")
-                                                             .arg(quoted(generated->FieldName()), quoted(table),
-                                                                  same.join(QStringLiteral(" AND "))),
-                                                         params);
+        std::unique_ptr<Cursor> cursor =
+            conn.OpenCursor(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1")
+                                .arg(quoted(generated->FieldName()), quoted(table), same.join(QStringLiteral(" AND "))),
+                            params);
         if (!cursor->next()) return false;
         values[static_cast<std::size_t>(generated->Index())] =
             generated->Normalize(QVariant::fromValue<qlonglong>(cursor->int64(0)));

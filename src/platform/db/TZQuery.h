@@ -59,8 +59,8 @@ private:
     bool Writable(const TField& field) const;
     QString WhereKey(db::Params& params, const std::vector<QVariant>* values) const;
     QString WhereUnchanged(db::Params& params, const std::vector<TField*>& fields) const;
-    void WriteIfUnchanged(TConflictAction action, const std::vector<TField*>& fields, const std::vector<QVariant>* values,
-                          const QString& sets, const db::Params& setParams);
+    void WriteIfUnchanged(TConflictAction action, const std::vector<TField*>& fields,
+                          const std::vector<QVariant>* values, const QString& sets, const db::Params& setParams);
 
     TZConnection* connection_;
     QString sql_;

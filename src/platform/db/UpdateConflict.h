@@ -20,9 +20,9 @@ class TDataSet;
 struct TFieldConflict {
     QString fieldName;
     QString displayLabel;
-    QVariant read;    // what this user read
-    QVariant theirs;  // what the row holds now
-    QVariant mine;    // what this user wanted to store; invalid for a delete
+    QVariant read;       // what this user read
+    QVariant theirs;     // what the row holds now
+    QVariant mine;       // what this user wanted to store; invalid for a delete
     QString theirsText;  // the values as the field shows them, for messages
     QString mineText;
 };

@@ -3,8 +3,7 @@
 namespace ovintra::pcsc {
 
 bool ServiceLost(LONG result) {
-    return result == SCARD_E_NO_SERVICE || result == SCARD_E_SERVICE_STOPPED ||
-           result == SCARD_E_INVALID_HANDLE;
+    return result == SCARD_E_NO_SERVICE || result == SCARD_E_SERVICE_STOPPED || result == SCARD_E_INVALID_HANDLE;
 }
 
 std::vector<std::string> ListReaders(SCARDCONTEXT context, LONG* result) {

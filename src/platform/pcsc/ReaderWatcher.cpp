@@ -12,8 +12,7 @@ unsigned EventCount(DWORD state) { return static_cast<unsigned>((state >> 16) & 
 
 }  // namespace
 
-ReaderWatcher::ReaderWatcher(int readerNum, Notify notify)
-    : readerNum_(readerNum), notify_(std::move(notify)) {
+ReaderWatcher::ReaderWatcher(int readerNum, Notify notify) : readerNum_(readerNum), notify_(std::move(notify)) {
     thread_ = std::thread([this] { Run(); });
 }
 

@@ -71,7 +71,10 @@ bool TPCSCConnector::Open() {
         // The watcher is joined before the component goes, so `self` is alive here;
         // the queued call is dropped if it goes before the call is delivered.
         QMetaObject::invokeMethod(
-            self.data(), [self, event, generation] { if (self) self->Deliver(event, generation); },
+            self.data(),
+            [self, event, generation] {
+                if (self) self->Deliver(event, generation);
+            },
             Qt::QueuedConnection);
     });
     return true;
@@ -102,7 +105,8 @@ bool TPCSCConnector::Connect() {
                 cardHandle_ = static_cast<std::intptr_t>(handle);
                 activeProtocol_ = protocol;
                 const unsigned generation = generation_;
-                QMetaObject::invokeMethod(this, [this, generation] { DeliverActive(generation); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, generation] { DeliverActive(generation); }, Qt::QueuedConnection);
                 return true;
             }
         }

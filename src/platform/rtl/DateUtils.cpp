@@ -29,8 +29,7 @@ struct Civil {
 template <class Int>
 Int FloorDiv(Int a, Int b) {
     Int q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return q;
 }
 
@@ -67,21 +66,18 @@ constexpr std::int64_t SmallYear = 100'000;
 constexpr std::int64_t SmallDays = SmallYear * 365;
 
 std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
-    if (y > -SmallYear && y < SmallYear)
-        return DaysFromCivilT<std::int32_t>(static_cast<std::int32_t>(y), m, d);
+    if (y > -SmallYear && y < SmallYear) return DaysFromCivilT<std::int32_t>(static_cast<std::int32_t>(y), m, d);
     return DaysFromCivilT<std::int64_t>(y, m, d);
 }
 
 Civil CivilFromDays(std::int64_t z) {
-    if (z > -SmallDays && z < SmallDays)
-        return CivilFromDaysT<std::int32_t>(static_cast<std::int32_t>(z));
+    if (z > -SmallDays && z < SmallDays) return CivilFromDaysT<std::int32_t>(static_cast<std::int32_t>(z));
     return CivilFromDaysT<std::int64_t>(z);
 }
 
 // The raising halves stay out of line, so the checks on the common path inline.
 [[noreturn, gnu::noinline, gnu::cold]] void RefuseValue(TDateTime value) {
-    if (!std::isfinite(value))
-        throw std::invalid_argument("The date-time value is not a number");
+    if (!std::isfinite(value)) throw std::invalid_argument("The date-time value is not a number");
     throw std::out_of_range("The date-time value " + std::to_string(value) + " is out of range");
 }
 
@@ -90,13 +86,11 @@ Civil CivilFromDays(std::int64_t z) {
 }
 
 inline void CheckValue(TDateTime value) {
-    if (!std::isfinite(value) || std::fabs(value) > MaxDateTimeMagnitude)
-        RefuseValue(value);
+    if (!std::isfinite(value) || std::fabs(value) > MaxDateTimeMagnitude) RefuseValue(value);
 }
 
 inline TDateTime CheckResult(TDateTime value) {
-    if (std::fabs(value) > MaxDateTimeMagnitude)
-        RefuseResult();
+    if (std::fabs(value) > MaxDateTimeMagnitude) RefuseResult();
     return value;
 }
 
@@ -127,27 +121,22 @@ int MillisecondOfDay(const Split& s) {
 }
 
 double Span(TDateTime a, TDateTime b) {
-    if (!std::isfinite(a) || !std::isfinite(b))
-        throw std::invalid_argument("The date-time value is not a number");
+    if (!std::isfinite(a) || !std::isfinite(b)) throw std::invalid_argument("The date-time value is not a number");
     return std::fabs(a - b) + HalfMilliSecond;
 }
 
 std::int64_t Truncate(double span) {
-    if (!(span < 9.2e18))
-        return std::numeric_limits<std::int64_t>::max();
+    if (!(span < 9.2e18)) return std::numeric_limits<std::int64_t>::max();
     return static_cast<std::int64_t>(span);
 }
 
 }  // namespace
 
-bool IsLeapYear(std::int64_t year) {
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
+bool IsLeapYear(std::int64_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 int DaysInAMonth(std::int64_t year, int month) {
     static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12)
-        throw std::invalid_argument("Invalid month " + std::to_string(month));
+    if (month < 1 || month > 12) throw std::invalid_argument("Invalid month " + std::to_string(month));
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
@@ -162,14 +151,9 @@ TDateTime EncodeDate(int year, int month, int day) {
 }
 
 TDateTime EncodeTime(int hour, int minute, int second, int msec) {
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 ||
-        msec > 999)
-        throw std::invalid_argument(QStringLiteral("Invalid time %1:%2:%3.%4")
-                                        .arg(hour)
-                                        .arg(minute)
-                                        .arg(second)
-                                        .arg(msec)
-                                        .toStdString());
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
+        throw std::invalid_argument(
+            QStringLiteral("Invalid time %1:%2:%3.%4").arg(hour).arg(minute).arg(second).arg(msec).toStdString());
     return (((hour * 60 + minute) * 60 + second) * 1000 + msec) / MSecsPerDay;
 }
 
@@ -194,39 +178,30 @@ void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec)
     msec = ms % 1000;
 }
 
-TDateTime DateOf(TDateTime value) {
-    return static_cast<double>(SplitValue(value).day);
-}
+TDateTime DateOf(TDateTime value) { return static_cast<double>(SplitValue(value).day); }
 
-TDateTime TimeOf(TDateTime value) {
-    return std::max(0.0, SplitValue(value).fraction);
-}
+TDateTime TimeOf(TDateTime value) { return std::max(0.0, SplitValue(value).fraction); }
 
 TDateTime DateTimeFromQDate(const QDate& date) {
-    if (!date.isValid())
-        throw std::invalid_argument("The date is not valid");
+    if (!date.isValid()) throw std::invalid_argument("The date is not valid");
     return CheckResult(static_cast<double>(date.toJulianDay() - JulianDayOfZero));
 }
 
 TDateTime DateTimeFromQDateTime(const QDateTime& dateTime) {
-    if (!dateTime.isValid())
-        throw std::invalid_argument("The date and time are not valid");
+    if (!dateTime.isValid()) throw std::invalid_argument("The date and time are not valid");
     return DateTimeFromQDate(dateTime.date()) + dateTime.time().msecsSinceStartOfDay() / MSecsPerDay;
 }
 
 QDate ToQDate(TDateTime value) {
-    if (!std::isfinite(value) || std::fabs(value) > MaxDateTimeMagnitude)
-        return {};
+    if (!std::isfinite(value) || std::fabs(value) > MaxDateTimeMagnitude) return {};
     return QDate::fromJulianDay(SplitValue(value).day + JulianDayOfZero);
 }
 
 QDateTime ToQDateTime(TDateTime value) {
-    if (!std::isfinite(value) || std::fabs(value) > MaxDateTimeMagnitude)
-        return {};
+    if (!std::isfinite(value) || std::fabs(value) > MaxDateTimeMagnitude) return {};
     const Split s = SplitValue(value);
     const QDate date = QDate::fromJulianDay(s.day + JulianDayOfZero);
-    if (!date.isValid())
-        return {};
+    if (!date.isValid()) return {};
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(MillisecondOfDay(s)), Qt::LocalTime);
 }
 
@@ -237,8 +212,7 @@ TDateTime IncDay(TDateTime value, std::int64_t n) {
 
 TDateTime IncMonth(TDateTime value, std::int64_t n) {
     const Split s = SplitValue(value);
-    if (n > MaxMonthShift || n < -MaxMonthShift)
-        throw std::out_of_range("The resulting date lies out of range");
+    if (n > MaxMonthShift || n < -MaxMonthShift) throw std::out_of_range("The resulting date lies out of range");
     const Civil c = CivilFromDays(s.day - SerialOf1970);
     const std::int64_t months = c.year * 12 + (c.month - 1) + n;
     const std::int64_t year = FloorDiv<std::int64_t>(months, 12);
@@ -255,8 +229,7 @@ TDateTime IncYear(TDateTime value, std::int64_t n) {
 
 TDateShift::TDateShift(TDateTime value) : value_(value) {
     valid_ = std::isfinite(value) && std::fabs(value) <= MaxDateTimeMagnitude;
-    if (!valid_)
-        return;
+    if (!valid_) return;
     const Split s = SplitValue(value);
     serial_ = s.day;
     fraction_ = s.fraction;
@@ -269,10 +242,8 @@ TDateShift::TDateShift(TDateTime value) : value_(value) {
 // The same steps and checks as the three calls, in their order; only the
 // conversions back to a calendar date are left out where the day is known.
 TDateTime TDateShift::Shift(std::int64_t years, std::int64_t months, std::int64_t days) const {
-    if (years > MaxMonthShift / 12 || years < -MaxMonthShift / 12)
-        RefuseResult();
-    if (!valid_)
-        CheckValue(value_);
+    if (years > MaxMonthShift / 12 || years < -MaxMonthShift / 12) RefuseResult();
+    if (!valid_) CheckValue(value_);
 
     // IncYear: the same month, the day lowered where it is shorter (29 February).
     Civil c{year_ + years, month_, day_};
@@ -285,10 +256,8 @@ TDateTime TDateShift::Shift(std::int64_t years, std::int64_t months, std::int64_
 
     // IncMonth from that value, split again as IncMonth splits it.
     const Split s = SplitValue(afterYears);
-    if (months > MaxMonthShift || months < -MaxMonthShift)
-        RefuseResult();
-    if (s.day != serial)
-        c = CivilFromDays(s.day - SerialOf1970);
+    if (months > MaxMonthShift || months < -MaxMonthShift) RefuseResult();
+    if (s.day != serial) c = CivilFromDays(s.day - SerialOf1970);
     serial = s.day;
     if (months != 0) {
         const std::int64_t total = c.year * 12 + (c.month - 1) + months;
@@ -301,16 +270,10 @@ TDateTime TDateShift::Shift(std::int64_t years, std::int64_t months, std::int64_
     return CheckResult(afterMonths + static_cast<double>(days));
 }
 
-std::int64_t DaysBetween(TDateTime a, TDateTime b) {
-    return Truncate(Span(a, b));
-}
+std::int64_t DaysBetween(TDateTime a, TDateTime b) { return Truncate(Span(a, b)); }
 
-std::int64_t MonthsBetween(TDateTime a, TDateTime b) {
-    return Truncate(Span(a, b) / ApproxDaysPerMonth);
-}
+std::int64_t MonthsBetween(TDateTime a, TDateTime b) { return Truncate(Span(a, b) / ApproxDaysPerMonth); }
 
-std::int64_t YearsBetween(TDateTime a, TDateTime b) {
-    return Truncate(Span(a, b) / ApproxDaysPerYear);
-}
+std::int64_t YearsBetween(TDateTime a, TDateTime b) { return Truncate(Span(a, b) / ApproxDaysPerYear); }
 
 }  // namespace ovintra::rtl

@@ -41,8 +41,7 @@ OV_EXPORT int DaysInAMonth(std::int64_t year, int month);
 OV_EXPORT TDateTime EncodeDate(int year, int month, int day);
 // A fraction of a day; hour 0 to 23, minute and second 0 to 59, msec 0 to 999.
 OV_EXPORT TDateTime EncodeTime(int hour, int minute, int second = 0, int msec = 0);
-OV_EXPORT TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute,
-                                   int second = 0, int msec = 0);
+OV_EXPORT TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second = 0, int msec = 0);
 OV_EXPORT void DecodeDate(TDateTime value, int& year, int& month, int& day);
 // Hours to milliseconds of the time of day, the milliseconds rounded.
 OV_EXPORT void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& msec);
@@ -79,7 +78,7 @@ public:
 
 private:
     TDateTime value_;
-    bool valid_ = false;  // a value IncMonth accepts
+    bool valid_ = false;       // a value IncMonth accepts
     std::int64_t serial_ = 0;  // the day, as SplitValue gives it
     double fraction_ = 0;
     std::int64_t year_ = 0;

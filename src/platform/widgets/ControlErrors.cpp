@@ -14,17 +14,12 @@ TControlErrorHandler& Display() {
 }
 }  // namespace
 
-void SetControlErrorDisplay(TControlErrorHandler handler) {
-    Display() = std::move(handler);
-}
+void SetControlErrorDisplay(TControlErrorHandler handler) { Display() = std::move(handler); }
 
-const TControlErrorHandler& ControlErrorDisplay() {
-    return Display();
-}
+const TControlErrorHandler& ControlErrorDisplay() { return Display(); }
 
 QString ErrorText(const std::exception& error) {
-    if (const auto* own = dynamic_cast<const OvintraError*>(&error))
-        return own->message();
+    if (const auto* own = dynamic_cast<const OvintraError*>(&error)) return own->message();
     return QString::fromUtf8(error.what());
 }
 

@@ -22,9 +22,7 @@ void TDBCheckBox::SetValueUnchecked(const QString& value) {
     ShowField();
 }
 
-bool TDBCheckBox::Writable() const {
-    return !readOnly_ && link_->CanModify();
-}
+bool TDBCheckBox::Writable() const { return !readOnly_ && link_->CanModify(); }
 
 void TDBCheckBox::ShowField() {
     const db::TField* field = link_->Field();
@@ -52,13 +50,10 @@ void TDBCheckBox::Toggled() {
         return;
     }
     link_->Modified();
-    if (!link_->UpdateRecord(TFieldDataLink::Commit::Final))
-        link_->Reset();
+    if (!link_->UpdateRecord(TFieldDataLink::Commit::Final)) link_->Reset();
 }
 
-bool TDBCheckBox::hitButton(const QPoint& pos) const {
-    return Writable() && QCheckBox::hitButton(pos);
-}
+bool TDBCheckBox::hitButton(const QPoint& pos) const { return Writable() && QCheckBox::hitButton(pos); }
 
 void TDBCheckBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space && !Writable()) {

@@ -34,8 +34,7 @@ TDBComboBox::TDBComboBox(QWidget* parent) : QComboBox(parent), link_(new TFieldD
 QStringList TDBComboBox::Items() const {
     QStringList items;
     items.reserve(count());
-    for (int i = 0; i < count(); ++i)
-        items << itemText(i);
+    for (int i = 0; i < count(); ++i) items << itemText(i);
     return items;
 }
 
@@ -52,13 +51,9 @@ void TDBComboBox::AddItem(const QString& item) {
     setEditText(shown);
 }
 
-void TDBComboBox::ClearItems() {
-    SetItems({});
-}
+void TDBComboBox::ClearItems() { SetItems({}); }
 
-bool TDBComboBox::Writable() const {
-    return !readOnly_ && link_->CanModify();
-}
+bool TDBComboBox::Writable() const { return !readOnly_ && link_->CanModify(); }
 
 void TDBComboBox::SetReadOnly(bool value) {
     readOnly_ = value;
@@ -74,13 +69,10 @@ void TDBComboBox::SetLocked(bool locked) {
 void TDBComboBox::ShowField() {
     const db::TField* field = link_->Field();
     const QString shown = field ? field->Text() : QString();
-    if (currentText() != shown)
-        setEditText(shown);
+    if (currentText() != shown) setEditText(shown);
 }
 
-void TDBComboBox::UpdateData() {
-    link_->Field()->SetText(currentText());
-}
+void TDBComboBox::UpdateData() { link_->Field()->SetText(currentText()); }
 
 void TDBComboBox::UpdateState() {
     lineEdit()->setReadOnly(!Writable());
@@ -115,8 +107,7 @@ void TDBComboBox::Picked(const QString& text) {
 }
 
 void TDBComboBox::showPopup() {
-    if (!Writable())
-        return;
+    if (!Writable()) return;
     QComboBox::showPopup();
 }
 
@@ -132,11 +123,8 @@ void TDBComboBox::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Down:
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
-        case Qt::Key_F4:
-            event->ignore();
-            return;
-        default:
-            break;
+        case Qt::Key_F4: event->ignore(); return;
+        default: break;
         }
     }
     QComboBox::keyPressEvent(event);

@@ -33,13 +33,10 @@ void TDBEdit::SetLocked(bool locked) {
 void TDBEdit::ShowField() {
     const db::TField* field = link_->Field();
     const QString shown = field ? field->Text() : QString();
-    if (text() != shown)
-        setText(shown);
+    if (text() != shown) setText(shown);
 }
 
-void TDBEdit::UpdateData() {
-    link_->Field()->SetText(text());
-}
+void TDBEdit::UpdateData() { link_->Field()->SetText(text()); }
 
 void TDBEdit::UpdateState() {
     setReadOnly(readOnly_ || !link_->CanModify());

@@ -22,11 +22,10 @@ namespace ovintra::widgets {
 using db::TDataSetState;
 
 namespace {
-constexpr TDBGridOptions kDefaultOptions = TDBGridOption::dgEditing | TDBGridOption::dgTitles |
-                                           TDBGridOption::dgIndicator | TDBGridOption::dgColumnResize |
-                                           TDBGridOption::dgColLines | TDBGridOption::dgRowLines |
-                                           TDBGridOption::dgTabs | TDBGridOption::dgConfirmDelete |
-                                           TDBGridOption::dgCancelOnExit;
+constexpr TDBGridOptions kDefaultOptions =
+    TDBGridOption::dgEditing | TDBGridOption::dgTitles | TDBGridOption::dgIndicator | TDBGridOption::dgColumnResize |
+    TDBGridOption::dgColLines | TDBGridOption::dgRowLines | TDBGridOption::dgTabs | TDBGridOption::dgConfirmDelete |
+    TDBGridOption::dgCancelOnExit;
 constexpr int kIndicatorWidth = 14;
 }  // namespace
 
@@ -48,8 +47,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), options_(kDefaultOptions
     disconnect(titles, SIGNAL(sectionHandleDoubleClicked(int)), this, SLOT(resizeColumnToContents(int)));
     disconnect(rows, SIGNAL(sectionHandleDoubleClicked(int)), this, SLOT(resizeRowToContents(int)));
     connect(titles, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        if (applyingColumns_ || !gridModel_)
-            return;
+        if (applyingColumns_ || !gridModel_) return;
         if (const TColumn* column = ColumnForField(gridModel_->FieldAt(logical)))
             const_cast<TColumn*>(column)->Width = size;
     });
@@ -58,24 +56,18 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), options_(kDefaultOptions
 }
 
 TDBGrid::~TDBGrid() {
-    if (source_)
-        source_->RemoveUpdateRecordHandlers(this);
+    if (source_) source_->RemoveUpdateRecordHandlers(this);
     // ~QWidget clears the focus and so signals a focus change, after this part of the grid is gone.
     if (qApp) disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
-db::TDataSet* TDBGrid::DataSet() const {
-    return source_ ? source_->DataSet() : nullptr;
-}
+db::TDataSet* TDBGrid::DataSet() const { return source_ ? source_->DataSet() : nullptr; }
 
 void TDBGrid::SetDataSource(db::TDataSource* source) {
-    if (source_ == source)
-        return;
-    if (source_)
-        source_->RemoveUpdateRecordHandlers(this);
+    if (source_ == source) return;
+    if (source_) source_->RemoveUpdateRecordHandlers(this);
     source_ = source;
-    if (source_)
-        source_->AddUpdateRecordHandler(this, [this] { WriteOpenEditor(); });
+    if (source_) source_->AddUpdateRecordHandler(this, [this] { WriteOpenEditor(); });
     Rebind();
 }
 
@@ -98,8 +90,7 @@ void TDBGrid::Rebind() {
         auto end = [this] {
             changingRows_ = std::max(0, changingRows_ - 1);
             // A row added or dropped before the current one shifts the view but not the cursor.
-            if (changingRows_ == 0)
-                FollowDataSet();
+            if (changingRows_ == 0) FollowDataSet();
         };
         connect(dataModel_, &QAbstractItemModel::rowsInserted, this, end);
         connect(dataModel_, &QAbstractItemModel::rowsRemoved, this, end);
@@ -111,16 +102,14 @@ void TDBGrid::Rebind() {
     delete oldSelection;
     delete oldGrid;
     delete oldData;
-    if (!gridModel_)
-        return;
+    if (!gridModel_) return;
     connect(dataModel_, &TDataSetModel::currentRowChanged, this, [this] { FollowDataSet(); });
     connect(gridModel_, &QAbstractItemModel::modelReset, this, [this] {
         ApplyColumns();
         FollowDataSet();
     });
     connect(source_, &db::TDataSource::stateChanged, this, [this] {
-        if (gridModel_)
-            gridModel_->IndicatorChanged();
+        if (gridModel_) gridModel_->IndicatorChanged();
     });
     ApplyColumns();
     FollowDataSet();
@@ -141,8 +130,7 @@ void TDBGrid::SetColumns(std::vector<TColumn> columns) {
 
 int TDBGrid::ColumnIndexOf(const QString& fieldName) const {
     for (std::size_t i = 0; i < columns_.size(); ++i)
-        if (columns_[i].FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
+        if (columns_[i].FieldName.compare(fieldName, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
     return -1;
 }
 
@@ -152,15 +140,13 @@ void TDBGrid::SetColumnVisible(int index, bool visible) {
 }
 
 const TColumn* TDBGrid::ColumnForField(const db::TField* field) const {
-    if (!field)
-        return nullptr;
+    if (!field) return nullptr;
     const int index = ColumnIndexOf(field->FieldName());
     return index < 0 ? nullptr : &columns_[static_cast<std::size_t>(index)];
 }
 
 int TDBGrid::LogicalColumnOf(const TColumn& column) const {
-    if (!dataModel_)
-        return -1;
+    if (!dataModel_) return -1;
     const db::TDataSet* dataSet = DataSet();
     const db::TField* field = dataSet && dataSet->Active() ? dataSet->FindField(column.FieldName) : nullptr;
     return field ? dataModel_->ColumnOf(field) : -1;
@@ -189,8 +175,7 @@ int TDBGrid::DefaultColumnWidth(int logical) const {
 }
 
 void TDBGrid::ApplyColumns() {
-    if (!gridModel_)
-        return;
+    if (!gridModel_) return;
     applyingColumns_ = true;
     QHeaderView* titles = horizontalHeader();
     const int count = gridModel_->columnCount();
@@ -204,20 +189,17 @@ void TDBGrid::ApplyColumns() {
         int visual = 0;
         for (const TColumn& column : columns_) {
             const int logical = LogicalColumnOf(column);
-            if (logical < 0)
-                continue;
+            if (logical < 0) continue;
             listed[static_cast<std::size_t>(logical)] = true;
             titles->moveSection(titles->visualIndex(logical), visual++);
             setColumnHidden(logical, !column.Visible);
             setColumnWidth(logical, column.Width > 0 ? column.Width : DefaultColumnWidth(logical));
         }
         for (int logical = 0; logical < count; ++logical)
-            if (!listed[static_cast<std::size_t>(logical)])
-                setColumnHidden(logical, true);
+            if (!listed[static_cast<std::size_t>(logical)]) setColumnHidden(logical, true);
     }
     applyingColumns_ = false;
-    if (count > 0)
-        emit gridModel_->headerDataChanged(Qt::Horizontal, 0, count - 1);
+    if (count > 0) emit gridModel_->headerDataChanged(Qt::Horizontal, 0, count - 1);
 }
 
 // --- options ----------------------------------------------------------------
@@ -235,7 +217,7 @@ void TDBGrid::ApplyOptions() {
     horizontalHeader()->setVisible(options_.testFlag(TDBGridOption::dgTitles));
     verticalHeader()->setVisible(options_.testFlag(TDBGridOption::dgIndicator));
     horizontalHeader()->setSectionResizeMode(options_.testFlag(TDBGridOption::dgColumnResize) ? QHeaderView::Interactive
-                                                                                               : QHeaderView::Fixed);
+                                                                                              : QHeaderView::Fixed);
     setShowGrid(options_.testFlag(TDBGridOption::dgColLines) || options_.testFlag(TDBGridOption::dgRowLines));
     setTabKeyNavigation(options_.testFlag(TDBGridOption::dgTabs));
     setSelectionBehavior(options_.testFlag(TDBGridOption::dgRowSelect) ? QAbstractItemView::SelectRows
@@ -246,14 +228,11 @@ void TDBGrid::ApplyOptions() {
     const QPalette normal = QApplication::palette(this);
     const bool always = options_.testFlag(TDBGridOption::dgAlwaysShowSelection);
     for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
-        colours.setColor(QPalette::Inactive, role,
-                         normal.color(always ? QPalette::Active : QPalette::Inactive, role));
+        colours.setColor(QPalette::Inactive, role, normal.color(always ? QPalette::Active : QPalette::Inactive, role));
     setPalette(colours);
 }
 
-int TDBGrid::RowHeight() const {
-    return verticalHeader()->defaultSectionSize();
-}
+int TDBGrid::RowHeight() const { return verticalHeader()->defaultSectionSize(); }
 
 void TDBGrid::SetRowHeight(int pixels) {
     verticalHeader()->setDefaultSectionSize(pixels);
@@ -276,13 +255,11 @@ int TDBGrid::SelectedIndex() const {
 std::vector<int> TDBGrid::SelectedRows() const {
     std::vector<int> rows;
     if (options_.testFlag(TDBGridOption::dgMultiSelect) && selectionModel()) {
-        for (const QModelIndex& index : selectionModel()->selectedIndexes())
-            rows.push_back(index.row());
+        for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows.push_back(index.row());
         std::sort(rows.begin(), rows.end());
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     }
-    if (rows.empty() && gridModel_ && gridModel_->CurrentRow() >= 0)
-        rows.push_back(gridModel_->CurrentRow());
+    if (rows.empty() && gridModel_ && gridModel_->CurrentRow() >= 0) rows.push_back(gridModel_->CurrentRow());
     return rows;
 }
 
@@ -290,15 +267,13 @@ int TDBGrid::FirstVisibleColumn() const {
     const int count = gridModel_ ? gridModel_->columnCount() : 0;
     for (int visual = 0; visual < count; ++visual) {
         const int logical = horizontalHeader()->logicalIndex(visual);
-        if (!isColumnHidden(logical))
-            return logical;
+        if (!isColumnHidden(logical)) return logical;
     }
     return -1;
 }
 
 void TDBGrid::FollowDataSet() {
-    if (!gridModel_)
-        return;
+    if (!gridModel_) return;
     gridModel_->IndicatorChanged();
     const int row = gridModel_->CurrentRow();
     const QModelIndex current = currentIndex();
@@ -310,11 +285,9 @@ void TDBGrid::FollowDataSet() {
         }
         return;
     }
-    if (current.isValid() && current.row() == row)
-        return;
+    if (current.isValid() && current.row() == row) return;
     int column = current.isValid() && !isColumnHidden(current.column()) ? current.column() : FirstVisibleColumn();
-    if (column < 0)
-        return;
+    if (column < 0) return;
     following_ = true;
     const auto command = options_.testFlag(TDBGridOption::dgRowSelect)
                              ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
@@ -327,20 +300,16 @@ void TDBGrid::FollowDataSet() {
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     // The base commits an open cell editor first, so it writes the row it was opened on.
     QTableView::currentChanged(current, previous);
-    if (following_ || changingRows_ > 0 || !gridModel_ || !current.isValid())
-        return;
-    if (current.row() != gridModel_->CurrentRow())
-        MoveDataSetTo(current.row());
+    if (following_ || changingRows_ > 0 || !gridModel_ || !current.isValid()) return;
+    if (current.row() != gridModel_->CurrentRow()) MoveDataSetTo(current.row());
 }
 
 void TDBGrid::MoveDataSetTo(int row) {
     db::TDataSet* dataSet = DataSet();
-    if (!dataSet || !dataSet->Active())
-        return;
+    if (!dataSet || !dataSet->Active()) return;
     const int from = gridModel_->CurrentRow();
     // Leaving an unchanged new row drops it, and the rows after it move up by one.
-    if (dataSet->State() == TDataSetState::dsInsert && !dataSet->Modified() && from >= 0 && row > from)
-        --row;
+    if (dataSet->State() == TDataSetState::dsInsert && !dataSet->Modified() && from >= 0 && row > from) --row;
     try {
         dataSet->SetRecNo(row + 1);
     } catch (const std::exception& error) {
@@ -351,57 +320,46 @@ void TDBGrid::MoveDataSetTo(int row) {
 }
 
 void TDBGrid::MoveCurrentBy(int rows) {
-    if (!gridModel_ || gridModel_->rowCount() == 0 || !CommitOpenEditor())
-        return;
+    if (!gridModel_ || gridModel_->rowCount() == 0 || !CommitOpenEditor()) return;
     const QModelIndex current = currentIndex();
     const int from = current.isValid() ? current.row() : std::max(gridModel_->CurrentRow(), 0);
     const int to = std::clamp(from + rows, 0, gridModel_->rowCount() - 1);
-    if (to == from && current.isValid())
-        return;
+    if (to == from && current.isValid()) return;
     const int column = current.isValid() ? current.column() : FirstVisibleColumn();
-    if (column < 0)
-        return;
+    if (column < 0) return;
     setCurrentIndex(gridModel_->index(to, column));
 }
 
 // --- cell editors -------------------------------------------------------------
 
-TDBGridDelegate* TDBGrid::Delegate() const {
-    return static_cast<TDBGridDelegate*>(itemDelegate());
-}
+TDBGridDelegate* TDBGrid::Delegate() const { return static_cast<TDBGridDelegate*>(itemDelegate()); }
 
 bool TDBGrid::CommitOpenEditor() {
     QWidget* editor = Delegate()->OpenEditor();
-    if (!editor || !gridModel_)
-        return true;
+    if (!editor || !gridModel_) return true;
     gridModel_->ForgetRefusal();
     commitData(editor);
     return !gridModel_->Refused();
 }
 
 void TDBGrid::WriteOpenEditor() {
-    if (!Delegate()->OpenEditor() || !gridModel_)
-        return;
+    if (!Delegate()->OpenEditor() || !gridModel_) return;
     const QModelIndex index = Delegate()->OpenIndex();
     db::TField* field = gridModel_->FieldAt(index.column());
-    if (!field || index.row() != gridModel_->CurrentRow() || !(gridModel_->flags(index) & Qt::ItemIsEditable))
-        return;
+    if (!field || index.row() != gridModel_->CurrentRow() || !(gridModel_->flags(index) & Qt::ItemIsEditable)) return;
     const QString text = Delegate()->OpenText();
-    if (text != field->Text())
-        field->SetText(text);
+    if (text != field->Text()) field->SetText(text);
 }
 
 void TDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     const bool keep = hint != QAbstractItemDelegate::RevertModelCache && gridModel_ && gridModel_->Refused() &&
                       editor == Delegate()->OpenEditor() && Delegate()->OpenIndex() == currentIndex();
-    if (keep)
-        return;
+    if (keep) return;
     QTableView::closeEditor(editor, hint);
 }
 
 void TDBGrid::ReportErrorLater(std::exception_ptr error) {
-    if (reportPending_)
-        return;
+    if (reportPending_) return;
     reportPending_ = true;
     QMetaObject::invokeMethod(
         this,
@@ -426,10 +384,8 @@ bool TDBGrid::StartFirstRow(int logical) {
     if (!gridModel_ || !dataSet || !dataSet->Active() || !options_.testFlag(TDBGridOption::dgEditing) ||
         dataSet->ReadOnly() || gridModel_->rowCount() > 0 || dataSet->State() != TDataSetState::dsBrowse)
         return false;
-    if (logical < 0 || isColumnHidden(logical))
-        logical = FirstVisibleColumn();
-    if (logical < 0)
-        return false;
+    if (logical < 0 || isColumnHidden(logical)) logical = FirstVisibleColumn();
+    if (logical < 0) return false;
     try {
         dataSet->Append();
     } catch (const std::exception& error) {
@@ -437,11 +393,9 @@ bool TDBGrid::StartFirstRow(int logical) {
         return true;
     }
     const int row = gridModel_->CurrentRow();
-    if (row < 0 || row >= gridModel_->rowCount())
-        return true;
+    if (row < 0 || row >= gridModel_->rowCount()) return true;
     setCurrentIndex(gridModel_->index(row, logical));
-    if (gridModel_->flags(currentIndex()) & Qt::ItemIsEditable)
-        edit(currentIndex());
+    if (gridModel_->flags(currentIndex()) & Qt::ItemIsEditable) edit(currentIndex());
     return true;
 }
 
@@ -454,7 +408,8 @@ void TDBGrid::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    if (!at.isValid() && event->button() == Qt::LeftButton && StartFirstRow(columnAt(event->position().toPoint().x()))) {
+    if (!at.isValid() && event->button() == Qt::LeftButton &&
+        StartFirstRow(columnAt(event->position().toPoint().x()))) {
         event->accept();
         return;
     }
@@ -463,8 +418,7 @@ void TDBGrid::mousePressEvent(QMouseEvent* event) {
 
 void TDBGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableView::mouseDoubleClickEvent(event);
-    if (indexAt(event->position().toPoint()).isValid() && OnDblClick)
-        OnDblClick(*this);
+    if (indexAt(event->position().toPoint()).isValid() && OnDblClick) OnDblClick(*this);
 }
 
 void TDBGrid::wheelEvent(QWheelEvent* event) {
@@ -474,8 +428,7 @@ void TDBGrid::wheelEvent(QWheelEvent* event) {
         return;
     }
     // One notch of the wheel is one row: away from the user up, towards the user down.
-    if (const int notches = wheel_.Add(*event))
-        MoveCurrentBy(-notches);
+    if (const int notches = wheel_.Add(*event)) MoveCurrentBy(-notches);
     event->accept();
 }
 
@@ -499,8 +452,7 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
                 return;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (editable && state() != QAbstractItemView::EditingState) {
@@ -526,8 +478,7 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
                     return;
                 }
                 break;
-            default:
-                break;
+            default: break;
             }
         } catch (const std::exception& error) {
             ReportError(error);
@@ -540,17 +491,14 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
 
 bool TDBGrid::Owns(const QWidget* widget) const {
     for (; widget; widget = widget->parentWidget())
-        if (widget == this)
-            return true;
+        if (widget == this) return true;
     return false;
 }
 
 void TDBGrid::FocusMoved(QWidget* from, QWidget* to) {
-    if (!options_.testFlag(TDBGridOption::dgCancelOnExit) || !Owns(from) || !to || Owns(to))
-        return;
+    if (!options_.testFlag(TDBGridOption::dgCancelOnExit) || !Owns(from) || !to || Owns(to)) return;
     // Another window (a dialog the grid opened) does not leave the grid.
-    if (to->window() != window())
-        return;
+    if (to->window() != window()) return;
     db::TDataSet* dataSet = DataSet();
     if (dataSet && dataSet->State() == TDataSetState::dsInsert && !dataSet->Modified()) {
         try {
@@ -573,12 +521,9 @@ void TDBGrid::EditButtonClicked() {
     }
     // The cell shows what the button wrote; a cancelled dialog leaves the typed text.
     field = SelectedField();
-    if (field && field->Text() != before)
-        Delegate()->RefreshEditor(currentIndex());
+    if (field && field->Text() != before) Delegate()->RefreshEditor(currentIndex());
 }
 
-void TDBGrid::ReportError(const std::exception& error) {
-    ReportControlError(this, error, OnError);
-}
+void TDBGrid::ReportError(const std::exception& error) { ReportControlError(this, error, OnError); }
 
 }  // namespace ovintra::widgets

@@ -21,7 +21,8 @@ constexpr int kUnlimitedLength = 32767;
 // An entry with a "..." button; keys and focus belong to the entry.
 class EllipsisEditor : public QWidget {
 public:
-    explicit EllipsisEditor(QWidget* parent) : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this)) {
+    explicit EllipsisEditor(QWidget* parent)
+        : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this)) {
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
@@ -62,13 +63,11 @@ QWidget* TDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
         combo->setCompleter(nullptr);
         combo->addItems(column->PickList);
         combo->setFrame(false);
-        if (length > 0)
-            combo->lineEdit()->setMaxLength(length);
+        if (length > 0) combo->lineEdit()->setMaxLength(length);
         editor = combo;
     } else if (column && column->ButtonStyle == TColumnButtonStyle::cbsEllipsis) {
         auto* ellipsis = new EllipsisEditor(parent);
-        if (length > 0)
-            ellipsis->Edit()->setMaxLength(length);
+        if (length > 0) ellipsis->Edit()->setMaxLength(length);
         ellipsis->Edit()->installEventFilter(const_cast<TDBGridDelegate*>(this));
         connect(ellipsis->Button(), &QToolButton::clicked, grid_, [grid = grid_] { grid->EditButtonClicked(); });
         editor = ellipsis;
@@ -95,12 +94,9 @@ void TDBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) c
 }
 
 QString TDBGridDelegate::EditorText(QWidget* editor) {
-    if (auto* combo = qobject_cast<QComboBox*>(editor))
-        return combo->currentText();
-    if (auto* ellipsis = dynamic_cast<EllipsisEditor*>(editor))
-        return ellipsis->Edit()->text();
-    if (auto* edit = qobject_cast<QLineEdit*>(editor))
-        return edit->text();
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) return combo->currentText();
+    if (auto* ellipsis = dynamic_cast<EllipsisEditor*>(editor)) return ellipsis->Edit()->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) return edit->text();
     return {};
 }
 
@@ -117,13 +113,11 @@ void TDBGridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) c
 }
 
 void TDBGridDelegate::RefreshEditor(const QModelIndex& index) const {
-    if (editor_)
-        setEditorData(editor_, index);
+    if (editor_) setEditorData(editor_, index);
 }
 
 void TDBGridDelegate::FocusEditor() const {
-    if (editor_ && editor_->isVisible())
-        editor_->setFocus(Qt::OtherFocusReason);
+    if (editor_ && editor_->isVisible()) editor_->setFocus(Qt::OtherFocusReason);
 }
 
 bool TDBGridDelegate::eventFilter(QObject* object, QEvent* event) {
@@ -132,8 +126,7 @@ bool TDBGridDelegate::eventFilter(QObject* object, QEvent* event) {
     // refusal over that window, and closing would lose the text.
     if (event->type() == QEvent::FocusOut && object->isWidgetType()) {
         const QWidget* window = static_cast<QWidget*>(object)->window();
-        if (QApplication::activeWindow() != window)
-            return false;
+        if (QApplication::activeWindow() != window) return false;
     }
     // The entry inside an ellipsis editor holds the focus; the view knows only the
     // editor around it. Enter and Esc reach that editor by themselves (the entry

@@ -19,22 +19,18 @@ struct ButtonLook {
 };
 
 constexpr ButtonLook kLooks[kNavigateButtonCount] = {
-    {"nbFirst", "|\u25C0", "Prvi zapis"},      {"nbPrior", "\u25C0", "Prethodni zapis"},
-    {"nbNext", "\u25B6", "Sledeći zapis"},    {"nbLast", "\u25B6|", "Poslednji zapis"},
-    {"nbInsert", "+", "Dodaj zapis"},         {"nbDelete", "\u2212", "Obriši zapis"},
-    {"nbEdit", "\u25B2", "Uredi zapis"},      {"nbPost", "\u2713", "Sačuvaj izmene"},
+    {"nbFirst", "|\u25C0", "Prvi zapis"},    {"nbPrior", "\u25C0", "Prethodni zapis"},
+    {"nbNext", "\u25B6", "Sledeći zapis"},   {"nbLast", "\u25B6|", "Poslednji zapis"},
+    {"nbInsert", "+", "Dodaj zapis"},        {"nbDelete", "\u2212", "Obriši zapis"},
+    {"nbEdit", "\u25B2", "Uredi zapis"},     {"nbPost", "\u2713", "Sačuvaj izmene"},
     {"nbCancel", "\u2717", "Otkaži izmene"}, {"nbRefresh", "\u21BB", "Osveži podatke"},
 };
 
-std::size_t Slot(TNavigateBtn button) {
-    return static_cast<std::size_t>(button);
-}
+std::size_t Slot(TNavigateBtn button) { return static_cast<std::size_t>(button); }
 
 }  // namespace
 
-const char* TDBNavigator::ButtonName(TNavigateBtn button) {
-    return kLooks[Slot(button)].name;
-}
+const char* TDBNavigator::ButtonName(TNavigateBtn button) { return kLooks[Slot(button)].name; }
 
 TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
@@ -55,15 +51,11 @@ TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
     UpdateButtons();
 }
 
-QToolButton* TDBNavigator::Button(TNavigateBtn button) const {
-    return buttons_[Slot(button)];
-}
+QToolButton* TDBNavigator::Button(TNavigateBtn button) const { return buttons_[Slot(button)]; }
 
 void TDBNavigator::SetDataSource(db::TDataSource* source) {
-    if (source_ == source)
-        return;
-    for (const auto& connection : connections_)
-        disconnect(connection);
+    if (source_ == source) return;
+    for (const auto& connection : connections_) disconnect(connection);
     connections_.clear();
     source_ = source;
     if (source_) {
@@ -86,8 +78,7 @@ void TDBNavigator::SetVisibleButtons(TNavButtonSet buttons) {
 
 void TDBNavigator::SetFlat(bool value) {
     flat_ = value;
-    for (QToolButton* button : buttons_)
-        button->setAutoRaise(value);
+    for (QToolButton* button : buttons_) button->setAutoRaise(value);
 }
 
 void TDBNavigator::UpdateButtons() {
@@ -113,66 +104,42 @@ void TDBNavigator::UpdateButtons() {
         canModify && editing,
         active && !editing,
     };
-    for (int i = 0; i < kNavigateButtonCount; ++i)
-        buttons_[static_cast<std::size_t>(i)]->setEnabled(enabled[i]);
+    for (int i = 0; i < kNavigateButtonCount; ++i) buttons_[static_cast<std::size_t>(i)]->setEnabled(enabled[i]);
 }
 
 bool TDBNavigator::AskDelete() {
-    if (!confirmDelete_)
-        return true;
-    if (OnConfirmDelete)
-        return OnConfirmDelete(*this);
+    if (!confirmDelete_) return true;
+    if (OnConfirmDelete) return OnConfirmDelete(*this);
     return QMessageBox::question(this, QString(), QStringLiteral("Obrisati zapis?")) == QMessageBox::Yes;
 }
 
 void TDBNavigator::BtnClick(TNavigateBtn button) {
-    if (!Button(button)->isEnabled())
-        return;
+    if (!Button(button)->isEnabled()) return;
     const bool done = RunGuarded(this, OnError, [this, button] { Act(button); });
     UpdateButtons();
-    if (done && OnClick)
-        OnClick(*this, button);
+    if (done && OnClick) OnClick(*this, button);
 }
 
 void TDBNavigator::Act(TNavigateBtn button) {
     db::TDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
-    if (!dataSet)
-        return;
+    if (!dataSet) return;
     switch (button) {
-    case TNavigateBtn::nbFirst:
-        dataSet->First();
-        break;
-    case TNavigateBtn::nbPrior:
-        dataSet->Prior();
-        break;
-    case TNavigateBtn::nbNext:
-        dataSet->Next();
-        break;
-    case TNavigateBtn::nbLast:
-        dataSet->Last();
-        break;
-    case TNavigateBtn::nbInsert:
-        dataSet->Insert();
-        break;
+    case TNavigateBtn::nbFirst: dataSet->First(); break;
+    case TNavigateBtn::nbPrior: dataSet->Prior(); break;
+    case TNavigateBtn::nbNext: dataSet->Next(); break;
+    case TNavigateBtn::nbLast: dataSet->Last(); break;
+    case TNavigateBtn::nbInsert: dataSet->Insert(); break;
     case TNavigateBtn::nbDelete:
-        if (AskDelete())
-            dataSet->Delete();
+        if (AskDelete()) dataSet->Delete();
         break;
-    case TNavigateBtn::nbEdit:
-        dataSet->Edit();
-        break;
-    case TNavigateBtn::nbPost:
-        dataSet->Post();
-        break;
-    case TNavigateBtn::nbCancel:
-        dataSet->Cancel();
-        break;
+    case TNavigateBtn::nbEdit: dataSet->Edit(); break;
+    case TNavigateBtn::nbPost: dataSet->Post(); break;
+    case TNavigateBtn::nbCancel: dataSet->Cancel(); break;
     case TNavigateBtn::nbRefresh: {
         const int recNo = dataSet->RecNo();
         dataSet->Close();
         dataSet->Open();
-        if (recNo > 0)
-            dataSet->SetRecNo(recNo);
+        if (recNo > 0) dataSet->SetRecNo(recNo);
         break;
     }
     }

@@ -27,8 +27,7 @@ class OV_EXPORT TNavButtonSet {
 public:
     TNavButtonSet() = default;
     TNavButtonSet(std::initializer_list<TNavigateBtn> buttons) {
-        for (TNavigateBtn button : buttons)
-            bits_ |= Bit(button);
+        for (TNavigateBtn button : buttons) bits_ |= Bit(button);
     }
     static TNavButtonSet All() {
         TNavButtonSet set;

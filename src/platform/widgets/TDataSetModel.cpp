@@ -60,9 +60,7 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
     TDataSet* ds = source_ ? source_->DataSet() : nullptr;
     if (!field || !ds || index.row() >= ds->RowCount()) return {};
     switch (role) {
-    case Qt::DisplayRole:
-        try {
-            return ds->CellText(index.row(), *field);
+    case Qt::DisplayRole: try { return ds->CellText(index.row(), *field);
         } catch (const std::exception&) {
             // A text hook that fails must not reach the view's paint code.
             return {};
@@ -135,7 +133,8 @@ void TDataSetModel::OnDataChanged(TField* field) {
     const int current = ds ? ds->CurrentRow() : -1;
     if (field) {
         const int column = ColumnOf(field);
-        if (current >= 0 && current < rows_ && column >= 0) emit dataChanged(index(current, column), index(current, column));
+        if (current >= 0 && current < rows_ && column >= 0)
+            emit dataChanged(index(current, column), index(current, column));
         return;
     }
     if (current != current_) {

@@ -11,13 +11,10 @@ using db::TDataSetState;
 
 TFieldDataLink::TFieldDataLink(QWidget* control) : QObject(control), control_(control) {}
 
-TFieldDataLink::~TFieldDataLink() {
-    Disconnect();
-}
+TFieldDataLink::~TFieldDataLink() { Disconnect(); }
 
 void TFieldDataLink::SetDataSource(db::TDataSource* source) {
-    if (source_ == source)
-        return;
+    if (source_ == source) return;
     Disconnect();
     source_ = source;
     modified_ = false;
@@ -27,8 +24,7 @@ void TFieldDataLink::SetDataSource(db::TDataSource* source) {
 }
 
 void TFieldDataLink::SetFieldName(const QString& name) {
-    if (fieldName_ == name)
-        return;
+    if (fieldName_ == name) return;
     fieldName_ = name;
     modified_ = false;
     StateChanged();
@@ -36,8 +32,7 @@ void TFieldDataLink::SetFieldName(const QString& name) {
 }
 
 void TFieldDataLink::Connect() {
-    if (!source_)
-        return;
+    if (!source_) return;
     connections_.push_back(
         connect(source_, &db::TDataSource::dataChanged, this, [this](db::TField* field) { DataChanged(field); }));
     connections_.push_back(connect(source_, &db::TDataSource::stateChanged, this, [this] { StateChanged(); }));
@@ -56,21 +51,16 @@ void TFieldDataLink::Connect() {
 }
 
 void TFieldDataLink::Disconnect() {
-    if (source_)
-        source_->RemoveUpdateRecordHandlers(this);
-    for (const auto& connection : connections_)
-        disconnect(connection);
+    if (source_) source_->RemoveUpdateRecordHandlers(this);
+    for (const auto& connection : connections_) disconnect(connection);
     connections_.clear();
 }
 
-db::TDataSet* TFieldDataLink::DataSet() const {
-    return source_ ? source_->DataSet() : nullptr;
-}
+db::TDataSet* TFieldDataLink::DataSet() const { return source_ ? source_->DataSet() : nullptr; }
 
 db::TField* TFieldDataLink::Field() const {
     db::TDataSet* dataSet = DataSet();
-    if (!dataSet || !dataSet->Active() || fieldName_.isEmpty())
-        return nullptr;
+    if (!dataSet || !dataSet->Active() || fieldName_.isEmpty()) return nullptr;
     return dataSet->FindField(fieldName_);
 }
 
@@ -90,16 +80,13 @@ bool TFieldDataLink::CanModify() const {
 }
 
 int EntryMaxLength(const db::TField* field) {
-    if (!field || field->DataType() != db::TFieldType::ftString || field->OnSetText)
-        return 0;
+    if (!field || field->DataType() != db::TFieldType::ftString || field->OnSetText) return 0;
     return field->Size();
 }
 
 bool TFieldDataLink::Edit() {
-    if (!CanModify())
-        return false;
-    if (Editing())
-        return true;
+    if (!CanModify()) return false;
+    if (Editing()) return true;
     // Edit may start a new row whose defaults are announced; the control keeps
     // the value the user is entering.
     writing_ = true;
@@ -115,8 +102,7 @@ bool TFieldDataLink::Edit() {
 }
 
 void TFieldDataLink::Modified() {
-    if (modified_)
-        return;
+    if (modified_) return;
     const db::TField* field = Field();
     original_ = field ? field->Value() : QVariant();
     modified_ = true;
@@ -134,8 +120,7 @@ void TFieldDataLink::Reset() {
 
 void TFieldDataLink::PutBackOriginal() {
     db::TField* field = Field();
-    if (!field)
-        return;
+    if (!field) return;
     try {
         field->SetValue(original_);
     } catch (const std::exception&) {
@@ -145,36 +130,30 @@ void TFieldDataLink::PutBackOriginal() {
 }
 
 bool TFieldDataLink::UpdateRecord(Commit mode) {
-    if (!modified_)
-        return true;
+    if (!modified_) return true;
     if (!Field() || !OnUpdateData) {
         modified_ = false;
         return true;
     }
-    if (!Edit())
-        return false;
+    if (!Edit()) return false;
     writing_ = true;
     try {
         OnUpdateData();
     } catch (const std::exception& error) {
-        if (mode == Commit::Final)
-            PutBackOriginal();
+        if (mode == Commit::Final) PutBackOriginal();
         writing_ = false;
-        if (mode == Commit::Final)
-            Report(error);
+        if (mode == Commit::Final) Report(error);
         return false;
     }
     writing_ = false;
-    if (mode == Commit::Quiet)
-        return true;
+    if (mode == Commit::Quiet) return true;
     modified_ = false;
     ShowField();
     return true;
 }
 
 void TFieldDataLink::WritePendingBeforePost() {
-    if (!modified_ || !Field() || !OnUpdateData)
-        return;
+    if (!modified_ || !Field() || !OnUpdateData) return;
     writing_ = true;
     try {
         OnUpdateData();
@@ -190,20 +169,15 @@ void TFieldDataLink::WritePendingBeforePost() {
     ShowField();
 }
 
-void TFieldDataLink::Report(const std::exception& error) const {
-    ReportControlError(control_, error, OnError);
-}
+void TFieldDataLink::Report(const std::exception& error) const { ReportControlError(control_, error, OnError); }
 
 void TFieldDataLink::ShowField() {
-    if (OnDataChange)
-        OnDataChange();
+    if (OnDataChange) OnDataChange();
 }
 
 void TFieldDataLink::DataChanged(db::TField* field) {
-    if (writing_ || (field && field != Field()))
-        return;
-    if (!field)
-        modified_ = false;  // another row, or the row anew
+    if (writing_ || (field && field != Field())) return;
+    if (!field) modified_ = false;  // another row, or the row anew
     ShowField();
 }
 
@@ -215,8 +189,7 @@ void TFieldDataLink::StateChanged() {
         ShowField();
     }
     wasEditing_ = editing;
-    if (OnStateChange)
-        OnStateChange();
+    if (OnStateChange) OnStateChange();
 }
 
 }  // namespace ovintra::widgets

@@ -12,13 +12,9 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {
     setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
 }
 
-void TSpinEdit::SetMinValue(int value) {
-    setMinimum(value);
-}
+void TSpinEdit::SetMinValue(int value) { setMinimum(value); }
 
-void TSpinEdit::SetMaxValue(int value) {
-    setMaximum(value);
-}
+void TSpinEdit::SetMaxValue(int value) { setMaximum(value); }
 
 void TSpinEdit::SetValue(int newValue) {
     setValue(std::clamp(newValue, minimum(), maximum()));
@@ -29,48 +25,37 @@ void TSpinEdit::SetValue(int newValue) {
 
 qlonglong TSpinEdit::ParseText(const QString& text, bool* ok) const {
     QString body = text.trimmed();
-    if (!prefix().isEmpty() && body.startsWith(prefix()))
-        body.remove(0, prefix().size());
-    if (!suffix().isEmpty() && body.endsWith(suffix()))
-        body.chop(suffix().size());
+    if (!prefix().isEmpty() && body.startsWith(prefix())) body.remove(0, prefix().size());
+    if (!suffix().isEmpty() && body.endsWith(suffix())) body.chop(suffix().size());
     return body.trimmed().toLongLong(ok);
 }
 
 int TSpinEdit::ValueForText(const QString& text) const {
     bool ok = false;
     const qlonglong parsed = ParseText(text, &ok);
-    if (!ok)
-        return minimum();
+    if (!ok) return minimum();
     return static_cast<int>(std::clamp<qlonglong>(parsed, minimum(), maximum()));
 }
 
-int TSpinEdit::Value() const {
-    return ValueForText(lineEdit()->text());
-}
+int TSpinEdit::Value() const { return ValueForText(lineEdit()->text()); }
 
 QValidator::State TSpinEdit::validate(QString& input, int& pos) const {
     Q_UNUSED(pos);
     bool ok = false;
     const qlonglong parsed = ParseText(input, &ok);
-    if (ok && parsed >= minimum() && parsed <= maximum())
-        return QValidator::Acceptable;
+    if (ok && parsed >= minimum() && parsed <= maximum()) return QValidator::Acceptable;
     // Anything may be typed; leaving the control brings it into range.
     return QValidator::Intermediate;
 }
 
-void TSpinEdit::fixup(QString& input) const {
-    input = textFromValue(ValueForText(input));
-}
+void TSpinEdit::fixup(QString& input) const { input = textFromValue(ValueForText(input)); }
 
-int TSpinEdit::valueFromText(const QString& text) const {
-    return ValueForText(text);
-}
+int TSpinEdit::valueFromText(const QString& text) const { return ValueForText(text); }
 
 void TSpinEdit::focusOutEvent(QFocusEvent* event) {
     const int settled = Value();
     QSpinBox::focusOutEvent(event);
-    if (value() != settled)
-        setValue(settled);
+    if (value() != settled) setValue(settled);
     lineEdit()->setText(textFromValue(value()));
 }
 

@@ -90,9 +90,10 @@ TEST_P(ClerksTest, TheSameFieldIsAConflictDifferentFieldsMerge) {
 
 TEST_P(ClerksTest, HistoryRowsAreGuardedToo) {
     const int employee = Stored("employeeid").toInt();
-    Conn().ExecSQL("INSERT INTO employeepreviousworking (employeeid, employer, workingstartdate, workingenddate, "
-                   "relatedcompany, contribution4) VALUES (:e, 'Prvi', :d, :d, 'N', 'N')",
-                   {{"e", employee}, {"d", QDate(2010, 1, 1)}});
+    Conn().ExecSQL(
+        "INSERT INTO employeepreviousworking (employeeid, employer, workingstartdate, workingenddate, "
+        "relatedcompany, contribution4) VALUES (:e, 'Prvi', :d, :d, 'N', 'N')",
+        {{"e", employee}, {"d", QDate(2010, 1, 1)}});
     for (TClerk* clerk : {a.get(), b.get()}) {
         clerk->dm->EmployeePreviousWorkingZQ->ParamByName("idemployee").SetAsInteger(employee);
         clerk->dm->EmployeePreviousWorkingZQ->Open();
@@ -138,20 +139,22 @@ TEST_P(ClerksTest, AnInsertThatCollidesTakesTheNextCodeAFewTimesThenSaysSo) {
         employees.BeforePost = [&, rules, times](db::TDataSet& ds) {
             rules(ds);
             taken = 0;
-            b->conn->ExecSQL("INSERT INTO employee (code, firstname, lastname, communitycode, contracttype, "
-                             "workingfromdate, workingtodate, startworkingdate) VALUES (:c, 'B', 'B', '101', 'N', "
-                             ":d, :d, :d)",
-                             {{"c", a->dm->EmployeeZQcode->AsString()}, {"d", QDate(2020, 1, 1)}});
+            b->conn->ExecSQL(
+                "INSERT INTO employee (code, firstname, lastname, communitycode, contracttype, "
+                "workingfromdate, workingtodate, startworkingdate) VALUES (:c, 'B', 'B', '101', 'N', "
+                ":d, :d, :d)",
+                {{"c", a->dm->EmployeeZQcode->AsString()}, {"d", QDate(2020, 1, 1)}});
             ++taken;
         };
         const auto handler = employees.OnPostError;
         employees.OnPostError = [&, handler, times](db::TDataSet& ds, const std::exception& e) {
             const db::TDataAction action = handler(ds, e);
             if (action == db::TDataAction::daRetry && taken < times) {
-                b->conn->ExecSQL("INSERT INTO employee (code, firstname, lastname, communitycode, contracttype, "
-                                 "workingfromdate, workingtodate, startworkingdate) VALUES (:c, 'B', 'B', '101', "
-                                 "'N', :d, :d, :d)",
-                                 {{"c", a->dm->EmployeeZQcode->AsString()}, {"d", QDate(2020, 1, 1)}});
+                b->conn->ExecSQL(
+                    "INSERT INTO employee (code, firstname, lastname, communitycode, contracttype, "
+                    "workingfromdate, workingtodate, startworkingdate) VALUES (:c, 'B', 'B', '101', "
+                    "'N', :d, :d, :d)",
+                    {{"c", a->dm->EmployeeZQcode->AsString()}, {"d", QDate(2020, 1, 1)}});
                 ++taken;
             }
             return action;
@@ -211,11 +214,13 @@ TEST_P(ClerksTest, ACardBoundMeanwhileIsNeverReplacedUnseen) {
     const QVariant none;
     // B binds a card while A still believes there is none.
     EXPECT_EQ(WriteEmployeeCardIdIfUnchanged(*b->conn, employee, QString("B-CARD"), none), TCardWrite::Written);
-    EXPECT_EQ(WriteEmployeeCardIdIfUnchanged(*a->conn, employee, QString("A-CARD"), none), TCardWrite::ChangedMeanwhile);
+    EXPECT_EQ(WriteEmployeeCardIdIfUnchanged(*a->conn, employee, QString("A-CARD"), none),
+              TCardWrite::ChangedMeanwhile);
     EXPECT_EQ(WriteEmployeeCardIdIfUnchanged(*a->conn, employee, QVariant(), none), TCardWrite::ChangedMeanwhile);
     EXPECT_EQ(EmployeeCardId(Conn(), employee).toString(), "B-CARD");
     // Knowing B's card, A writes over it; releasing works the same way.
-    EXPECT_EQ(WriteEmployeeCardIdIfUnchanged(*a->conn, employee, QString("A-CARD"), QString("B-CARD")), TCardWrite::Written);
+    EXPECT_EQ(WriteEmployeeCardIdIfUnchanged(*a->conn, employee, QString("A-CARD"), QString("B-CARD")),
+              TCardWrite::Written);
     EXPECT_EQ(WriteEmployeeCardIdIfUnchanged(*b->conn, employee, QVariant(), QString("A-CARD")), TCardWrite::Written);
     EXPECT_TRUE(EmployeeCardId(Conn(), employee).isNull());
     // Both wanting the same is no conflict; an employee without a login row has none.

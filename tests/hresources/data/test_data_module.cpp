@@ -31,9 +31,11 @@ protected:
     }
     // EmployeeZQ on one employee.
     void OpenEmployee(int id) {
-        dm->EmployeeZQ->SetSQL("SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e "
-                               "LEFT JOIN workingstate AS ws ON e.workingstateid = ws.workingstateid "
-                               "WHERE e.employeeid = " + QString::number(id));
+        dm->EmployeeZQ->SetSQL(
+            "SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e "
+            "LEFT JOIN workingstate AS ws ON e.workingstateid = ws.workingstateid "
+            "WHERE e.employeeid = " +
+            QString::number(id));
         dm->EmployeeZQ->Open();
     }
     void OpenDependent(db::TZQuery* query, int id) {
@@ -173,21 +175,31 @@ TEST_P(DataModuleTest, CodedColumnsShowWordsAndStoreCodes) {
         const char* shown;
     };
     const Case shown[] = {
-        {dm->EmployeeZQsex, "m", "Muški"},       {dm->EmployeeZQsex, "f", "Ženski"},
-        {dm->EmployeeZQsex, nullptr, ""},        {dm->EmployeeZQmaritalstatus, "s", "Sam"},
-        {dm->EmployeeZQmaritalstatus, "m", "U braku"}, {dm->EmployeeZQmaritalstatus, nullptr, "U braku"},
+        {dm->EmployeeZQsex, "m", "Muški"},
+        {dm->EmployeeZQsex, "f", "Ženski"},
+        {dm->EmployeeZQsex, nullptr, ""},
+        {dm->EmployeeZQmaritalstatus, "s", "Sam"},
+        {dm->EmployeeZQmaritalstatus, "m", "U braku"},
+        {dm->EmployeeZQmaritalstatus, nullptr, "U braku"},
     };
     for (const Case& c : shown) {
         SCOPED_TRACE(c.field->Name().toStdString() + " " + (c.stored ? c.stored : "empty"));
-        if (c.stored) c.field->SetAsString(c.stored); else c.field->Clear();
+        if (c.stored)
+            c.field->SetAsString(c.stored);
+        else
+            c.field->Clear();
         EXPECT_EQ(c.field->DisplayText(), QString::fromUtf8(c.shown));
         EXPECT_EQ(c.field->Text(), QString::fromUtf8(c.shown));
     }
     const Case entered[] = {
-        {dm->EmployeeZQmaritalstatus, "s", "Sam"},   {dm->EmployeeZQmaritalstatus, "m", "sam"},
-        {dm->EmployeeZQmaritalstatus, "m", "U braku"}, {dm->EmployeeZQmaritalstatus, "m", ""},
-        {dm->EmployeeZQsex, "m", "Muški"},           {dm->EmployeeZQsex, "f", "muški"},
-        {dm->EmployeeZQsex, "f", "Ženski"},          {dm->EmployeeZQsex, "f", "x"},
+        {dm->EmployeeZQmaritalstatus, "s", "Sam"},
+        {dm->EmployeeZQmaritalstatus, "m", "sam"},
+        {dm->EmployeeZQmaritalstatus, "m", "U braku"},
+        {dm->EmployeeZQmaritalstatus, "m", ""},
+        {dm->EmployeeZQsex, "m", "Muški"},
+        {dm->EmployeeZQsex, "f", "muški"},
+        {dm->EmployeeZQsex, "f", "Ženski"},
+        {dm->EmployeeZQsex, "f", "x"},
         {dm->EmployeeZQsex, "", ""},
     };
     for (const Case& c : entered) {
@@ -236,14 +248,15 @@ TEST_P(DataModuleTest, PreviousEmploymentOfAnUnsavedEmployeeIsRefusedNotOrphaned
 }
 
 TEST_P(DataModuleTest, PostalCodeAndPlaceFollowEachOther) {
-    for (auto [zip, city] : {std::pair{"21000", "Novi Sad"}, {"21001", "Novi Sad"}, {"21001", "Petrovaradin"},
-                             {"18000", "Niš"}}) {
+    for (auto [zip, city] :
+         {std::pair{"21000", "Novi Sad"}, {"21001", "Novi Sad"}, {"21001", "Petrovaradin"}, {"18000", "Niš"}}) {
         Conn().ExecSQL("INSERT INTO zipcityframe (zip, city) VALUES (:z, :c)",
                        {{"z", QString::fromUtf8(zip)}, {"c", QString::fromUtf8(city)}});
     }
     // Rows without one of the two: a cleared entry must not find them.
-    Conn().ExecSQL("INSERT INTO zipcityframe (zip, city) VALUES (NULL, 'Bez broja'), ('', 'Prazan broj'), "
-                   "('35000', NULL), ('36000', '')");
+    Conn().ExecSQL(
+        "INSERT INTO zipcityframe (zip, city) VALUES (NULL, 'Bez broja'), ('', 'Prazan broj'), "
+        "('35000', NULL), ('36000', '')");
     OpenEmployee(AddEmployee("001", "Perić", "0101990710011"));
     dm->EmployeeZQ->Edit();
     struct Case {
@@ -373,7 +386,8 @@ TEST_P(DataModuleTest, BooleanFilterWithSmallLettersMatchesStoredCapitals) {
     Conn().ExecSQL("UPDATE employee SET active = 'N' WHERE code = '002'");
     for (auto [letter, code] : {std::pair{"y", "001"}, {"n", "002"}}) {
         dm->EmployeeZQ->SetSQL(QString("SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e "
-                                       "WHERE e.active = '%1'").arg(letter));
+                                       "WHERE e.active = '%1'")
+                                   .arg(letter));
         dm->EmployeeZQ->Open();
         ASSERT_EQ(dm->EmployeeZQ->RecordCount(), 1) << letter;
         EXPECT_EQ(dm->EmployeeZQcode->AsString(), code);
@@ -399,9 +413,11 @@ TEST_P(DataModuleTest, OptionsAreReadOnlyWithAConnection) {
 
 TEST_P(DataModuleTest, WholeWorkingYearsOfTheCurrentRow) {
     const int id = AddEmployee("001");
-    Conn().ExecSQL("UPDATE employee SET workingfromdate = :d, workingtodate = :d, previousworkingyears = 4 "
-                   "WHERE employeeid = " + QString::number(id),
-                   {{"d", QDate(2014, 3, 1)}});
+    Conn().ExecSQL(
+        "UPDATE employee SET workingfromdate = :d, workingtodate = :d, previousworkingyears = 4 "
+        "WHERE employeeid = " +
+            QString::number(id),
+        {{"d", QDate(2014, 3, 1)}});
     OpenEmployee(id);
     EXPECT_EQ(dm->CalculateWorkingYears(id), 10);
     host::TDBIniFile(&Conn()).WriteBool("Salary", "ForceCalculationWithPreviousWork", true);
@@ -445,8 +461,8 @@ TEST_P(DataModuleTest, CardMemoryLibraryLoadsOnceByAbsolutePathOnly) {
     QDir::setCurrent(dir.path());
     const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
 
-    for (const QString& refused : {dir.filePath("missing.so"), QString("libcardcopy.so"),
-                                   QString("./libcardcopy.so"), notLibrary.fileName()}) {
+    for (const QString& refused :
+         {dir.filePath("missing.so"), QString("libcardcopy.so"), QString("./libcardcopy.so"), notLibrary.fileName()}) {
         SCOPED_TRACE(refused.toStdString());
         ini.WriteString("SC", "DLL", refused);
         dm->LoadSC();

@@ -17,8 +17,9 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         dm = std::make_unique<THResourcesDM>();
         dm->SetZConnection(&Conn());
-        dm->EmployeeZQ->SetSQL("SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e "
-                               "LEFT JOIN workingstate AS ws ON e.workingstateid = ws.workingstateid ORDER BY e.code");
+        dm->EmployeeZQ->SetSQL(
+            "SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e "
+            "LEFT JOIN workingstate AS ws ON e.workingstateid = ws.workingstateid ORDER BY e.code");
     }
     // A new employee that passes every rule.
     void AppendValid() {
@@ -89,7 +90,10 @@ TEST_P(RulesTest, ANewEmployeeNeedsEachRequiredEntry) {
         SCOPED_TRACE(c.field->Name().toStdString() + " = " + c.value.toString().toStdString());
         AppendValid();
         const QString code = dm->EmployeeZQcode->AsString();
-        if (c.value.isValid()) c.field->SetValue(c.value); else c.field->Clear();
+        if (c.value.isValid())
+            c.field->SetValue(c.value);
+        else
+            c.field->Clear();
         EXPECT_EQ(PostMessage(), c.message);
         // Refused: the row stays in insert with the user's entries, nothing stored.
         EXPECT_EQ(dm->EmployeeZQ->State(), db::TDataSetState::dsInsert);

@@ -19,9 +19,10 @@ class DetailButtons : public hrtest::DetailFormTest {};
 
 TEST_P(DetailButtons, RadniStazAndTheDotsBesideThePreviousServiceDoTheirWork) {
     const int id = AddEmployee("001", QStringLiteral("Petrović"), QStringLiteral("0101990710009"));
-    Conn().ExecSQL("INSERT INTO employeepreviousworking (employeeid, workingstartdate, workingenddate) "
-                   "VALUES (:id, '2020-01-01', '2020-12-31')",
-                   {{"id", id}});
+    Conn().ExecSQL(
+        "INSERT INTO employeepreviousworking (employeeid, workingstartdate, workingenddate) "
+        "VALUES (:id, '2020-01-01', '2020-12-31')",
+        {{"id", id}});
     OpenEmployee(id);
     ShowForm();
 

@@ -31,11 +31,10 @@
 #include <set>
 #include <variant>
 
-
 using namespace ovintra;
 using namespace ovintra::hresources;
-using hrtest::Type;
 using db::TDataSetState;
+using hrtest::Type;
 using testing::HasSubstr;
 using widgets::TDBComboBox;
 using widgets::TDBEdit;
@@ -47,12 +46,16 @@ protected:
     // An employee with stamps of users 8 (bank), 7 (name) and 99, who is nobody (contact).
     int AddStampedEmployee() {
         const int id = AddEmployee("001", "Petrović", "0101990710018");
-        Conn().ExecSQL("UPDATE employee SET bankdetailchangedate = :b, bankdetailchangeuserid = 8, "
-                       "namedetailchangedate = :n, namedetailchangeuserid = 7, contactdetailchangedate = :c, "
-                       "contactdetailchangeuserid = 99, workingstateid = 3, employeetransportzoneid = :z "
-                       "WHERE employeeid = " + QString::number(id),
-                       {{"b", QDate(2023, 5, 1)}, {"n", QDate(2022, 2, 2)}, {"c", QDate(2021, 12, 31)},
-                        {"z", static_cast<qlonglong>(zoneB)}});
+        Conn().ExecSQL(
+            "UPDATE employee SET bankdetailchangedate = :b, bankdetailchangeuserid = 8, "
+            "namedetailchangedate = :n, namedetailchangeuserid = 7, contactdetailchangedate = :c, "
+            "contactdetailchangeuserid = 99, workingstateid = 3, employeetransportzoneid = :z "
+            "WHERE employeeid = " +
+                QString::number(id),
+            {{"b", QDate(2023, 5, 1)},
+             {"n", QDate(2022, 2, 2)},
+             {"c", QDate(2021, 12, 31)},
+             {"z", static_cast<qlonglong>(zoneB)}});
         return id;
     }
     template <class W>
@@ -299,8 +302,8 @@ TEST_P(DetailForm, ANewEmployeeOpensWithEveryGroupStampedByTheCurrentUserAndUnlo
                              static_cast<db::TField*>(dm->EmployeeZQcontactdetailchangeuserid),
                              static_cast<db::TField*>(dm->EmployeeZQbankdetailchangeuserid)})
         EXPECT_EQ(user->AsInteger(), 7) << user->FieldName().toStdString();
-    for (QLineEdit* name : {form->NameDetailChangeDateEdit, form->ContactDetailChangeDateEdit,
-                            form->BankDetailChangeDateEdit})
+    for (QLineEdit* name :
+         {form->NameDetailChangeDateEdit, form->ContactDetailChangeDateEdit, form->BankDetailChangeDateEdit})
         EXPECT_EQ(name->text(), QString::fromUtf8("Marko Marković"));
     for (const TDetailEntry& entry : DetailFormEntries()) {
         if (auto* edit = qobject_cast<TDBEdit*>(ControlOf(*form, entry))) {
@@ -339,9 +342,9 @@ TEST_P(DetailForm, TheBankStampUnlocksExactlyTheBankEntriesAndCancelDiscardsIt) 
     EXPECT_EQ(dm->EmployeeZQbankdetailchangedate->AsDate(), hrtest::kToday);
     EXPECT_EQ(dm->EmployeeZQbankdetailchangeuserid->AsInteger(), 8);
     EXPECT_EQ(form->BankDetailChangeDateEdit->text(), QString::fromUtf8("Jelena Jovanović"));
-    const std::vector<TDBEdit*> bank = {form->BankAccountDBE, form->BankNameDBE, form->BankPaymentCodeDBE,
-                                        form->VoluntaryPensionBankAccountDBE, form->VoluntaryPensionNameDBE,
-                                        form->VoluntaryPensionPaymentCodeDBE};
+    const std::vector<TDBEdit*> bank = {form->BankAccountDBE,          form->BankNameDBE,
+                                        form->BankPaymentCodeDBE,      form->VoluntaryPensionBankAccountDBE,
+                                        form->VoluntaryPensionNameDBE, form->VoluntaryPensionPaymentCodeDBE};
     int unlocked = 0;
     for (const TDetailEntry& entry : DetailFormEntries()) {
         if (entry.page != TDetailPage::General) continue;
@@ -579,8 +582,10 @@ TEST_P(DetailForm, OpenEmployeeShowsANewModalFormEachTimeAndReleasesIt) {
 
 TEST_P(DetailForm, PreviousEarningsStoreTheNewEmployeeFirstThenShowItsRows) {
     const int other = AddStampedEmployee();
-    Conn().ExecSQL("INSERT INTO employeepreviousaveragevalue (employeeid, year, month, workinghours, workingvalue, "
-                   "workinghourprice) VALUES (" + QString::number(other) + ", 2019, 5, 160, 1600, 10)");
+    Conn().ExecSQL(
+        "INSERT INTO employeepreviousaveragevalue (employeeid, year, month, workinghours, workingvalue, "
+        "workinghourprice) VALUES (" +
+        QString::number(other) + ", 2019, 5, 160, 1600, 10)");
     AppendEmployee();
     ShowForm();
     Type(form->LastnameDBE, QString::fromUtf8("Ilić"));
@@ -644,10 +649,11 @@ TEST(DetailFormServerLoss, ApplyShowsTheLossKeepsTheEditAndStoresOnceTheServerIs
     db::TZConnection conn(settings);
     hostdb::CreateSchema(conn);
     conn.ExecSQL("INSERT INTO workingstate (workingstateid, code, description) VALUES (1, 'RA', 'Radi')");
-    conn.ExecSQL("INSERT INTO employee (code, firstname, lastname, personalidentificator, communitycode, contracttype, "
-                 "workingfromdate, workingtodate, startworkingdate) VALUES ('001', 'Ana', 'Ras', '0101990710018', "
-                 "'101', 'Stalno', :d, :d, :d)",
-                 {{"d", QDate(2020, 1, 1)}});
+    conn.ExecSQL(
+        "INSERT INTO employee (code, firstname, lastname, personalidentificator, communitycode, contracttype, "
+        "workingfromdate, workingtodate, startworkingdate) VALUES ('001', 'Ana', 'Ras', '0101990710018', "
+        "'101', 'Stalno', :d, :d, :d)",
+        {{"d", QDate(2020, 1, 1)}});
 
     std::vector<host::TMessageBoxRequest> boxes;
     host::TScopedHook<host::TMessageBoxHook> hook(host::SetMessageBoxHook, [&](const host::TMessageBoxRequest& r) {
@@ -658,8 +664,9 @@ TEST(DetailFormServerLoss, ApplyShowsTheLossKeepsTheEditAndStoresOnceTheServerIs
     dm.SetZConnection(&conn);
     FreeHResourcesDM();  // in place of the one the module made when it was loaded
     HResourcesDM = &dm;
-    dm.EmployeeZQ->SetSQL("SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e "
-                          "LEFT JOIN workingstate AS ws ON e.workingstateid = ws.workingstateid WHERE e.code = '001'");
+    dm.EmployeeZQ->SetSQL(
+        "SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e "
+        "LEFT JOIN workingstate AS ws ON e.workingstateid = ws.workingstateid WHERE e.code = '001'");
     dm.EmployeeZQ->Open();
     {
         QPointer<THResourcesDetailForm> form = new THResourcesDetailForm();

@@ -104,13 +104,16 @@ protected:
     }
     // Clicks "Učitaj..." with the dialog answering `path` (empty: cancelled).
     void Load(const QString& path) {
-        host::TScopedHook<host::TOpenDialogHook> dialog(host::SetOpenDialogHook, [&](const host::TOpenDialogRequest& r) {
-            requests.push_back(r);
-            return path;
-        });
+        host::TScopedHook<host::TOpenDialogHook> dialog(host::SetOpenDialogHook,
+                                                        [&](const host::TOpenDialogRequest& r) {
+                                                            requests.push_back(r);
+                                                            return path;
+                                                        });
         QTest::mouseClick(form->LoadButton, Qt::LeftButton);
     }
-    int PhotoRows() { return Count("SELECT COUNT(*) FROM binarydata WHERE externaltable = 'employee' AND datatype = 'im'"); }
+    int PhotoRows() {
+        return Count("SELECT COUNT(*) FROM binarydata WHERE externaltable = 'employee' AND datatype = 'im'");
+    }
     QByteArray StoredPhoto(int employee) {
         auto cursor = Conn().OpenCursor("SELECT data FROM binarydata WHERE externalid = " + QString::number(employee));
         return cursor->next() ? cursor->blob(0) : QByteArray();
@@ -199,15 +202,18 @@ TEST_P(DetailPhoto, AFileThatIsNoWholeJpegGivesAClearErrorAndStoresNothing) {
 TEST_P(DetailPhoto, LoadThenUpdateThenClearThenInsertAnewKeepsOneRowForTheEmployee) {
     const int id = AddEmployee("001");
     const int other = AddEmployee("002");
-    Conn().ExecSQL("INSERT INTO binarydata (externalid, externaltable, datatype, data) VALUES (:e, 'employee', 'im', :d)",
-                   {{"e", other}, {"d", Encode(10, 10)}});
+    Conn().ExecSQL(
+        "INSERT INTO binarydata (externalid, externaltable, datatype, data) VALUES (:e, 'employee', 'im', :d)",
+        {{"e", other}, {"d", Encode(10, 10)}});
     OpenEmployee(id);
     ShowForm();
     EXPECT_EQ(form->ImageID(), -1);
-    const QByteArray first = Encode(60, 60, "JPG", 1), second = Encode(70, 70, "JPG", 2), third = Encode(80, 80, "JPG", 3);
+    const QByteArray first = Encode(60, 60, "JPG", 1), second = Encode(70, 70, "JPG", 2),
+                     third = Encode(80, 80, "JPG", 3);
     Load(Write("a.jpg", first));
     const int key = form->ImageID();
-    EXPECT_EQ(Text("SELECT binarydataid FROM binarydata WHERE externalid = " + QString::number(id)), QString::number(key));
+    EXPECT_EQ(Text("SELECT binarydataid FROM binarydata WHERE externalid = " + QString::number(id)),
+              QString::number(key));
     EXPECT_EQ(Text("SELECT externaltable FROM binarydata WHERE binarydataid = " + QString::number(key)), "employee");
     EXPECT_EQ(Text("SELECT datatype FROM binarydata WHERE binarydataid = " + QString::number(key)), "im");
     Load(Write("b.jpg", second));
@@ -261,8 +267,9 @@ TEST_P(DetailPhoto, LoadingForANewEmployeeStoresTheEmployeeFirstAndARefusedPostS
 TEST_P(DetailPhoto, StoredBytesThatDoNotDecodeShowNothingAndSayNothing) {
     const int id = AddEmployee("001");
     const QByteArray good = Encode(100, 100);
-    Conn().ExecSQL("INSERT INTO binarydata (externalid, externaltable, datatype, data) VALUES (:e, 'employee', 'im', :d)",
-                   {{"e", id}, {"d", QByteArray("garbage")}});
+    Conn().ExecSQL(
+        "INSERT INTO binarydata (externalid, externaltable, datatype, data) VALUES (:e, 'employee', 'im', :d)",
+        {{"e", id}, {"d", QByteArray("garbage")}});
     OpenEmployee(id);
     ShowForm();
     EXPECT_FALSE(Shown());
@@ -362,8 +369,9 @@ TEST_P(DetailPhoto, AStoredPhotoBeyondTheLimitsIsNotDecoded) {
         SCOPED_TRACE(c.what);
         Conn().ExecSQL("DELETE FROM binarydata");
         const int id = AddEmployee(QString("S") + QString::number(&c - cases), "Petrović");
-        Conn().ExecSQL("INSERT INTO binarydata (externalid, externaltable, datatype, data) VALUES (:e, 'employee', 'im', :d)",
-                       {{"e", id}, {"d", c.bytes}});
+        Conn().ExecSQL(
+            "INSERT INTO binarydata (externalid, externaltable, datatype, data) VALUES (:e, 'employee', 'im', :d)",
+            {{"e", id}, {"d", c.bytes}});
         Boxes.clear();
         OpenEmployee(id);
         ShowForm();

@@ -60,15 +60,24 @@ TEST_P(AverageValueTest, HourPriceKeptInStepWithValueAndHours) {
     const Case cases[] = {
         {"hours then value", {{"workinghours", 8}, {"workingvalue", 800}}, 8, 800, 100},
         {"the price changes the value, not the hours",
-         {{"workinghours", 8}, {"workingvalue", 800}, {"workinghourprice", 110}}, 8, 880, 110},
+         {{"workinghours", 8}, {"workingvalue", 800}, {"workinghourprice", 110}},
+         8,
+         880,
+         110},
         {"no hours copy the value", {{"workingvalue", 1000}}, 0, 1000, 1000},
         {"zero hours copy the value", {{"workinghours", 0}, {"workingvalue", 1000}}, 0, 1000, 1000},
         {"negative hours copy the value", {{"workinghours", -5}, {"workingvalue", 100}}, -5, 100, 100},
         {"not rounded", {{"workinghours", 3}, {"workingvalue", 100}}, 3, 100, 100.0 / 3},
-        {"a new value with hours kept", {{"workinghours", 8}, {"workingvalue", 800}, {"workingvalue", 400}}, 8, 400,
+        {"a new value with hours kept",
+         {{"workinghours", 8}, {"workingvalue", 800}, {"workingvalue", 400}},
+         8,
+         400,
          50},
         {"cleared hours copy the value",
-         {{"workinghours", 4}, {"workingvalue", 100}, {"workinghours", std::nullopt}}, 0, 100, 100},
+         {{"workinghours", 4}, {"workingvalue", 100}, {"workinghours", std::nullopt}},
+         0,
+         100,
+         100},
     };
     OpenValues();
     for (const Case& c : cases) {
@@ -76,8 +85,10 @@ TEST_P(AverageValueTest, HourPriceKeptInStepWithValueAndHours) {
         Values().Append();
         for (const Step& s : c.steps) {
             db::TField& field = Values().FieldByName(QString::fromLatin1(s.field));
-            if (s.value) field.SetAsFloat(*s.value);
-            else field.Clear();
+            if (s.value)
+                field.SetAsFloat(*s.value);
+            else
+                field.Clear();
         }
         EXPECT_EQ(HResourcesDM->EmployeePreviousAverageValueZQworkinghours->IsNull()
                       ? 0.0
@@ -206,9 +217,13 @@ TEST_P(AverageValueTest, ClosingStoresTypedRowsAndARefusedOneKeepsTheWindowOpen)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(alive.isNull());
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employeepreviousaveragevalue WHERE employeeid = %1 AND "
-                                       "year = 2020 AND month = 7").arg(employee)), 1);
+                                       "year = 2020 AND month = 7")
+                            .arg(employee)),
+                  1);
         EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employeepreviousaveragevalue WHERE employeeid = %1 AND "
-                                       "workinghours = 100").arg(employee)), 1);
+                                       "workinghours = 100")
+                            .arg(employee)),
+                  1);
         Conn().ExecSQL(QStringLiteral("DELETE FROM employeepreviousaveragevalue WHERE year = 2020"));
         Conn().ExecSQL(QStringLiteral("UPDATE employeepreviousaveragevalue SET workinghours = 160"));
         Boxes.clear();
@@ -223,8 +238,9 @@ TEST_P(AverageValueTest, ClosingDropsAnUntouchedNewRow) {
     form->CloseButton()->click();
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(Values().State(), db::TDataSetState::dsBrowse);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employeepreviousaveragevalue WHERE employeeid = %1").arg(employee)),
-              1);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) FROM employeepreviousaveragevalue WHERE employeeid = %1").arg(employee)),
+        1);
 }
 
 OVINTRA_INSTANTIATE_ENGINES(AverageValueTest);

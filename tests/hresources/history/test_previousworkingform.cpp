@@ -157,7 +157,8 @@ TEST_P(PreviousWorkingFormTest, DatePickerStartsAtTodayAndFillsThePickedCellOnly
     clickEllipsis(0, "workingenddate");
     EXPECT_EQ(Periods().State(), db::TDataSetState::dsBrowse) << "a cancelled picker changes nothing";
     EXPECT_EQ(HResourcesDM->EmployeePreviousWorkingZQworkingenddate->AsDate(), QDate(2001, 12, 31));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employeepreviousworking WHERE workingstartdate = '1999-04-03'")), 1);
+    EXPECT_EQ(
+        Count(QStringLiteral("SELECT COUNT(*) FROM employeepreviousworking WHERE workingstartdate = '1999-04-03'")), 1);
 }
 
 // An empty list has no cell whose "..." could be clicked: a click under a date

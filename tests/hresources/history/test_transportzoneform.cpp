@@ -44,7 +44,8 @@ TEST_P(TransportZoneLayout, WindowIsBuiltAsDesigned) {
     EXPECT_EQ(form.DBGrid()->Columns()[0].FieldName, QStringLiteral("name"));
     EXPECT_EQ(form.DBGrid()->Columns()[0].Width, 200);
     QHeaderView& titles = *form.DBGrid()->horizontalHeader();
-    EXPECT_EQ(form.DBGrid()->model()->headerData(titles.logicalIndex(0), Qt::Horizontal).toString(), QStringLiteral("Ime"));
+    EXPECT_EQ(form.DBGrid()->model()->headerData(titles.logicalIndex(0), Qt::Horizontal).toString(),
+              QStringLiteral("Ime"));
     EXPECT_EQ(form.DBGrid()->model()->headerData(titles.logicalIndex(1), Qt::Horizontal).toString(),
               QStringLiteral("Cena"));
     EXPECT_EQ(form.CancelButton()->objectName(), QStringLiteral("CancelButton"));
@@ -71,7 +72,8 @@ TEST_P(TransportZoneTest, SortsByTitleAndDeletesAfterAsking) {
     AddZone(QStringLiteral("Anđelija"), 80);
     AddZone(QStringLiteral("Banja"), 60);
     const int employee = AddEmployee("Ana", "Jović", QDate(2020, 1, 1), QDate(2020, 1, 1));
-    Conn().ExecSQL(QStringLiteral("UPDATE employee SET employeetransportzoneid = 1 WHERE employeeid = %1").arg(employee));
+    Conn().ExecSQL(
+        QStringLiteral("UPDATE employee SET employeetransportzoneid = 1 WHERE employeeid = %1").arg(employee));
 
     TTransportZoneForm form;
     form.show();
@@ -125,9 +127,11 @@ TEST_P(TransportZoneTest, ClosingStoresTypedRowsAndARefusedOneKeepsTheWindowOpen
         closeWindow(*form);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(alive.isNull());
-        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employeetransportzone WHERE name = 'Novi' AND price = 70")), 1);
-        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employeetransportzone WHERE name = 'Centar' AND price = 55")),
-                  1);
+        EXPECT_EQ(
+            Count(QStringLiteral("SELECT COUNT(*) FROM employeetransportzone WHERE name = 'Novi' AND price = 70")), 1);
+        EXPECT_EQ(
+            Count(QStringLiteral("SELECT COUNT(*) FROM employeetransportzone WHERE name = 'Centar' AND price = 55")),
+            1);
         Conn().ExecSQL(QStringLiteral("DELETE FROM employeetransportzone WHERE name = 'Novi'"));
         Conn().ExecSQL(QStringLiteral("UPDATE employeetransportzone SET price = 50"));
         Boxes.clear();

@@ -83,7 +83,8 @@ TEST(CardLibrary, OnlyAnAbsolutePathToALibraryWithTheEntryPointLoadsAndOnlyOnce)
     EXPECT_EQ(SC_MEM_ADDR, 4);
     EXPECT_EQ(SC_MEM_SIZE, 8);
     char buffer[32] = "untouched";
-    EXPECT_EQ(hresources::ReadSCMemory(SC_MEM_ADDR, SC_MEM_SIZE, 0, buffer, sizeof buffer), 0) << "no card behind handle 0";
+    EXPECT_EQ(hresources::ReadSCMemory(SC_MEM_ADDR, SC_MEM_SIZE, 0, buffer, sizeof buffer), 0)
+        << "no card behind handle 0";
     EXPECT_EQ(buffer[0], '\0');
 
     const ReadSCMemoryFunction loaded = hresources::ReadSCMemory;

@@ -111,8 +111,7 @@ TEST_P(IDCardRig, TheCardOfAnotherEmployeeIsRefusedAndNothingChanges) {
     idCardBtn.click();
     Insert();
     ASSERT_TRUE(WaitForBox());
-    ASSERT_EQ(BoxTexts(),
-              std::vector<QString>{"Greška pri postavljanju ID kartice. Kartica je možda već u upotrebi."});
+    ASSERT_EQ(BoxTexts(), std::vector<QString>{"Greška pri postavljanju ID kartice. Kartica je možda već u upotrebi."});
     EXPECT_EQ(boxes[0].type, host::TMsgDlgType::Error);
     EXPECT_EQ(Login(employee).idstring, QVariant("MINE"));
     EXPECT_EQ(Login(other).idstring.toString(), CardId);

@@ -6,10 +6,10 @@
 #include "IdentityFixture.h"
 #include "host/ErrorDisplay.h"
 #include "host/LoginCheck.h"
+#include "hostdb/HostSchema.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/identity/EmployeeLogin.h"
 #include "hresources/identity/TIDCardBinding.h"
-#include "hostdb/HostSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -81,8 +81,9 @@ const QString BindError = "Greška pri postavljanju ID kartice. Kartica je možd
 const QString FirstPassword = "Morate prvo zadati lozinku a onda ponovo ubaciti karticu.";
 const QString Bound = "ID kartica je uspešno postavljena.";
 QString TooLong(int length) {
-    return QString("ID kartice ima %1 znakova, a može da se sačuva najviše 100. Smanjite veličinu memorije u "
-                   "opcijama modula (najviše 50 bajtova).")
+    return QString(
+               "ID kartice ima %1 znakova, a može da se sačuva najviše 100. Smanjite veličinu memorije u "
+               "opcijama modula (najviše 50 bajtova).")
         .arg(length);
 }
 
@@ -143,8 +144,8 @@ TEST_P(IDCardBinding, ReleaseAsksAndClearsTheIdentifierOnly) {
 
 TEST_P(IDCardBinding, ReleaseWithoutALoginRowStillReportsSuccessAndWritesNothing) {
     removeIDCardBtn.click();
-    EXPECT_EQ(BoxTexts(), (std::vector<QString>{"Da li ste sigurni da želite da otkažete ID karticu?",
-                                                "ID kartica je otkazana."}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<QString>{"Da li ste sigurni da želite da otkažete ID karticu?", "ID kartica je otkazana."}));
     EXPECT_EQ(Login(employee).rows, 0);
 }
 

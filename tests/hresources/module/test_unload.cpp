@@ -34,7 +34,8 @@ TEST(ModuleUnload, ShutdownFreesTheDataModuleThenReleasesFactoryAndConsole) {
     {
         QLibrary library(path);
         ASSERT_TRUE(library.load()) << library.errorString().toStdString();
-        auto version = reinterpret_cast<host::TGetFrameworkVersionFunc>(library.resolve(host::FRAMEWORK_VERSION_EXPORT));
+        auto version =
+            reinterpret_cast<host::TGetFrameworkVersionFunc>(library.resolve(host::FRAMEWORK_VERSION_EXPORT));
         ASSERT_NE(version, nullptr);
         EXPECT_EQ(version(), host::FrameworkVersion());
         auto getFactory = reinterpret_cast<host::TGetSnapinFactoryFunc>(library.resolve(host::SNAPIN_FACTORY_EXPORT));

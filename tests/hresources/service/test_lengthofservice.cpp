@@ -33,7 +33,8 @@ protected:
         EXPECT_EQ(Boxes.back().buttons, host::TMsgDlgButtons::OK);
         std::vector<int> numbers;
         const QRegularExpression number(QStringLiteral("\\d+"));
-        for (auto it = number.globalMatch(Boxes.back().text); it.hasNext();) numbers.push_back(it.next().captured().toInt());
+        for (auto it = number.globalMatch(Boxes.back().text); it.hasNext();)
+            numbers.push_back(it.next().captured().toInt());
         return numbers;
     }
 
@@ -74,17 +75,36 @@ TEST_P(LengthOfServiceTest, MessageShowsServiceAtEmployerThenInTotal) {
     };
     const QDate hired(2015, 3, 15);
     const std::vector<Case> cases = {
-        {"two periods summed into the total", QDateTime(QDate(2023, 3, 14), QTime(10, 0)), hired, hired,
+        {"two periods summed into the total",
+         QDateTime(QDate(2023, 3, 14), QTime(10, 0)),
+         hired,
+         hired,
          {{QDate(2001, 9, 1), QDate(2005, 8, 31)}, {QDate(2006, 1, 16), QDate(2008, 3, 15)}},
          {7, 11, 27, 14, 1, 28}},
-        {"365 days before 06:00", QDateTime(QDate(2022, 1, 1), QTime(5, 0)), QDate(2021, 1, 1), QDate(2021, 1, 1),
-         {}, {0, 11, 31, 0, 11, 31}},
-        {"365 days after 06:00", QDateTime(QDate(2022, 1, 1), QTime(7, 0)), QDate(2021, 1, 1), QDate(2021, 1, 1),
-         {}, {1, 0, 0, 1, 0, 0}},
-        {"an end in the future counts up to now", QDateTime(QDate(2021, 1, 1), QTime(12, 0)), QDate(2020, 1, 1),
-         QDate(2030, 1, 1), {}, {1, 0, 0, 1, 0, 0}},
-        {"a past end counts up to the end date itself", QDateTime(QDate(2023, 5, 5), QTime(9, 0)),
-         QDate(2020, 1, 1), QDate(2020, 12, 31), {}, {0, 11, 30, 0, 11, 30}},
+        {"365 days before 06:00",
+         QDateTime(QDate(2022, 1, 1), QTime(5, 0)),
+         QDate(2021, 1, 1),
+         QDate(2021, 1, 1),
+         {},
+         {0, 11, 31, 0, 11, 31}},
+        {"365 days after 06:00",
+         QDateTime(QDate(2022, 1, 1), QTime(7, 0)),
+         QDate(2021, 1, 1),
+         QDate(2021, 1, 1),
+         {},
+         {1, 0, 0, 1, 0, 0}},
+        {"an end in the future counts up to now",
+         QDateTime(QDate(2021, 1, 1), QTime(12, 0)),
+         QDate(2020, 1, 1),
+         QDate(2030, 1, 1),
+         {},
+         {1, 0, 0, 1, 0, 0}},
+        {"a past end counts up to the end date itself",
+         QDateTime(QDate(2023, 5, 5), QTime(9, 0)),
+         QDate(2020, 1, 1),
+         QDate(2020, 12, 31),
+         {},
+         {0, 11, 30, 0, 11, 30}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,7 +116,8 @@ TEST_P(LengthOfServiceTest, MessageShowsServiceAtEmployerThenInTotal) {
         ShowLengthOfService(*HResourcesDM);
         EXPECT_EQ(MessageNumbers(), c.expected);
     }
-    EXPECT_TRUE(Boxes.back().text.startsWith(QStringLiteral("Zaposleni ima radni staž kod poslodavca:\r\n0 godine(a)")));
+    EXPECT_TRUE(
+        Boxes.back().text.startsWith(QStringLiteral("Zaposleni ima radni staž kod poslodavca:\r\n0 godine(a)")));
 }
 
 TEST_P(LengthOfServiceTest, MessageUsesTheValuesShownAndLeavesThePeriodsOpen) {
@@ -176,7 +197,8 @@ TEST_P(LengthOfServiceTest, ServiceIsSummedInKeyOrderWhateverSortTheWindowShows)
 
         OpenEmployee(id);
         ShowLengthOfService(*HResourcesDM);
-        const auto report = ServiceReport(Conn(), ReadServiceEmployees(Conn()), rtl::DateTimeFromQDateTime(host::Now()));
+        const auto report =
+            ServiceReport(Conn(), ReadServiceEmployees(Conn()), rtl::DateTimeFromQDateTime(host::Now()));
         ASSERT_EQ(report.size(), 1u);
         const TServiceReportRow& row = report[0];
         EXPECT_EQ(MessageNumbers(), (std::vector<int>{row.atEmployer.Years, row.atEmployer.Months, row.atEmployer.Days,
@@ -199,7 +221,8 @@ TEST_P(LengthOfServiceTest, NoPeriodsGiveZeroAndARowLeftInEditingIsPostedFirst) 
         HResourcesDM->EmployeePreviousWorkingZQworkingenddate->SetAsDate(QDate(2020, 12, 31));
     });
     UpdatePreviousServiceFromHistory(*HResourcesDM, nullptr, {});
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employeepreviousworking WHERE employeeid = %1").arg(typed)), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM employeepreviousworking WHERE employeeid = %1").arg(typed)),
+              1);
     EXPECT_EQ(StoredPreviousService(typed), (std::vector<int>{1, 0, 0}));
 }
 
@@ -217,8 +240,8 @@ TEST_P(LengthOfServiceTest, RefusedApplyOpensNoWindow) {
         }
     });
     guard.start(0);
-    EXPECT_THROW(UpdatePreviousServiceFromHistory(*HResourcesDM, nullptr,
-                                                  [] { throw db::ValidationError(QStringLiteral("Ime je obavezno.")); }),
+    EXPECT_THROW(UpdatePreviousServiceFromHistory(
+                     *HResourcesDM, nullptr, [] { throw db::ValidationError(QStringLiteral("Ime je obavezno.")); }),
                  db::ValidationError);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shown);
@@ -252,7 +275,8 @@ TEST_P(LengthOfServiceTest, RefusedPostsKeepTheValues) {
     EXPECT_EQ(Boxes[0].type, host::TMsgDlgType::Error);
     EXPECT_EQ(StoredPreviousService(id), (std::vector<int>{1, 0, 0})) << "the period as stored";
     Conn().ExecSQL(QStringLiteral("UPDATE employee SET previousworkingyears = 4, previousworkingmonths = 5, "
-                                  "previousworkingdays = 6 WHERE employeeid = %1").arg(id));
+                                  "previousworkingdays = 6 WHERE employeeid = %1")
+                       .arg(id));
     OpenEmployee(id);
 
     // The employee itself refused: it stays in editing with the sums in place.

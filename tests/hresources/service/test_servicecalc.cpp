@@ -19,22 +19,16 @@ void PrintTo(const TServiceSpan& s, std::ostream* os) {
 
 namespace {
 
-TDateTime D(int y, int m, int d) {
-    return EncodeDate(y, m, d);
-}
+TDateTime D(int y, int m, int d) { return EncodeDate(y, m, d); }
 
-TDateTime At(int y, int m, int d, int hour, int minute) {
-    return EncodeDateTime(y, m, d, hour, minute);
-}
+TDateTime At(int y, int m, int d, int hour, int minute) { return EncodeDateTime(y, m, d, hour, minute); }
 
 TPreviousPeriod Period(TDateTime start, TDateTime end, std::optional<QString> employer = std::nullopt,
                        bool related = false) {
     return {start, end, related, std::move(employer)};
 }
 
-bool NonNegative(const TServiceSpan& s) {
-    return s.Years >= 0 && s.Months >= 0 && s.Days >= 0;
-}
+bool NonNegative(const TServiceSpan& s) { return s.Years >= 0 && s.Months >= 0 && s.Days >= 0; }
 
 }  // namespace
 
@@ -77,9 +71,13 @@ TEST(ServiceCalc, CountsForEmployer) {
         bool counts;
     };
     const Case cases[] = {
-        {std::nullopt, false, true}, {QString(), false, true},          {QStringLiteral(""), false, true},
-        {QStringLiteral(" "), false, true},  {QStringLiteral("  "), false, false},
-        {QStringLiteral("Drugi d.o.o."), false, false}, {QStringLiteral("Drugi d.o.o."), true, true},
+        {std::nullopt, false, true},
+        {QString(), false, true},
+        {QStringLiteral(""), false, true},
+        {QStringLiteral(" "), false, true},
+        {QStringLiteral("  "), false, false},
+        {QStringLiteral("Drugi d.o.o."), false, false},
+        {QStringLiteral("Drugi d.o.o."), true, true},
         {std::nullopt, true, true},
     };
     for (const Case& c : cases)
@@ -88,8 +86,8 @@ TEST(ServiceCalc, CountsForEmployer) {
 }
 
 TEST(ServiceCalc, SumCarriesOncePerRowCountedOrNot) {
-    const TPreviousPeriod a = Period(D(2006, 1, 16), D(2008, 3, 15));                       // (2, 1, 29)
-    const TPreviousPeriod b = Period(D(2021, 1, 1), D(2021, 12, 31), QStringLiteral(""));   // (0, 11, 31)
+    const TPreviousPeriod a = Period(D(2006, 1, 16), D(2008, 3, 15));                                     // (2, 1, 29)
+    const TPreviousPeriod b = Period(D(2021, 1, 1), D(2021, 12, 31), QStringLiteral(""));                 // (0, 11, 31)
     const TPreviousPeriod other = Period(D(2010, 1, 1), D(2010, 1, 31), QStringLiteral("Drugi d.o.o."));  // (0, 1, 0)
     const TPreviousPeriod otherRelated = Period(D(2010, 1, 1), D(2010, 1, 31), QStringLiteral("Drugi"), true);
     struct Case {
@@ -117,10 +115,10 @@ TEST(ServiceCalc, SumCarriesOncePerRowCountedOrNot) {
 TEST(ServiceCalc, EmployerEndDateIsDecidedAfresh) {
     const TDateTime from = D(2015, 3, 15);
     const TDateTime now = At(2023, 3, 14, 10, 30);
-    EXPECT_EQ(EmployerEndDate(from, from, now), now);                               // not ended
-    EXPECT_EQ(EmployerEndDate(from, D(2020, 3, 14), now), D(2020, 3, 14));          // ended: the day itself
-    EXPECT_EQ(EmployerEndDate(from, D(2030, 1, 1), now), now);                      // ends in the future
-    EXPECT_EQ(EmployerEndDate(from, At(2023, 3, 14, 10, 30), now), now);            // at now
+    EXPECT_EQ(EmployerEndDate(from, from, now), now);                       // not ended
+    EXPECT_EQ(EmployerEndDate(from, D(2020, 3, 14), now), D(2020, 3, 14));  // ended: the day itself
+    EXPECT_EQ(EmployerEndDate(from, D(2030, 1, 1), now), now);              // ends in the future
+    EXPECT_EQ(EmployerEndDate(from, At(2023, 3, 14, 10, 30), now), now);    // at now
 }
 
 // Each case: a fixed now, the employee's dates and previous service, the
@@ -139,22 +137,77 @@ TEST(ServiceCalc, LengthOfServiceEdgeCases) {
     const TDateTime hired2015 = D(2015, 3, 15);
     const TDateTime hired2021 = D(2021, 1, 1);
     const Case cases[] = {
-        {"hired 2015, two previous periods", At(2023, 3, 14, 10, 0), hired2015, hired2015, {0, 0, 0}, twoPeriods,
-         {7, 11, 27}, {14, 1, 28}, 7, 7},
-        {"previous service typed in", At(2023, 3, 14, 10, 0), hired2015, hired2015, {6, 1, 29}, {},
-         {14, 1, 28}, {7, 11, 27}, 7, 14},
-        {"one year on at 05:00", At(2022, 1, 1, 5, 0), hired2021, hired2021, {0, 0, 0}, {},
-         {0, 11, 31}, {0, 11, 31}, 0, 0},
-        {"one year on at 07:00", At(2022, 1, 1, 7, 0), hired2021, hired2021, {0, 0, 0}, {},
-         {1, 0, 0}, {1, 0, 0}, 1, 1},
-        {"end date in the future", At(2022, 1, 1, 7, 0), hired2021, D(2030, 1, 1), {0, 0, 0}, {},
-         {1, 0, 0}, {1, 0, 0}, 0, 0},
-        {"ended: up to the end date itself", At(2023, 3, 14, 10, 0), hired2015, D(2020, 3, 14), {0, 0, 0}, {},
-         {4, 11, 28}, {4, 11, 28}, 0, 0},
-        {"start after end", At(2023, 3, 14, 10, 0), D(2021, 5, 1), D(2021, 3, 1), {0, 0, 0}, {},
-         {0, 2, 122}, {0, 2, 122}, 0, 0},
-        {"year 1 to 9999", At(9999, 12, 31, 23, 59), D(1, 1, 1), D(1, 1, 1), {0, 0, 0}, {},
-         {9998, 11, 30}, {9998, 11, 30}, 9998, 9998},
+        {"hired 2015, two previous periods",
+         At(2023, 3, 14, 10, 0),
+         hired2015,
+         hired2015,
+         {0, 0, 0},
+         twoPeriods,
+         {7, 11, 27},
+         {14, 1, 28},
+         7,
+         7},
+        {"previous service typed in",
+         At(2023, 3, 14, 10, 0),
+         hired2015,
+         hired2015,
+         {6, 1, 29},
+         {},
+         {14, 1, 28},
+         {7, 11, 27},
+         7,
+         14},
+        {"one year on at 05:00",
+         At(2022, 1, 1, 5, 0),
+         hired2021,
+         hired2021,
+         {0, 0, 0},
+         {},
+         {0, 11, 31},
+         {0, 11, 31},
+         0,
+         0},
+        {"one year on at 07:00", At(2022, 1, 1, 7, 0), hired2021, hired2021, {0, 0, 0}, {}, {1, 0, 0}, {1, 0, 0}, 1, 1},
+        {"end date in the future",
+         At(2022, 1, 1, 7, 0),
+         hired2021,
+         D(2030, 1, 1),
+         {0, 0, 0},
+         {},
+         {1, 0, 0},
+         {1, 0, 0},
+         0,
+         0},
+        {"ended: up to the end date itself",
+         At(2023, 3, 14, 10, 0),
+         hired2015,
+         D(2020, 3, 14),
+         {0, 0, 0},
+         {},
+         {4, 11, 28},
+         {4, 11, 28},
+         0,
+         0},
+        {"start after end",
+         At(2023, 3, 14, 10, 0),
+         D(2021, 5, 1),
+         D(2021, 3, 1),
+         {0, 0, 0},
+         {},
+         {0, 2, 122},
+         {0, 2, 122},
+         0,
+         0},
+        {"year 1 to 9999",
+         At(9999, 12, 31, 23, 59),
+         D(1, 1, 1),
+         D(1, 1, 1),
+         {0, 0, 0},
+         {},
+         {9998, 11, 30},
+         {9998, 11, 30},
+         9998,
+         9998},
     };
     const QString format = QStringLiteral(
         "Zaposleni ima radni staž kod poslodavca:\r\n%d godine(a)\r\n%d meseca(i)\r\n%d dana\r\n\r\n"
@@ -169,16 +222,18 @@ TEST(ServiceCalc, LengthOfServiceEdgeCases) {
         EXPECT_EQ(WholeWorkingYears(c.from, c.to, p.Years, p.Months, p.Days, true, c.now), c.wholeYearsForced);
     }
     const TLengthOfService first = LengthOfService(hired2015, hired2015, {}, twoPeriods, At(2023, 3, 14, 10, 0));
-    EXPECT_EQ(WorkingYearsMessage(format, first.atEmployer, first.total),
-              QStringLiteral("Zaposleni ima radni staž kod poslodavca:\r\n7 godine(a)\r\n11 meseca(i)\r\n27 dana\r\n\r\n"
-                             "Zaposleni ima ukupni radni staž:\r\n14 godine(a)\r\n1 meseca(i)\r\n28 dana"));
+    EXPECT_EQ(
+        WorkingYearsMessage(format, first.atEmployer, first.total),
+        QStringLiteral("Zaposleni ima radni staž kod poslodavca:\r\n7 godine(a)\r\n11 meseca(i)\r\n27 dana\r\n\r\n"
+                       "Zaposleni ima ukupni radni staž:\r\n14 godine(a)\r\n1 meseca(i)\r\n28 dana"));
 }
 
 TEST(ServiceCalc, FarAndNonsenseValuesStayNonNegative) {
     const TDateTime first = D(1, 1, 1);
     const TDateTime last = D(9999, 12, 31);
     const std::vector<TPreviousPeriod> rows = {Period(last, first), Period(first, last), Period(last, last)};
-    const TServiceSpan previous[] = {{0, 0, 0}, {INT_MAX, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, INT_MIN}, {-5, 40, -400}};
+    const TServiceSpan previous[] = {
+        {0, 0, 0}, {INT_MAX, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, INT_MIN}, {-5, 40, -400}};
     for (const TDateTime now : {first, last, At(2023, 3, 14, 10, 0)})
         for (const TDateTime from : {first, last})
             for (const TDateTime to : {from, first, last})

@@ -5,10 +5,10 @@
 
 #include "host/FileDialogs.h"
 #include "host/HostTexts.h"
-#include "platform/rtl/DateUtils.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/history/ServiceReportUnit.h"
 #include "hresources/service/ServiceReport.h"
+#include "platform/rtl/DateUtils.h"
 
 #include <QCoreApplication>
 #include <QDateTimeEdit>

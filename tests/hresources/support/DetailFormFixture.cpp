@@ -24,8 +24,9 @@ void DetailFormTest::SetUp() {
     console->Security->Users.insert(8, {8, "jelena", "Jelena", "Jovanović"});
     GlobalConsole = console;
 
-    Conn().ExecSQL("INSERT INTO workingstate (workingstateid, code, description) VALUES (1, 'RA', 'Radi'), "
-                   "(2, 'BO', 'Bolovanje'), (3, 'OT', 'Otkaz')");
+    Conn().ExecSQL(
+        "INSERT INTO workingstate (workingstateid, code, description) VALUES (1, 'RA', 'Radi'), "
+        "(2, 'BO', 'Bolovanje'), (3, 'OT', 'Otkaz')");
     // Keys in another order than the names, so a list sorted by name would show.
     Conn().ExecSQL("INSERT INTO employeetransportzone (name, price) VALUES ('Zona C', 30)");
     zoneC = static_cast<int>(Conn().GetLastInsertID());
@@ -52,9 +53,10 @@ void DetailFormTest::TearDown() {
 void DetailFormTest::OpenEmployee(int id) {
     db::TZQuery& employees = *dm->EmployeeZQ;
     employees.Close();
-    employees.SetSQL("SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e "
-                     "LEFT JOIN workingstate AS ws ON e.workingstateid = ws.workingstateid WHERE e.employeeid = " +
-                     QString::number(id));
+    employees.SetSQL(
+        "SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e "
+        "LEFT JOIN workingstate AS ws ON e.workingstateid = ws.workingstateid WHERE e.employeeid = " +
+        QString::number(id));
     employees.Open();
     employees.First();
 }

@@ -41,7 +41,8 @@ void HistoryTest::TearDown() {
 int HistoryTest::AddEmployee(const QString& firstname, const QString& lastname, QDate from, QDate to, int py, int pm,
                              int pd) {
     Conn().ExecSQL(
-        "INSERT INTO employee (code, personalidentificator, firstname, lastname, communitycode, contracttype, workingfromdate, "
+        "INSERT INTO employee (code, personalidentificator, firstname, lastname, communitycode, contracttype, "
+        "workingfromdate, "
         "workingtodate, startworkingdate, previousworkingyears, previousworkingmonths, previousworkingdays) "
         "VALUES (:code, :code, :first, :last, '101', 'Neodređeno', :from, :to, :from, :py, :pm, :pd)",
         {{"code", QStringLiteral("%1").arg(Count("SELECT COUNT(*) FROM employee") + 1, 3, 10, QLatin1Char('0'))},
@@ -59,7 +60,10 @@ void HistoryTest::AddPeriod(int employee, const QVariant& employer, QDate start,
     Conn().ExecSQL(
         "INSERT INTO employeepreviousworking (employeeid, employer, workingstartdate, workingenddate, relatedcompany, "
         "contribution4) VALUES (:id, :employer, :start, :end, :related, 'N')",
-        {{"id", employee}, {"employer", employer}, {"start", start}, {"end", end},
+        {{"id", employee},
+         {"employer", employer},
+         {"start", start},
+         {"end", end},
          {"related", related ? QStringLiteral("Y") : QStringLiteral("N")}});
 }
 

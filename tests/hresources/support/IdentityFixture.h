@@ -50,7 +50,7 @@ protected:
     // How confirmation boxes are answered.
     host::TModalResult confirmAnswer = host::TModalResult::Yes;
 
-    std::unique_ptr<db::TZConnection> conn;  // the data module's
+    std::unique_ptr<db::TZConnection> conn;   // the data module's
     std::unique_ptr<db::TZConnection> check;  // another session, to look at the tables
     int employee = 0;
 

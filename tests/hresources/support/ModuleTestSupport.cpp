@@ -40,8 +40,8 @@ void ModuleTest::SetUp() {
     if (IsSkipped() || HasFatalFailure()) return;
     conn_ = NewConnection();
     hostdb::CreateSchema(*conn_);
-    clock_ = std::make_unique<host::TScopedHook<host::TClockHook>>(
-        host::SetClockHook, [] { return QDateTime(kToday, QTime(10, 30)); });
+    clock_ = std::make_unique<host::TScopedHook<host::TClockHook>>(host::SetClockHook,
+                                                                   [] { return QDateTime(kToday, QTime(10, 30)); });
     boxes_ = std::make_unique<host::TScopedHook<host::TMessageBoxHook>>(
         host::SetMessageBoxHook, [this](const host::TMessageBoxRequest& request) {
             Boxes.push_back(request);

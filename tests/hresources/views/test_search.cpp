@@ -9,13 +9,13 @@
 #include "hresources/views/HResourcesViewerUnit.h"
 #include "platform/widgets/TDBGrid.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
-#include <QTest>
 #include <QPushButton>
+#include <QTest>
 
 #include <memory>
 
@@ -29,14 +29,22 @@ protected:
     void SetUp() override {
         ViewsTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        Conn().ExecSQL("INSERT INTO workingstate (code, description) VALUES ('RA', 'Radi'), ('BO', 'Bolovanje'), "
-                       "('PO', 'Porodiljsko')");
+        Conn().ExecSQL(
+            "INSERT INTO workingstate (code, description) VALUES ('RA', 'Radi'), ('BO', 'Bolovanje'), "
+            "('PO', 'Porodiljsko')");
         Employee("Petrović", "Marko", "001",
-                 {{"active", "Y"}, {"personalidentificator", "1234567890123"}, {"vocation", "Programer"},
-                  {"organizationunit", "Razvoj"}, {"suborganizationunit", "Tim A"}, {"workingstateid", 1}});
+                 {{"active", "Y"},
+                  {"personalidentificator", "1234567890123"},
+                  {"vocation", "Programer"},
+                  {"organizationunit", "Razvoj"},
+                  {"suborganizationunit", "Tim A"},
+                  {"workingstateid", 1}});
         Employee("Petrović", "Ana", "002",
-                 {{"active", "N"}, {"personalidentificator", "12345678901234"}, {"vocation", "Projektant"},
-                  {"contracttype", "Određeno"}, {"workingstateid", 2}});
+                 {{"active", "N"},
+                  {"personalidentificator", "12345678901234"},
+                  {"vocation", "Projektant"},
+                  {"contracttype", "Određeno"},
+                  {"workingstateid", 2}});
         Employee("Apetić", "Jovan", "003", {{"workingstateid", 99}});
         Employee("Čolić", "Đorđe", "004");
         Employee("Colić", "Zoran", "005");
@@ -77,7 +85,9 @@ protected:
                         q.CellText(row, *HResourcesDM->EmployeeZQcode);
         return rows;
     }
-    QStringList Find(const QString& key, const QString& value) { return Find(std::map<QString, QString>{{key, value}}); }
+    QStringList Find(const QString& key, const QString& value) {
+        return Find(std::map<QString, QString>{{key, value}});
+    }
     QStringList Codes(const std::map<QString, QString>& values) {
         QStringList codes;
         for (const QString& row : Find(values)) codes << row.section(' ', -1);
@@ -93,11 +103,20 @@ protected:
 TEST_P(SearchTest, KeysCaptionsAndPickListsFromTheDatabase) {
     EXPECT_TRUE(navigator->SearchPropsSet);
     EXPECT_TRUE(navigator->property("SearchPropsSet").toBool());
-    const QStringList keys{"lastname",     "firstname", "code",     "active",           "personalidentificator",
-                           "contracttype", "vocation",  "organizationunit", "suborganizationunit", "workingstate"};
+    const QStringList keys{"lastname",
+                           "firstname",
+                           "code",
+                           "active",
+                           "personalidentificator",
+                           "contracttype",
+                           "vocation",
+                           "organizationunit",
+                           "suborganizationunit",
+                           "workingstate"};
     EXPECT_EQ(navigator->SearchVLE->Keys(), keys);
-    const QStringList captions{"Prezime", "Ime", "Kod", "Aktivan", "JMBG", "Tip ugovora", "Radno mesto",
-                               "Organizaciona jed.", "Pod organ. jed.", "Radni status"};
+    const QStringList captions{
+        "Prezime",         "Ime",         "Kod", "Aktivan", "JMBG", "Tip ugovora", "Radno mesto", "Organizaciona jed.",
+        "Pod organ. jed.", "Radni status"};
     for (int i = 0; i < keys.size(); ++i) EXPECT_EQ(navigator->SearchVLE->KeyCaption(keys[i]), captions[i]);
     EXPECT_EQ(navigator->SearchVLE->ItemProps("active").PickList,
               QStringList({host::HostText(host::ACTIVE_Y_CAP), host::HostText(host::ACTIVE_N_CAP)}));
@@ -257,8 +276,9 @@ TEST_P(SearchTest, WorkingYearsKeepTheQueryValueWhenTheCalculationIsOff) {
 TEST_P(SearchTest, WorkingYearsPassComputesEveryRow) {
     // Still employed (end equals start) from 2015-03-16: 9 whole years on the fixed day;
     // a set end date gives 0.
-    Conn().ExecSQL("UPDATE employee SET workingfromdate = '2015-03-16', workingtodate = '2015-03-16', "
-                   "previousworkingyears = 3 WHERE lastname = 'Petrović'");
+    Conn().ExecSQL(
+        "UPDATE employee SET workingfromdate = '2015-03-16', workingtodate = '2015-03-16', "
+        "previousworkingyears = 3 WHERE lastname = 'Petrović'");
     Conn().ExecSQL("UPDATE employee SET workingtodate = '2030-01-01', previousworkingyears = 5 WHERE code = '000'");
     SetCalculateWorkingYears(true);
     const QStringList rows = Find("lastname", "Pet");
@@ -267,7 +287,8 @@ TEST_P(SearchTest, WorkingYearsPassComputesEveryRow) {
     EXPECT_EQ(q.RecNo(), 1);
     EXPECT_EQ(q.State(), db::TDataSetState::dsBrowse);
     QList<int> years;
-    for (int row = 0; row < q.RowCount(); ++row) years << q.CellValue(row, *HResourcesDM->EmployeeZQWorkingYears).toInt();
+    for (int row = 0; row < q.RowCount(); ++row)
+        years << q.CellValue(row, *HResourcesDM->EmployeeZQWorkingYears).toInt();
     EXPECT_EQ(years, QList<int>({0, 9, 9}));
     // Nothing was written: the column keeps its stored value.
     EXPECT_EQ(Count("SELECT previousworkingyears FROM employee WHERE code = '001'"), 3);
@@ -375,14 +396,14 @@ TEST_P(SearchTest, QuickSearchFindsAsYouTypeAndGivesBackTheNavigatorsSearch) {
         QStringList codes;
     };
     const Case cases[] = {
-        {"pet", {"000", "001", "002"}},           // last name, case folded
-        {"ANA", {"000", "002"}},                  // first name
+        {"pet", {"000", "001", "002"}},                                                  // last name, case folded
+        {"ANA", {"000", "002"}},                                                         // first name
         {"00", {"000", "001", "002", "003", "004", "005", "006", "007", "008", "009"}},  // code
-        {"123456789012", {"001", "002"}},         // identity number prefix
-        {"ŠAR", {"006"}},                         // Serbian letters fold as the search folds them
+        {"123456789012", {"001", "002"}},                                                // identity number prefix
+        {"ŠAR", {"006"}},  // Serbian letters fold as the search folds them
         {"Zoran", {"005"}},
         {"nikoga", {}},
-        {"ć\u0301", {}},                         // outside the code page: nobody, no error
+        {"ć\u0301", {}},  // outside the code page: nobody, no error
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -73,14 +73,18 @@ protected:
     // earnings, a card row, the login with a bound card and a photo.
     void AddBelongings(int employee, const QString& card) {
         const db::Params id{{"id", employee}};
-        Conn().ExecSQL("INSERT INTO employeepreviousworking (employeeid, employer, workingstartdate, workingenddate) "
-                       "VALUES (:id, 'Firma', '2010-01-01', '2012-01-01')", id);
+        Conn().ExecSQL(
+            "INSERT INTO employeepreviousworking (employeeid, employer, workingstartdate, workingenddate) "
+            "VALUES (:id, 'Firma', '2010-01-01', '2012-01-01')",
+            id);
         Conn().ExecSQL("INSERT INTO employeepreviousaveragevalue (employeeid, year, month) VALUES (:id, 2019, 5)", id);
         Conn().ExecSQL("INSERT INTO employeecard (employeeid, cardcode) VALUES (:id, 11)", id);
         Conn().ExecSQL("INSERT INTO employeelogin (employeeid, password, idstring) VALUES (:id, 'x', :card)",
                        {{"id", employee}, {"card", card}});
-        Conn().ExecSQL("INSERT INTO binarydata (externalid, externaltable, datatype, data) "
-                       "VALUES (:id, 'employee', 'im', 'jpeg')", id);
+        Conn().ExecSQL(
+            "INSERT INTO binarydata (externalid, externaltable, datatype, data) "
+            "VALUES (:id, 'employee', 'im', 'jpeg')",
+            id);
     }
     int Belongings(int employee) {
         int rows = 0;
@@ -88,15 +92,27 @@ protected:
              {"employeepreviousworking", "employeepreviousaveragevalue", "employeecard", "employeelogin"})
             rows += Count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE employeeid = %2").arg(table).arg(employee));
         return rows + Count(QStringLiteral("SELECT COUNT(*) FROM binarydata WHERE externaltable = 'employee' AND "
-                                           "externalid = %1").arg(employee));
+                                           "externalid = %1")
+                                .arg(employee));
     }
 
     std::unique_ptr<THResourcesViewerForm> frame;
 };
 
-const QStringList kTitles{"Prezime",     "Ime",    "Kod",           "JMBG",        "Opis",
-                          "Adresa",      "Grad",   "Telefon",       "Račun u banci", "Tip ugovora",
-                          "Radno mesto", "Organizaciona jed.", "Pod organ. jed.", "Godine staža"};
+const QStringList kTitles{"Prezime",
+                          "Ime",
+                          "Kod",
+                          "JMBG",
+                          "Opis",
+                          "Adresa",
+                          "Grad",
+                          "Telefon",
+                          "Račun u banci",
+                          "Tip ugovora",
+                          "Radno mesto",
+                          "Organizaciona jed.",
+                          "Pod organ. jed.",
+                          "Godine staža"};
 
 TEST_P(ViewerTest, ColumnsCommandsToolBarAndMenu) {
     SetCalculateWorkingYears(true);  // "Godine staža" shows only with the option
@@ -132,11 +148,11 @@ TEST_P(ViewerTest, ColumnsCommandsToolBarAndMenu) {
         return out;
     };
     EXPECT_EQ(names(frame->ActionTB->actions()),
-              QStringList({"EmployeeAdd", "EmployeeEdit", "EmployeeDelete", "-", "TransportZones", "ServiceReport",
-                           "-", "EmployeeOptions"}));
+              QStringList({"EmployeeAdd", "EmployeeEdit", "EmployeeDelete", "-", "TransportZones", "ServiceReport", "-",
+                           "EmployeeOptions"}));
     EXPECT_EQ(names(frame->PopupMenu->actions()),
-              QStringList({"EmployeeAdd", "EmployeeEdit", "EmployeeDelete", "-", "TransportZones", "ServiceReport",
-                           "-", "EmployeeOptions", "-", "ColumnsVisibility", "-", "ExportCSV", "PrintList"}));
+              QStringList({"EmployeeAdd", "EmployeeEdit", "EmployeeDelete", "-", "TransportZones", "ServiceReport", "-",
+                           "EmployeeOptions", "-", "ColumnsVisibility", "-", "ExportCSV", "PrintList"}));
 
     frame->EnableCommands(false);
     EXPECT_FALSE(frame->EmployeeAdd->isEnabled());
@@ -223,8 +239,8 @@ TEST_P(ViewerTest, DeleteNamesTheEmployeeAndTakesEverythingThatBelongsToIt) {
     EXPECT_EQ(frame->StatusLabel->text(), "Zaposlenih: 1");
     // The card is free again.
     const int ana = Employee("Anić", "Ana", "003");
-    EXPECT_NO_THROW(Conn().ExecSQL("INSERT INTO employeelogin (employeeid, password, idstring) VALUES (:id, 'x', 'A1B2')",
-                                   {{"id", ana}}));
+    EXPECT_NO_THROW(Conn().ExecSQL(
+        "INSERT INTO employeelogin (employeeid, password, idstring) VALUES (:id, 'x', 'A1B2')", {{"id", ana}}));
 }
 
 TEST_P(ViewerTest, ARefusedEmployeeDeleteKeepsEverythingThatBelongsToIt) {
@@ -261,8 +277,8 @@ TEST_P(ViewerTest, ExportWritesTheVisibleColumnsAndRowsAsUtf8WithBom) {
     Employee("O\"Brien", "Žana", "002", {{"city", "Čačak"}});
     Search();
     for (int i = 0; i < frame->DBG->ColumnCount(); ++i)
-        frame->DBG->SetColumnVisible(i, QStringList({"lastname", "firstname", "address", "city"})
-                                            .contains(frame->DBG->Column(i).FieldName));
+        frame->DBG->SetColumnVisible(
+            i, QStringList({"lastname", "firstname", "address", "city"}).contains(frame->DBG->Column(i).FieldName));
     QTemporaryDir dir;
     QString asked;
     host::TScopedHook<host::TSaveDialogHook> dialog(host::SetSaveDialogHook, [&](const host::TSaveDialogRequest& r) {
@@ -286,9 +302,8 @@ TEST_P(ViewerTest, ExportWritesTheVisibleColumnsAndRowsAsUtf8WithBom) {
                                                     [](const host::TSaveDialogRequest&) { return QString(); });
     frame->ExportCSV->trigger();
     EXPECT_TRUE(Boxes.empty());
-    host::TScopedHook<host::TSaveDialogHook> bad(host::SetSaveDialogHook, [&](const host::TSaveDialogRequest&) {
-        return dir.filePath("missing/folder/x.csv");
-    });
+    host::TScopedHook<host::TSaveDialogHook> bad(
+        host::SetSaveDialogHook, [&](const host::TSaveDialogRequest&) { return dir.filePath("missing/folder/x.csv"); });
     frame->ExportCSV->trigger();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].type, host::TMsgDlgType::Error);
@@ -323,7 +338,8 @@ TEST_P(ViewerTest, PrintGoesThroughTheConsolesWizardOnTheList) {
     Search();
     frame->PrintList->trigger();
     ASSERT_EQ(console->RunModuleCalls.size(), 1);
-    EXPECT_EQ(console->RunModuleCalls[0], host::HostText(host::CMN_PRINT_WIZ_NAME) + "|title:Spisak zaposlenih;header:");
+    EXPECT_EQ(console->RunModuleCalls[0],
+              host::HostText(host::CMN_PRINT_WIZ_NAME) + "|title:Spisak zaposlenih;header:");
     EXPECT_EQ(console->ActiveGrid, nullptr);
 }
 

@@ -70,16 +70,16 @@ TEST(ConnectionSettings, ParsesEveryForm) {
         {"sqlite:relative/x.db", Engine::SQLite, "relative/x.db", "", "", "", "", "", 10},
         {"sqlite::memory:", Engine::SQLite, ":memory:", "", "", "", "", "", 10},
         {"mysql://kadrovi@db.local/ovintra", Engine::MySQL, "", "db.local:3306", "kadrovi", "", "ovintra", "", 10},
-        {"mysql://kadrovi:tajna@db.local:3307/ovintra", Engine::MySQL, "", "db.local:3307", "kadrovi", "tajna", "ovintra",
-         "", 10},
-        {"mysql://a%40b:p%40ss%3Aw%2Fd@10.0.0.5/x?timeout=30", Engine::MySQL, "", "10.0.0.5:3306", "a@b", "p@ss:w/d", "x",
-         "", 30},
+        {"mysql://kadrovi:tajna@db.local:3307/ovintra", Engine::MySQL, "", "db.local:3307", "kadrovi", "tajna",
+         "ovintra", "", 10},
+        {"mysql://a%40b:p%40ss%3Aw%2Fd@10.0.0.5/x?timeout=30", Engine::MySQL, "", "10.0.0.5:3306", "a@b", "p@ss:w/d",
+         "x", "", 30},
         {"mysql://root@localhost/?socket=/tmp/m/mysqld.sock", Engine::MySQL, "", "localhost:3306", "root", "", "",
          "/tmp/m/mysqld.sock", 10},
         {"MySQL://u@[::1]:3310/db", Engine::MySQL, "", "::1:3310", "u", "", "db", "", 10},
         // A cluster: each server its own port or the default, the last one too.
-        {"mysql://user@h1:3306,h2:3307,h3/kadrovi", Engine::MySQL, "", "h1:3306,h2:3307,h3:3306", "user", "", "kadrovi", "",
-         10},
+        {"mysql://user@h1:3306,h2:3307,h3/kadrovi", Engine::MySQL, "", "h1:3306,h2:3307,h3:3306", "user", "", "kadrovi",
+         "", 10},
         {"mysql://u:x@10.0.0.1,[fe80::1]:3308,db-3.local:3309/k?timeout=4", Engine::MySQL, "",
          "10.0.0.1:3306,fe80::1:3308,db-3.local:3309", "u", "x", "k", "", 4},
         // A password holds whatever it holds, '/', '@', ':', '?' and '#' included: the user part ends at the last '@'.
@@ -177,15 +177,28 @@ TEST(NamedParams, ReplacesOnlyRealPlaceholders) {
         std::vector<QString> names;
     };
     const Case cases[] = {
-        {SqlDialect::MySQL, "SELECT * FROM t WHERE a = :a AND b = :b OR a2 = :a", "SELECT * FROM t WHERE a = ? AND b = ? OR a2 = ?",
+        {SqlDialect::MySQL,
+         "SELECT * FROM t WHERE a = :a AND b = :b OR a2 = :a",
+         "SELECT * FROM t WHERE a = ? AND b = ? OR a2 = ?",
          {"a", "b", "a"}},
-        {SqlDialect::MySQL, "SELECT ':x', \":y\", `:z` FROM t WHERE k=:k", "SELECT ':x', \":y\", `:z` FROM t WHERE k=?", {"k"}},
-        {SqlDialect::MySQL, "SELECT 'it''s :no', 'back\\' :no' WHERE x = :yes", "SELECT 'it''s :no', 'back\\' :no' WHERE x = ?",
+        {SqlDialect::MySQL,
+         "SELECT ':x', \":y\", `:z` FROM t WHERE k=:k",
+         "SELECT ':x', \":y\", `:z` FROM t WHERE k=?",
+         {"k"}},
+        {SqlDialect::MySQL,
+         "SELECT 'it''s :no', 'back\\' :no' WHERE x = :yes",
+         "SELECT 'it''s :no', 'back\\' :no' WHERE x = ?",
          {"yes"}},
         {SqlDialect::SQLite, "SELECT 'back\\' WHERE x = :yes", "SELECT 'back\\' WHERE x = ?", {"yes"}},
-        {SqlDialect::MySQL, "SELECT 1 -- :no\n, 2 # :no\n, /* :no */ :p", "SELECT 1 -- :no\n, 2 # :no\n, /* :no */ ?", {"p"}},
+        {SqlDialect::MySQL,
+         "SELECT 1 -- :no\n, 2 # :no\n, /* :no */ :p",
+         "SELECT 1 -- :no\n, 2 # :no\n, /* :no */ ?",
+         {"p"}},
         {SqlDialect::SQLite, "SELECT [:no], x::text, a := :v", "SELECT [:no], x::text, a := ?", {"v"}},
-        {SqlDialect::MySQL, "UPDATE t SET name=:name_1 WHERE id=:ID", "UPDATE t SET name=? WHERE id=?", {"name_1", "ID"}},
+        {SqlDialect::MySQL,
+         "UPDATE t SET name=:name_1 WHERE id=:ID",
+         "UPDATE t SET name=? WHERE id=?",
+         {"name_1", "ID"}},
         {SqlDialect::MySQL, "SELECT ':unterminated", "SELECT ':unterminated", {}},
     };
     for (const Case& c : cases) {
@@ -213,9 +226,9 @@ TEST(SqliteCollation, MatchesMysqlCp1250GeneralCi) {
         bool equal;
     };
     const Case cases[] = {
-        {"č", "Č", true},  {"ć", "Ć", true},  {"š", "Š", true},  {"ž", "Ž", true},   {"đ", "Đ", true},
-        {"c", "č", false}, {"ć", "č", false}, {"d", "đ", false}, {"s", "š", false},  {"z", "ž", false},
-        {"a", "á", true},  {"A", "a", true},  {"ß", "s", true},  {"Ł", "l", true},   {"x", "y", false},
+        {"č", "Č", true},  {"ć", "Ć", true},  {"š", "Š", true},  {"ž", "Ž", true},  {"đ", "Đ", true},
+        {"c", "č", false}, {"ć", "č", false}, {"d", "đ", false}, {"s", "š", false}, {"z", "ž", false},
+        {"a", "á", true},  {"A", "a", true},  {"ß", "s", true},  {"Ł", "l", true},  {"x", "y", false},
         {"ж", "Ж", false}, {"ж", "ж", true},  {"1", "1", true},  {"_", "-", false}, {"'", "\"", false},
     };
     for (const Case& c : cases) {
@@ -238,12 +251,12 @@ TEST(SqliteCollation, LikeWildcardsAndEscapes) {
         bool match;
     };
     const Case cases[] = {
-        {"čam%", "ČAMAC", U'\\', true}, {"%ić", "Petrović", U'\\', true}, {"p_tar", "Petar", U'\\', true},
-        {"p_tar", "Ptar", U'\\', false}, {"%", "", U'\\', true},          {"a%b%c", "aXbYbZc", U'\\', true},
-        {"a%b%c", "aXbYbZ", U'\\', false}, {"100\\%", "100%", U'\\', true}, {"100\\%", "1000", U'\\', false},
-        {"a\\_b", "a_b", U'\\', true},  {"a\\_b", "axb", U'\\', false},   {"a!%", "a%", U'!', true},
-        {"a!%", "ab", U'!', false},     {"ab", "ab ", U'\\', false},      {"%šić", "ŠIĆ", U'\\', true},
-        {"đ%", "Đorđe", U'\\', true},   {"d%", "Đorđe", U'\\', false},    {"%ž", "ŽIŽ", U'\\', true},
+        {"čam%", "ČAMAC", U'\\', true},    {"%ić", "Petrović", U'\\', true}, {"p_tar", "Petar", U'\\', true},
+        {"p_tar", "Ptar", U'\\', false},   {"%", "", U'\\', true},           {"a%b%c", "aXbYbZc", U'\\', true},
+        {"a%b%c", "aXbYbZ", U'\\', false}, {"100\\%", "100%", U'\\', true},  {"100\\%", "1000", U'\\', false},
+        {"a\\_b", "a_b", U'\\', true},     {"a\\_b", "axb", U'\\', false},   {"a!%", "a%", U'!', true},
+        {"a!%", "ab", U'!', false},        {"ab", "ab ", U'\\', false},      {"%šić", "ŠIĆ", U'\\', true},
+        {"đ%", "Đorđe", U'\\', true},      {"d%", "Đorđe", U'\\', false},    {"%ž", "ŽIŽ", U'\\', true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.text);
@@ -258,7 +271,9 @@ protected:
     bool mysql() const { return engine() == Engine::MySQL; }
     // Engine-specific DDL where the types differ.
     QString blobType() const { return mysql() ? "LONGBLOB" : "BLOB"; }
-    QString autoKey() const { return mysql() ? "BIGINT AUTO_INCREMENT PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT"; }
+    QString autoKey() const {
+        return mysql() ? "BIGINT AUTO_INCREMENT PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
+    }
     QString tableOptions() const { return mysql() ? " ENGINE=InnoDB DEFAULT CHARSET=cp1250" : ""; }
     QString yesNo() const { return mysql() ? "ENUM('Y','N')" : "YESNO"; }
 };
@@ -285,8 +300,8 @@ TEST_P(ConnectionTest, ValuesRoundTripWithTheirTypes) {
 
     auto cur = c->OpenCursor("SELECT i, d, t, dt, b, yn, i + 0 AS calc FROM vals ORDER BY id");
     ASSERT_EQ(cur->columnCount(), 7);
-    const ColumnType expected[] = {ColumnType::Integer, ColumnType::Double, ColumnType::Text, ColumnType::Date,
-                                   ColumnType::Blob,    ColumnType::YesNo};
+    const ColumnType expected[] = {ColumnType::Integer, ColumnType::Double, ColumnType::Text,
+                                   ColumnType::Date,    ColumnType::Blob,   ColumnType::YesNo};
     for (int k = 0; k < 6; ++k) {
         EXPECT_EQ(cur->column(k).type, expected[k]) << k;
         EXPECT_EQ(cur->column(k).table, "vals") << k;
@@ -324,11 +339,7 @@ TEST_P(ConnectionTest, ParameterValuesNeverBecomeSql) {
     auto c = NewConnection();
     c->ExecSQL("CREATE TABLE people (id " + autoKey() + ", name VARCHAR(100))" + tableOptions());
     const QString hostile[] = {
-        "O'Brien",
-        "x'); DROP TABLE people; --",
-        "back\\slash \\' and \\\\",
-        "\" OR 1=1 OR \"",
-        ":name ? %s",
+        "O'Brien", "x'); DROP TABLE people; --", "back\\slash \\' and \\\\", "\" OR 1=1 OR \"", ":name ? %s",
     };
     for (const QString& v : hostile) c->ExecSQL("INSERT INTO people (name) VALUES (:name)", {{"name", v}});
     EXPECT_EQ(column0(*c, "SELECT name FROM people ORDER BY id"),
@@ -363,31 +374,42 @@ TEST_P(ConnectionTest, ExecSqlCountsMatchedRowsEvenWhenUnchanged) {
 TEST_P(ConnectionTest, LikeAndEqualityFoldCaseTheSameOnBothEngines) {
     auto c = NewConnection();
     c->ExecSQL("CREATE TABLE names (id INT PRIMARY KEY, n VARCHAR(30))" + tableOptions());
-    const char* names[] = {"Čolić", "čvorović", "Cvetić", "Ćirić", "ćosić", "Šarić", "šimić", "Simić",
-                           "Đorđević", "đukić", "Dukić", "Žarković", "žikić", "Zec", "Anđelić", "ANA"};
+    const char* names[] = {"Čolić",    "čvorović", "Cvetić", "Ćirić",    "ćosić", "Šarić", "šimić",   "Simić",
+                           "Đorđević", "đukić",    "Dukić",  "Žarković", "žikić", "Zec",   "Anđelić", "ANA"};
     int id = 0;
-    for (const char* n : names) c->ExecSQL("INSERT INTO names VALUES (:id, :n)", {{"id", ++id}, {"n", QString::fromUtf8(n)}});
+    for (const char* n : names)
+        c->ExecSQL("INSERT INTO names VALUES (:id, :n)", {{"id", ++id}, {"n", QString::fromUtf8(n)}});
 
     struct Case {
         const char* prefix;
         std::set<QString> expected;
     };
     const Case cases[] = {
-        {"č", {"Čolić", "čvorović"}},   {"Č", {"Čolić", "čvorović"}}, {"ć", {"Ćirić", "ćosić"}},
-        {"Ć", {"Ćirić", "ćosić"}},      {"š", {"Šarić", "šimić"}},    {"s", {"Simić"}},
-        {"Đ", {"Đorđević", "đukić"}},   {"d", {"Dukić"}},             {"ž", {"Žarković", "žikić"}},
-        {"an", {"Anđelić", "ANA"}},     {"c", {"Cvetić"}},            {"%đ", {"Đorđević", "đukić", "Anđelić"}},
+        {"č", {"Čolić", "čvorović"}},
+        {"Č", {"Čolić", "čvorović"}},
+        {"ć", {"Ćirić", "ćosić"}},
+        {"Ć", {"Ćirić", "ćosić"}},
+        {"š", {"Šarić", "šimić"}},
+        {"s", {"Simić"}},
+        {"Đ", {"Đorđević", "đukić"}},
+        {"d", {"Dukić"}},
+        {"ž", {"Žarković", "žikić"}},
+        {"an", {"Anđelić", "ANA"}},
+        {"c", {"Cvetić"}},
+        {"%đ", {"Đorđević", "đukić", "Anđelić"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.prefix);
-        const auto rows = column0(*c, "SELECT n FROM names WHERE n LIKE :p", {{"p", QString::fromUtf8(k.prefix) + "%"}});
+        const auto rows =
+            column0(*c, "SELECT n FROM names WHERE n LIKE :p", {{"p", QString::fromUtf8(k.prefix) + "%"}});
         EXPECT_EQ(std::set<QString>(rows.begin(), rows.end()), k.expected);
     }
     const QString eq = mysql() ? "n = :v" : "n = :v COLLATE CP1250_CI";
     EXPECT_EQ(column0(*c, "SELECT n FROM names WHERE " + eq, {{"v", QString::fromUtf8("ČOLIĆ")}}),
               std::vector<QString>{QString::fromUtf8("Čolić")});
     const QString order = mysql() ? "n" : "n COLLATE CP1250_CI";
-    const auto sorted = column0(*c, "SELECT n FROM names WHERE n LIKE 'c%' OR n LIKE 'č%' OR n LIKE 'ć%' ORDER BY " + order);
+    const auto sorted =
+        column0(*c, "SELECT n FROM names WHERE n LIKE 'c%' OR n LIKE 'č%' OR n LIKE 'ć%' ORDER BY " + order);
     EXPECT_EQ(sorted, (std::vector<QString>{"Cvetić", QString::fromUtf8("Čolić"), QString::fromUtf8("čvorović"),
                                             QString::fromUtf8("Ćirić"), QString::fromUtf8("ćosić")}));
 }
@@ -415,7 +437,9 @@ TEST_P(ConnectionTest, StrictModeRefusesDamagedText) {
         });
         EXPECT_EQ(e.code(), k.code) << e.message().toStdString();
         EXPECT_FALSE(e.connectionLost());
-        const DatabaseError u = thrown([&] { c->ExecSQL("UPDATE strict_t SET s = :s, d = COALESCE(:d, d) WHERE id = 1", {{"s", k.s}, {"d", k.d}}); });
+        const DatabaseError u = thrown([&] {
+            c->ExecSQL("UPDATE strict_t SET s = :s, d = COALESCE(:d, d) WHERE id = 1", {{"s", k.s}, {"d", k.d}});
+        });
         EXPECT_EQ(u.code(), k.code);
     }
     EXPECT_EQ(column0(*c, "SELECT s FROM strict_t"), std::vector<QString>{"ok"});
@@ -539,7 +563,8 @@ TEST_P(ConnectionTest, KilledSessionIsReopenedBeforeTheNextStatementIsSent) {
     auto other = NewConnection();
     other->ExecSQL("KILL :id", {{"id", qint64(id)}});
     for (int wait = 0; wait < 100; ++wait) {
-        auto cur = other->OpenCursor("SELECT COUNT(*) FROM information_schema.processlist WHERE id = :id", {{"id", qint64(id)}});
+        auto cur = other->OpenCursor("SELECT COUNT(*) FROM information_schema.processlist WHERE id = :id",
+                                     {{"id", qint64(id)}});
         if (cur->next() && cur->int64(0) == 0) break;
         QThread::msleep(20);
     }
@@ -645,10 +670,12 @@ TEST(MysqlServerRestart, TheFirstSaveAfterARestartWorksAndNothingIsSentTwice) {
     EXPECT_EQ(c.ExecSQL(insert, {{"v", 2}}), 1);
     EXPECT_TRUE(c.Connected());
     // The new session is set up like the first one.
-    const auto session = column0(c, "SELECT CONCAT(@@SESSION.sql_mode, ' ', @@character_set_client, ' ', "
-                                     "@@SESSION.innodb_lock_wait_timeout, ' ', @@SESSION.lock_wait_timeout)");
+    const auto session = column0(c,
+                                 "SELECT CONCAT(@@SESSION.sql_mode, ' ', @@character_set_client, ' ', "
+                                 "@@SESSION.innodb_lock_wait_timeout, ' ', @@SESSION.lock_wait_timeout)");
     ASSERT_EQ(session.size(), 1u);
-    for (const char* part : {"STRICT_ALL_TABLES", "NO_ZERO_DATE", "NO_ZERO_IN_DATE", "ERROR_FOR_DIVISION_BY_ZERO", "utf8mb4", " 5 5"})
+    for (const char* part :
+         {"STRICT_ALL_TABLES", "NO_ZERO_DATE", "NO_ZERO_IN_DATE", "ERROR_FOR_DIVISION_BY_ZERO", "utf8mb4", " 5 5"})
         EXPECT_THAT(session[0].toStdString(), HasSubstr(part));
     EXPECT_EQ(column0(c, "SELECT v FROM log ORDER BY v"), (std::vector<QString>{"1", "2"}));
 

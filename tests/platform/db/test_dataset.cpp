@@ -37,15 +37,17 @@ protected:
         conn->ExecSQL("CREATE TABLE person (personid " + key +
                       ", lastname VARCHAR(30) NOT NULL, firstname VARCHAR(20), code VARCHAR(20), active " + yesno +
                       " NOT NULL DEFAULT 'Y', salary DOUBLE DEFAULT 100.5, birthdate DATE, kids SMALLINT,"
-                      " stateid INTEGER, note VARCHAR(200) DEFAULT 'none')" + tail);
+                      " stateid INTEGER, note VARCHAR(200) DEFAULT 'none')" +
+                      tail);
         conn->ExecSQL("CREATE TABLE state (stateid INTEGER PRIMARY KEY, description VARCHAR(50) NOT NULL)" + tail);
         conn->ExecSQL("INSERT INTO state (stateid, description) VALUES (1, 'Radi'), (2, 'Ne radi')");
     }
 
     void AddRow(const QString& last, const QString& first, const QString& code, int state = 1) {
-        conn->ExecSQL("INSERT INTO person (lastname, firstname, code, kids, stateid, birthdate) "
-                      "VALUES (:l, :f, :c, 2, :s, :b)",
-                      {{"l", last}, {"f", first}, {"c", code}, {"s", state}, {"b", QDate(1990, 5, 17)}});
+        conn->ExecSQL(
+            "INSERT INTO person (lastname, firstname, code, kids, stateid, birthdate) "
+            "VALUES (:l, :f, :c, 2, :s, :b)",
+            {{"l", last}, {"f", first}, {"c", code}, {"s", state}, {"b", QDate(1990, 5, 17)}});
     }
 
     // The query with persistent fields, the way the module's data module builds them.
@@ -399,8 +401,8 @@ TEST_P(DataSetTest, DatesOutsideYearsOneTo9999AreRefusedAtTheField) {
 }
 
 TEST_P(DataSetTest, SortsSerbianLatinWithoutCaseAndLocatesExactly) {
-    const QStringList names = {"Žarić", "zorić", "Šarić", "Savić", "Đorđević", "Dragić",
-                               "ćirić", "Čolić", "Cvetković", "Ana", "ana", "Ćosić"};
+    const QStringList names = {"Žarić", "zorić", "Šarić",     "Savić", "Đorđević", "Dragić",
+                               "ćirić", "Čolić", "Cvetković", "Ana",   "ana",      "Ćosić"};
     for (int i = 0; i < names.size(); ++i) AddRow(names[i], "X", QString::number(100 - i));
     auto q = MakeQuery();
     q->SetSortedFields("lastname, firstname, code");
@@ -408,8 +410,8 @@ TEST_P(DataSetTest, SortsSerbianLatinWithoutCaseAndLocatesExactly) {
     QStringList got;
     for (q->First(); !q->Eof(); q->Next()) got << q->FieldByName("lastname").AsString();
     // Equal without case: the code decides ("ana" has the smaller code).
-    const QStringList want = {"ana", "Ana", "Cvetković", "Čolić", "ćirić", "Ćosić",
-                              "Dragić", "Đorđević", "Savić", "Šarić", "zorić", "Žarić"};
+    const QStringList want = {"ana",    "Ana",      "Cvetković", "Čolić", "ćirić", "Ćosić",
+                              "Dragić", "Đorđević", "Savić",     "Šarić", "zorić", "Žarić"};
     EXPECT_EQ(got, want);
 
     EXPECT_TRUE(q->Locate("lastname", "Savić"));

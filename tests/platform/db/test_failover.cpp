@@ -47,10 +47,12 @@ QString freshServerDatabase(const QString& server, int timeout = 3) {
 // A table of names whose insert sleeps `seconds` when the name asks for it, so a
 // reply can be made to come later than the client waits.
 void createNames(TZConnection& c) {
-    c.ExecSQL("CREATE TABLE names (namesid BIGINT AUTO_INCREMENT PRIMARY KEY, n VARCHAR(40) NOT NULL) "
-              "ENGINE=InnoDB DEFAULT CHARSET=cp1250");
-    c.ExecSQL("CREATE TRIGGER names_slow BEFORE INSERT ON names FOR EACH ROW "
-              "SET @slept = IF(NEW.n LIKE 'slow%', SLEEP(4), 0)");
+    c.ExecSQL(
+        "CREATE TABLE names (namesid BIGINT AUTO_INCREMENT PRIMARY KEY, n VARCHAR(40) NOT NULL) "
+        "ENGINE=InnoDB DEFAULT CHARSET=cp1250");
+    c.ExecSQL(
+        "CREATE TRIGGER names_slow BEFORE INSERT ON names FOR EACH ROW "
+        "SET @slept = IF(NEW.n LIKE 'slow%', SLEEP(4), 0)");
 }
 
 std::unique_ptr<TZQuery> namesQuery(TZConnection& c) {
@@ -73,7 +75,8 @@ DatabaseError thrown(F&& f) {
 
 bool needMysql() {
     if (ovintra::test::EngineAvailable(Engine::MySQL)) return true;
-    if (ovintra::test::EngineRequired(Engine::MySQL)) ADD_FAILURE() << "MySQL is required but OVINTRA_TEST_MYSQL is not set";
+    if (ovintra::test::EngineRequired(Engine::MySQL))
+        ADD_FAILURE() << "MySQL is required but OVINTRA_TEST_MYSQL is not set";
     return false;
 }
 
@@ -203,7 +206,9 @@ protected:
         QProcess p;
         p.start("bash", QStringList{qEnvironmentVariable("OVINTRA_SOURCE_DIR") + "/scripts/galera.sh"} + args);
         const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-        if (!ok) ADD_FAILURE() << "galera.sh " << args.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
+        if (!ok)
+            ADD_FAILURE() << "galera.sh " << args.join(' ').toStdString() << ": "
+                          << p.readAllStandardError().toStdString();
         return ok;
     }
     void Kill(int node) { killed_[node] = Script({"kill", dir_, QString::number(node)}); }

@@ -32,8 +32,9 @@ protected:
         connA->ExecSQL("CREATE TABLE person (personid " + key +
                        ", lastname VARCHAR(30), firstname VARCHAR(20), active " + yesno +
                        " NOT NULL DEFAULT 'Y', salary DOUBLE, birthdate DATE, kids SMALLINT)" + tail);
-        connA->ExecSQL("INSERT INTO person (lastname, firstname, active, salary, birthdate, kids) "
-                       "VALUES ('Petrović', 'Marko', 'Y', 1234.56, '1990-05-17', 2)");
+        connA->ExecSQL(
+            "INSERT INTO person (lastname, firstname, active, salary, birthdate, kids) "
+            "VALUES ('Petrović', 'Marko', 'Y', 1234.56, '1990-05-17', 2)");
         a = MakeQuery(*connA);
         b = MakeQuery(*connB);
     }
@@ -238,7 +239,8 @@ protected:
     void SetUp() override {
         const QString cluster = qEnvironmentVariable("OVINTRA_TEST_GALERA");
         if (cluster.isEmpty()) {
-            if (!qEnvironmentVariableIsEmpty("OVINTRA_REQUIRE_GALERA")) FAIL() << "no cluster (OVINTRA_TEST_GALERA unset)";
+            if (!qEnvironmentVariableIsEmpty("OVINTRA_REQUIRE_GALERA"))
+                FAIL() << "no cluster (OVINTRA_TEST_GALERA unset)";
             GTEST_SKIP() << "no cluster (OVINTRA_TEST_GALERA unset)";
         }
         // mysql://user@h1:p1,h2:p2,h3:p3/ -> one URL per node
@@ -256,16 +258,19 @@ protected:
             // The second node may not have applied the new database yet: a causal read waits for it.
             auto probe = TZConnection::fromUrl(node(1, QString()));
             probe->ExecSQL("SET SESSION wsrep_sync_wait = 15");
-            probe->OpenCursor("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = :n",
-                              {{"n", database}})->next();
+            probe
+                ->OpenCursor("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = :n",
+                             {{"n", database}})
+                ->next();
         }
         connA = TZConnection::fromUrl(node(0, database));
         connB = TZConnection::fromUrl(node(1, database));
         // Each node's reads and writes wait until it has applied what the cluster
         // committed before, so the clerks see each other's posts in order.
         for (TZConnection* c : {connA.get(), connB.get()}) c->ExecSQL("SET SESSION wsrep_sync_wait = 7");
-        connA->ExecSQL("CREATE TABLE person (personid BIGINT AUTO_INCREMENT PRIMARY KEY, lastname VARCHAR(30), "
-                       "firstname VARCHAR(20)) ENGINE=InnoDB DEFAULT CHARSET cp1250");
+        connA->ExecSQL(
+            "CREATE TABLE person (personid BIGINT AUTO_INCREMENT PRIMARY KEY, lastname VARCHAR(30), "
+            "firstname VARCHAR(20)) ENGINE=InnoDB DEFAULT CHARSET cp1250");
         connA->ExecSQL("INSERT INTO person (lastname, firstname) VALUES ('Petrović', 'Marko')");
         dropOn = node(0, QString());
         dropName = database;

@@ -52,9 +52,7 @@ double ProcessCpuSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-void PcscRigTest::SetUp() {
-    OVINTRA_REQUIRE_OR_SKIP(PcscAvailable(), PcscRequired(), kPcscRigName);
-}
+void PcscRigTest::SetUp() { OVINTRA_REQUIRE_OR_SKIP(PcscAvailable(), PcscRequired(), kPcscRigName); }
 
 void PcscRigTest::TearDown() {
     if (!PcscAvailable()) return;

@@ -25,9 +25,7 @@ std::string Text(TDateTime t) {
     return buf;
 }
 
-TDateTime D(Ymd v) {
-    return EncodeDate(v.y, v.m, v.d);
-}
+TDateTime D(Ymd v) { return EncodeDate(v.y, v.m, v.d); }
 
 }  // namespace
 
@@ -37,9 +35,8 @@ TEST(DateUtils, EncodesTheClassicSerialNumbers) {
         double serial;
     };
     const Case cases[] = {
-        {{1899, 12, 30}, 0},      {{1899, 12, 29}, -1},      {{1900, 1, 1}, 2},
-        {{2000, 1, 1}, 36526},    {{2021, 1, 1}, 44197},     {{1, 1, 1}, -693593},
-        {{9999, 12, 31}, 2958465}, {{1600, 2, 29}, -109512},
+        {{1899, 12, 30}, 0},   {{1899, 12, 29}, -1}, {{1900, 1, 1}, 2},         {{2000, 1, 1}, 36526},
+        {{2021, 1, 1}, 44197}, {{1, 1, 1}, -693593}, {{9999, 12, 31}, 2958465}, {{1600, 2, 29}, -109512},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.serial);
@@ -57,8 +54,8 @@ TEST(DateUtils, EncodesTheClassicSerialNumbers) {
 }
 
 TEST(DateUtils, RefusesImpossibleDatesAndTimes) {
-    const Ymd bad[] = {{2021, 2, 29}, {1900, 2, 29}, {2021, 4, 31}, {2021, 13, 1}, {2021, 0, 1},
-                       {2021, 1, 0},  {0, 1, 1},     {10000, 1, 1}};
+    const Ymd bad[] = {{2021, 2, 29}, {1900, 2, 29}, {2021, 4, 31}, {2021, 13, 1},
+                       {2021, 0, 1},  {2021, 1, 0},  {0, 1, 1},     {10000, 1, 1}};
     for (const Ymd& b : bad)
         EXPECT_THROW(EncodeDate(b.y, b.m, b.d), std::invalid_argument) << b.y << "-" << b.m << "-" << b.d;
     EXPECT_NO_THROW(EncodeDate(2000, 2, 29));
@@ -109,15 +106,15 @@ TEST(DateUtils, IncMonthLowersTheDayAndCarriesTheYear) {
         Ymd expected;
     };
     const Case cases[] = {
-        {{2021, 1, 31}, 1, {2021, 2, 28}},   {{2020, 1, 31}, 1, {2020, 2, 29}},
-        {{2020, 3, 31}, -1, {2020, 2, 29}},  {{2021, 3, 31}, -1, {2021, 2, 28}},
-        {{2021, 5, 31}, 1, {2021, 6, 30}},   {{2021, 5, 31}, 0, {2021, 5, 31}},
-        {{2021, 11, 15}, 2, {2022, 1, 15}},  {{2021, 1, 15}, -1, {2020, 12, 15}},
-        {{2021, 1, 15}, -13, {2019, 12, 15}}, {{2021, 12, 31}, 14, {2023, 2, 28}},
+        {{2021, 1, 31}, 1, {2021, 2, 28}},     {{2020, 1, 31}, 1, {2020, 2, 29}},
+        {{2020, 3, 31}, -1, {2020, 2, 29}},    {{2021, 3, 31}, -1, {2021, 2, 28}},
+        {{2021, 5, 31}, 1, {2021, 6, 30}},     {{2021, 5, 31}, 0, {2021, 5, 31}},
+        {{2021, 11, 15}, 2, {2022, 1, 15}},    {{2021, 1, 15}, -1, {2020, 12, 15}},
+        {{2021, 1, 15}, -13, {2019, 12, 15}},  {{2021, 12, 31}, 14, {2023, 2, 28}},
         {{2021, 12, 31}, -12, {2020, 12, 31}}, {{2020, 2, 29}, 12, {2021, 2, 28}},
-        {{2020, 2, 29}, 48, {2024, 2, 29}},  {{2020, 2, 29}, -1200, {1920, 2, 29}},
-        {{1900, 1, 31}, 1, {1900, 2, 28}},   {{2000, 1, 31}, 1, {2000, 2, 29}},
-        {{1, 1, 1}, 119987, {9999, 12, 1}},  {{9999, 12, 31}, -119987, {1, 1, 31}},
+        {{2020, 2, 29}, 48, {2024, 2, 29}},    {{2020, 2, 29}, -1200, {1920, 2, 29}},
+        {{1900, 1, 31}, 1, {1900, 2, 28}},     {{2000, 1, 31}, 1, {2000, 2, 29}},
+        {{1, 1, 1}, 119987, {9999, 12, 1}},    {{9999, 12, 31}, -119987, {1, 1, 31}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Text(D(c.from)) + " by " + std::to_string(c.n));
@@ -174,9 +171,9 @@ TEST(DateUtils, BetweenIsAbsoluteTruncatedAndSymmetric) {
         {jan2021, EncodeDateTime(2022, 1, 1, 7, 0), 365, 12, 1},
         {D({2020, 1, 1}), D({2021, 1, 1}), 366, 12, 1},
         {D({2021, 7, 1}), D({2021, 8, 30}), 60, 1, 0},
-        {jan2021, jan2021 + 60.875, 60, 2, 0},          // exactly two mean months
-        {jan2021, jan2021 + 60.875 - 1e-3, 60, 1, 0},   // 86 s short of them
-        {D({2001, 9, 1}), D({2005, 9, 1}), 1461, 48, 4}, // exactly four mean years
+        {jan2021, jan2021 + 60.875, 60, 2, 0},            // exactly two mean months
+        {jan2021, jan2021 + 60.875 - 1e-3, 60, 1, 0},     // 86 s short of them
+        {D({2001, 9, 1}), D({2005, 9, 1}), 1461, 48, 4},  // exactly four mean years
         {D({1, 1, 1}), D({9999, 12, 31}), 3652058, 119985, 9998},
         {-0.75, 0.5, 1, 0, 0},
     };
@@ -209,8 +206,7 @@ TEST(DateUtils, WholeDaysApartAtEveryMinuteCountInFull) {
     EXPECT_EQ(overcounted, 0);
 
     double tenth = 0;
-    for (int i = 0; i < 10; ++i)
-        tenth += 0.1;  // 0.9999999999999999
+    for (int i = 0; i < 10; ++i) tenth += 0.1;  // 0.9999999999999999
     EXPECT_EQ(DaysBetween(44197.5, 44197.5 + tenth), 1);
     EXPECT_EQ(DaysBetween(44197.25, 44198.25 - 1e-9), 1);
 }
@@ -235,8 +231,7 @@ Outcome OutcomeOf(F&& f) {
 }
 
 std::string Describe(const Outcome& o) {
-    if (!o.error.empty())
-        return "raises " + o.error;
+    if (!o.error.empty()) return "raises " + o.error;
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.17g", o.value);
     return buf;
@@ -250,30 +245,73 @@ std::string Describe(const Outcome& o) {
 TEST(DateUtils, ShiftMatchesTheChainedIncrements) {
     const double halfMs = 0.5 / MSecsPerDay;
     const TDateTime values[] = {
-        D({2021, 1, 31}), D({2021, 3, 31}), D({2021, 4, 30}), D({2020, 12, 31}), D({2021, 2, 28}),
-        D({2020, 2, 29}), D({2000, 2, 29}), D({1900, 2, 28}), D({1, 1, 1}), D({9999, 12, 31}),
-        EncodeDateTime(2020, 2, 29, 7, 30), EncodeDateTime(2021, 1, 31, 23, 59, 59, 999),
+        D({2021, 1, 31}),
+        D({2021, 3, 31}),
+        D({2021, 4, 30}),
+        D({2020, 12, 31}),
+        D({2021, 2, 28}),
+        D({2020, 2, 29}),
+        D({2000, 2, 29}),
+        D({1900, 2, 28}),
+        D({1, 1, 1}),
+        D({9999, 12, 31}),
+        EncodeDateTime(2020, 2, 29, 7, 30),
+        EncodeDateTime(2021, 1, 31, 23, 59, 59, 999),
         // Within half a millisecond before midnight: the next day's; just beyond it: its own.
-        D({2020, 3, 1}) - 0.8 * halfMs, D({2021, 2, 1}) - 0.8 * halfMs, D({2021, 2, 1}) - 1.2 * halfMs,
+        D({2020, 3, 1}) - 0.8 * halfMs,
+        D({2021, 2, 1}) - 0.8 * halfMs,
+        D({2021, 2, 1}) - 1.2 * halfMs,
         D({2020, 2, 29}) - 0.8 * halfMs,
-        0, -0.75, -1 - 0.8 * halfMs, -693593.25,
+        0,
+        -0.75,
+        -1 - 0.8 * halfMs,
+        -693593.25,
         // The range limits and beyond them.
-        MaxDateTimeMagnitude, -MaxDateTimeMagnitude, 9e14 + 0.5, MaxDateTimeMagnitude * 1.0000001,
-        std::nan(""), HUGE_VAL, -HUGE_VAL,
+        MaxDateTimeMagnitude,
+        -MaxDateTimeMagnitude,
+        9e14 + 0.5,
+        MaxDateTimeMagnitude * 1.0000001,
+        std::nan(""),
+        HUGE_VAL,
+        -HUGE_VAL,
     };
     const std::int64_t maxYears = 40'000'000'000'000 / 12;
     struct Shift {
         std::int64_t years, months, days;
     };
     const Shift shifts[] = {
-        {0, 0, 0},   {1, 0, 0},     {-1, 0, 0},    {4, 0, 0},    {-100, 0, 0},  {0, 1, 0},
-        {0, -1, 0},  {0, 13, 0},    {0, -25, 0},   {0, 0, 1},    {0, 0, -1},    {0, 0, 29},
-        {1, 1, 1},   {-1, -1, -1},  {3, -14, 29},  {-4, 48, -1}, {25, 11, 30},  {-38, -7, -15},
-        {7999, 11, 30}, {-8000, 0, 0}, {0, 119987, 0},
+        {0, 0, 0},
+        {1, 0, 0},
+        {-1, 0, 0},
+        {4, 0, 0},
+        {-100, 0, 0},
+        {0, 1, 0},
+        {0, -1, 0},
+        {0, 13, 0},
+        {0, -25, 0},
+        {0, 0, 1},
+        {0, 0, -1},
+        {0, 0, 29},
+        {1, 1, 1},
+        {-1, -1, -1},
+        {3, -14, 29},
+        {-4, 48, -1},
+        {25, 11, 30},
+        {-38, -7, -15},
+        {7999, 11, 30},
+        {-8000, 0, 0},
+        {0, 119987, 0},
         // Past the limits of the year, the month count and the resulting value.
-        {maxYears, 0, 0}, {maxYears + 1, 0, 0}, {-maxYears - 1, 0, 0}, {2'700'000'000'000, 0, 0},
-        {0, 40'000'000'000'000, 0}, {0, 40'000'000'000'001, 0}, {0, -40'000'000'000'001, 0},
-        {0, 0, 200'000'000'000'000}, {0, 0, -2'000'000'000'000'000}, {1, 0, 100'000'000'000'000},
+        {maxYears, 0, 0},
+        {maxYears + 1, 0, 0},
+        {-maxYears - 1, 0, 0},
+        {2'700'000'000'000, 0, 0},
+        {0, 40'000'000'000'000, 0},
+        {0, 40'000'000'000'001, 0},
+        {0, -40'000'000'000'001, 0},
+        {0, 0, 200'000'000'000'000},
+        {0, 0, -2'000'000'000'000'000},
+        {1, 0, 100'000'000'000'000},
     };
 
     int results = 0;
@@ -283,9 +321,8 @@ TEST(DateUtils, ShiftMatchesTheChainedIncrements) {
         const TDateShift shift(value);
         for (const Shift& s : shifts) {
             char trace[120];
-            std::snprintf(trace, sizeof trace, "%.17g by %lld y %lld m %lld d", value,
-                          static_cast<long long>(s.years), static_cast<long long>(s.months),
-                          static_cast<long long>(s.days));
+            std::snprintf(trace, sizeof trace, "%.17g by %lld y %lld m %lld d", value, static_cast<long long>(s.years),
+                          static_cast<long long>(s.months), static_cast<long long>(s.days));
             SCOPED_TRACE(trace);
             const Outcome chained =
                 OutcomeOf([&] { return IncDay(IncMonth(IncYear(value, s.years), s.months), s.days); });

@@ -85,13 +85,19 @@ TEST(NumberFormat, FloatToStrIsShortestAtFifteenDigits) {
         const char* expected;
     };
     const Case cases[] = {
-        {0, "0"},           {1.5, "1.5"},       {100, "100"},
-        {-2.25, "-2.25"},   {0.1 + 0.2, "0.3"}, {0.0001, "0.0001"},
-        {0.00001, "1E-5"},  {1e15, "1E15"},     {1.5e20, "1.5E20"},
-        {123456789012345, "123456789012345"},   {-1.25e-7, "-1.25E-7"},
+        {0, "0"},
+        {1.5, "1.5"},
+        {100, "100"},
+        {-2.25, "-2.25"},
+        {0.1 + 0.2, "0.3"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-5"},
+        {1e15, "1E15"},
+        {1.5e20, "1.5E20"},
+        {123456789012345, "123456789012345"},
+        {-1.25e-7, "-1.25E-7"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(FloatToStr(c.value).toStdString(), c.expected) << c.value;
+    for (const Case& c : cases) EXPECT_EQ(FloatToStr(c.value).toStdString(), c.expected) << c.value;
 }
 
 TEST(NumberFormat, TryStrToFloatReadsDecimalNotationOnly) {
@@ -101,12 +107,11 @@ TEST(NumberFormat, TryStrToFloatReadsDecimalNotationOnly) {
         double value;
     };
     const Case cases[] = {
-        {"1.5", true, 1.5},   {" 1,5 ", true, 1.5}, {"-2", true, -2},  {"+3.25", true, 3.25},
-        {".5", true, 0.5},    {"5.", true, 5},      {"007", true, 7},  {"\t42\n", true, 42},
-        {"1e5", false, 0},    {"", false, 0},       {" ", false, 0},   {"1.2.3", false, 0},
-        {"1,2.3", false, 0},  {"abc", false, 0},    {"--1", false, 0}, {"+-1", false, 0},
-        {"1 2", false, 0},    {"0x10", false, 0},   {"nan", false, 0}, {"inf", false, 0},
-        {".", false, 0},      {"-", false, 0},      {"1.234,5", false, 0},
+        {"1.5", true, 1.5}, {" 1,5 ", true, 1.5}, {"-2", true, -2},      {"+3.25", true, 3.25}, {".5", true, 0.5},
+        {"5.", true, 5},    {"007", true, 7},     {"\t42\n", true, 42},  {"1e5", false, 0},     {"", false, 0},
+        {" ", false, 0},    {"1.2.3", false, 0},  {"1,2.3", false, 0},   {"abc", false, 0},     {"--1", false, 0},
+        {"+-1", false, 0},  {"1 2", false, 0},    {"0x10", false, 0},    {"nan", false, 0},     {"inf", false, 0},
+        {".", false, 0},    {"-", false, 0},      {"1.234,5", false, 0},
     };
     for (const Case& c : cases) {
         double v = -99;
@@ -127,16 +132,30 @@ TEST(NumberFormat, TryStrToDisplayFloatReadsSerbianEntry) {
     };
     const Case cases[] = {
         // ',' is the decimal separator, '.' groups thousands.
-        {"150.000,50", true, 150000.5}, {"150000,5", true, 150000.5},   {"1.234.567", true, 1234567},
-        {"-1.234,25", true, -1234.25},  {",5", true, 0.5},              {" 12 ", true, 12},
-        {"1.500", true, 1500},          {"999.999.999,99", true, 999999999.99},
+        {"150.000,50", true, 150000.5},
+        {"150000,5", true, 150000.5},
+        {"1.234.567", true, 1234567},
+        {"-1.234,25", true, -1234.25},
+        {",5", true, 0.5},
+        {" 12 ", true, 12},
+        {"1.500", true, 1500},
+        {"999.999.999,99", true, 999999999.99},
         // A '.' that cannot be grouping is the decimal point users type today.
-        {"150000.5", true, 150000.5},   {"12.34", true, 12.34},         {"0.500", true, 0.5},
-        {"1.2345", true, 1.2345},       {"+3.25", true, 3.25},
+        {"150000.5", true, 150000.5},
+        {"12.34", true, 12.34},
+        {"0.500", true, 0.5},
+        {"1.2345", true, 1.2345},
+        {"+3.25", true, 3.25},
         // Neither grouping nor one decimal point.
-        {"1.2.3", false, 0},            {"1.234,5,6", false, 0},        {"1,234.5", false, 0},
-        {"12.34,5", false, 0},          {"1.234.56", false, 0},         {".123,4", false, 0},
-        {"1e5", false, 0},              {"", false, 0},                 {"abc", false, 0},
+        {"1.2.3", false, 0},
+        {"1.234,5,6", false, 0},
+        {"1,234.5", false, 0},
+        {"12.34,5", false, 0},
+        {"1.234.56", false, 0},
+        {".123,4", false, 0},
+        {"1e5", false, 0},
+        {"", false, 0},
+        {"abc", false, 0},
     };
     for (const Case& c : cases) {
         double v = -99;

@@ -27,8 +27,7 @@ class FieldControlsTest : public ovintra::test::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
+        if (IsSkipped() || HasFatalFailure()) return;
         conn = NewConnection();
         const bool my = engine() == Engine::MySQL;
         const QString tail = my ? " ENGINE=InnoDB DEFAULT CHARSET cp1250" : "";
@@ -36,8 +35,9 @@ protected:
         const QString key = my ? "BIGINT AUTO_INCREMENT PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
         conn->ExecSQL("CREATE TABLE person (personid " + key + ", lastname VARCHAR(30) NOT NULL, active " + yesno +
                       " NOT NULL DEFAULT 'Y', flag VARCHAR(1), sex VARCHAR(1), birthdate DATE, kids SMALLINT)" + tail);
-        conn->ExecSQL("INSERT INTO person (lastname, active, flag, sex, birthdate, kids) VALUES "
-                      "('Petrović', 'Y', 'y', 'm', '1980-02-03', 1), ('Jovanović', 'N', 'N', 'f', NULL, 0)");
+        conn->ExecSQL(
+            "INSERT INTO person (lastname, active, flag, sex, birthdate, kids) VALUES "
+            "('Petrović', 'Y', 'y', 'm', '1980-02-03', 1), ('Jovanović', 'N', 'N', 'f', NULL, 0)");
 
         query = std::make_unique<TZQuery>(conn.get());
         query->SetName("PersonZQ");
@@ -94,10 +94,8 @@ protected:
     QVariant Stored(const QString& column, int row) {
         auto c = conn->OpenCursor("SELECT " + column + " FROM person ORDER BY personid");
         for (int i = 0; i <= row; ++i)
-            if (!c->next())
-                return QStringLiteral("<no row>");
-        if (c->isNull(0))
-            return QVariant();
+            if (!c->next()) return QStringLiteral("<no row>");
+        if (c->isNull(0)) return QVariant();
         const auto t = c->text(0);
         return QString::fromUtf8(t.data(), qsizetype(t.size()));
     }

@@ -33,8 +33,9 @@ protected:
     void SetUp() override {
         conn = TZConnection::fromUrl(ovintra::test::NewDatabaseUrl(Engine::SQLite));
         conn->Connect();
-        conn->ExecSQL("CREATE TABLE work (workid INTEGER PRIMARY KEY AUTOINCREMENT, employer VARCHAR(30) NOT NULL,"
-                      " startdate DATE, related YESNO COLLATE NOCASE NOT NULL DEFAULT 'N')");
+        conn->ExecSQL(
+            "CREATE TABLE work (workid INTEGER PRIMARY KEY AUTOINCREMENT, employer VARCHAR(30) NOT NULL,"
+            " startdate DATE, related YESNO COLLATE NOCASE NOT NULL DEFAULT 'N')");
         for (int i = 1; i <= 5; ++i)
             conn->ExecSQL("INSERT INTO work (employer, startdate) VALUES (:e, '2020-01-0" + QString::number(i) + "')",
                           {{"e", "Firma " + QString::number(i)}});
@@ -45,7 +46,9 @@ protected:
         query->AddField<TDateField>("startdate").SetDisplayLabel("Početni datum");
         auto& related = query->AddField<TBooleanField>("related");
         related.SetDisplayLabel("Povezano lice");
-        related.OnGetText = [](TField& f, QString& text, bool) { text = f.IsNull() ? "" : f.AsBoolean() ? "Da" : "Ne"; };
+        related.OnGetText = [](TField& f, QString& text, bool) {
+            text = f.IsNull() ? "" : f.AsBoolean() ? "Da" : "Ne";
+        };
         related.OnSetText = [](TField& f, const QString& text) { f.SetAsBoolean(text == "Da"); };
         query->SetSQL("SELECT * FROM work ORDER BY workid");
         source = std::make_unique<TDataSource>(query.get());
@@ -82,8 +85,7 @@ protected:
     int LogicalColumn(const QString& fieldName) {
         for (int c = 0; c < grid->model()->columnCount(); ++c) {
             grid->setCurrentIndex(grid->currentIndex());
-            if (grid->model()->headerData(c, Qt::Horizontal).isValid() &&
-                query->FieldByName(fieldName).Index() >= 0 &&
+            if (grid->model()->headerData(c, Qt::Horizontal).isValid() && query->FieldByName(fieldName).Index() >= 0 &&
                 ColumnField(c) == fieldName)
                 return c;
         }
@@ -93,8 +95,7 @@ protected:
         // The grid's columns show the dataset's visible fields in their order.
         int seen = -1;
         for (TField* f : query->Fields())
-            if (f->Visible() && ++seen == logical)
-                return f->FieldName();
+            if (f->Visible() && ++seen == logical) return f->FieldName();
         return {};
     }
     void ClickCell(int row, const QString& fieldName) {
@@ -117,8 +118,7 @@ protected:
         grid->OnError = [this](QWidget* control, const std::exception& e) {
             errors << ErrorText(e);
             ovintra::test::WhenModal([](QWidget* modal) {
-                if (auto* box = qobject_cast<QMessageBox*>(modal))
-                    box->button(QMessageBox::Ok)->click();
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) box->button(QMessageBox::Ok)->click();
             });
             QMessageBox::critical(control, "Greška", ErrorText(e));
         };
@@ -132,8 +132,7 @@ protected:
     // The cell editor that is open (closed ones wait hidden for their deletion).
     QWidget* OpenEditor() {
         for (QWidget* editor : grid->findChildren<QWidget*>("CellEditor"))
-            if (editor->isVisible())
-                return editor;
+            if (editor->isVisible()) return editor;
         return nullptr;
     }
     // The entry of the open date cell editor, null when none is open.
@@ -145,12 +144,10 @@ protected:
     QLineEdit* TypeIntoDateCell(int row, const QString& text) {
         Focus(grid);
         // A click on the current cell would open its editor only after the double-click time.
-        if (grid->currentIndex() != grid->model()->index(row, LogicalColumn("startdate")))
-            ClickCell(row, "startdate");
+        if (grid->currentIndex() != grid->model()->index(row, LogicalColumn("startdate"))) ClickCell(row, "startdate");
         grid->edit(grid->currentIndex());
         QLineEdit* entry = OpenEntry();
-        if (!entry)
-            return nullptr;
+        if (!entry) return nullptr;
         entry->setFocus();
         entry->setText(text);
         return entry;
@@ -227,8 +224,7 @@ TEST_F(GridTest, RowsKeepOneHeight) {
     query->FieldByName("employer").SetAsString("Dva\nreda");
     query->Post();
     QApplication::processEvents();
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        EXPECT_EQ(grid->rowHeight(row), 21) << "row " << row;
+    for (int row = 0; row < grid->model()->rowCount(); ++row) EXPECT_EQ(grid->rowHeight(row), 21) << "row " << row;
 }
 
 TEST_F(GridTest, UnchangedNewRowIsCancelledWhenTheGridLosesFocus) {
@@ -284,8 +280,7 @@ TEST_F(GridTest, WheelMovesTheCurrentRowByOnePerNotch) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.turn);
         query->SetRecNo(c.from + 1);
-        for (int delta : c.deltas)
-            Wheel(delta);
+        for (int delta : c.deltas) Wheel(delta);
         EXPECT_EQ(query->RecNo() - 1, c.to);
         EXPECT_EQ(grid->currentIndex().row(), c.to);
     }
@@ -507,25 +502,42 @@ TEST_F(GridTest, TheDatePickerIsReachableInAnEmptyList) {
 
 TEST_F(GridTest, NavigatorButtonsFollowTheDataSet) {
     using B = TNavigateBtn;
-    const B all[] = {B::nbFirst, B::nbPrior, B::nbNext, B::nbLast, B::nbInsert,
-                     B::nbDelete, B::nbEdit, B::nbPost, B::nbCancel, B::nbRefresh};
+    const B all[] = {B::nbFirst,  B::nbPrior, B::nbNext, B::nbLast,   B::nbInsert,
+                     B::nbDelete, B::nbEdit,  B::nbPost, B::nbCancel, B::nbRefresh};
     const struct {
         const char* situation;
         std::function<void()> arrange;
         std::vector<B> enabled;
     } cases[] = {
-        {"first row", [&] { query->First(); },
+        {"first row",
+         [&] { query->First(); },
          {B::nbNext, B::nbLast, B::nbInsert, B::nbDelete, B::nbEdit, B::nbRefresh}},
-        {"middle row", [&] { query->SetRecNo(3); },
+        {"middle row",
+         [&] { query->SetRecNo(3); },
          {B::nbFirst, B::nbPrior, B::nbNext, B::nbLast, B::nbInsert, B::nbDelete, B::nbEdit, B::nbRefresh}},
-        {"last row", [&] { query->Last(); },
+        {"last row",
+         [&] { query->Last(); },
          {B::nbFirst, B::nbPrior, B::nbInsert, B::nbDelete, B::nbEdit, B::nbRefresh}},
-        {"editing", [&] { query->First(); query->Edit(); },
+        {"editing",
+         [&] {
+             query->First();
+             query->Edit();
+         },
          {B::nbNext, B::nbLast, B::nbInsert, B::nbDelete, B::nbPost, B::nbCancel}},
         {"closed", [&] { query->Close(); }, {}},
-        {"read-only", [&] { query->Close(); query->SetReadOnly(true); query->Open(); },
+        {"read-only",
+         [&] {
+             query->Close();
+             query->SetReadOnly(true);
+             query->Open();
+         },
          {B::nbNext, B::nbLast, B::nbRefresh}},
-        {"empty", [&] { conn->ExecSQL("DELETE FROM work"); query->Close(); query->Open(); },
+        {"empty",
+         [&] {
+             conn->ExecSQL("DELETE FROM work");
+             query->Close();
+             query->Open();
+         },
          {B::nbInsert, B::nbEdit, B::nbRefresh}},
     };
     for (const auto& c : cases) {
@@ -534,8 +546,7 @@ TEST_F(GridTest, NavigatorButtonsFollowTheDataSet) {
             const bool expected = std::find(c.enabled.begin(), c.enabled.end(), b) != c.enabled.end();
             EXPECT_EQ(Enabled(b), expected) << c.situation << ": " << TDBNavigator::ButtonName(b);
         }
-        if (query->Active())
-            query->Cancel();
+        if (query->Active()) query->Cancel();
         query->Close();
         query->SetReadOnly(false);
         query->Open();

@@ -66,9 +66,8 @@ TEST_F(SpinEditTest, TypedTextIsBroughtIntoRangeWhenLeft) {
         const char* typed;
         int expected;
     } cases[] = {
-        {"42", 42},     {"100", 100},   {"500", 100}, {"99999999999", 100}, {"0", 1},
-        {"-7", 1},      {"abc", 1},     {"12.5", 1},  {"1e3", 1},           {"", 1},
-        {"7x", 1},
+        {"42", 42}, {"100", 100}, {"500", 100}, {"99999999999", 100}, {"0", 1}, {"-7", 1}, {"abc", 1}, {"12.5", 1},
+        {"1e3", 1}, {"", 1},      {"7x", 1},
     };
     for (const auto& c : cases) {
         spin->SetValue(30);

@@ -22,10 +22,12 @@ protected:
     void SetUp() override {
         conn = TZConnection::fromUrl(ovintra::test::NewDatabaseUrl(Engine::SQLite));
         conn->Connect();
-        conn->ExecSQL("CREATE TABLE item (itemid INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(20) NOT NULL,"
-                      " price DOUBLE, hidden VARCHAR(5))");
+        conn->ExecSQL(
+            "CREATE TABLE item (itemid INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(20) NOT NULL,"
+            " price DOUBLE, hidden VARCHAR(5))");
         for (const char* name : {"Šljiva", "Ananas", "Breskva"})
-            conn->ExecSQL("INSERT INTO item (name, price, hidden) VALUES (:n, 12.5, 'x')", {{"n", QString::fromUtf8(name)}});
+            conn->ExecSQL("INSERT INTO item (name, price, hidden) VALUES (:n, 12.5, 'x')",
+                          {{"n", QString::fromUtf8(name)}});
         query = std::make_unique<TZQuery>(conn.get());
         query->SetName("ItemZQ");
         query->AddField<TLargeintField>("itemid").SetVisible(false);
@@ -37,7 +39,8 @@ protected:
         query->SetSQL("SELECT * FROM item");
         source = std::make_unique<TDataSource>(query.get());
         model = std::make_unique<TDataSetModel>(source.get());
-        tester = std::make_unique<QAbstractItemModelTester>(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        tester = std::make_unique<QAbstractItemModelTester>(model.get(),
+                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
 
     QString Cell(int row, int column) { return model->data(model->index(row, column)).toString(); }
