@@ -84,7 +84,7 @@ GridPrinter::Fonts GridPrinter::MakeFonts(qreal pointSize) {
 }
 
 // Every row is measured: a value wider than the rows looked at would be cut.
-GridPrinter::Needs GridPrinter::Measure(QPaintDevice& device) const {
+GridPrinter::Needs GridPrinter::Measure(const QPaintDevice& device) const {
     const Fonts fonts = MakeFonts(kBodyPoints);
     const QFontMetricsF body(fonts.body, &device);
     const QFontMetricsF bold(fonts.bold, &device);
@@ -107,8 +107,7 @@ GridPrinter::Needs GridPrinter::Measure(QPaintDevice& device) const {
 }
 
 GridPrinter::Layout GridPrinter::Plan(const QPrinter& printer, bool mayTurn) const {
-    QPrinter& device = const_cast<QPrinter&>(printer);  // metrics only
-    const Needs needs = Measure(device);
+    const Needs needs = Measure(printer);
     auto pageWidth = [&](QPageLayout::Orientation orientation) {
         QPageLayout page = printer.pageLayout();
         page.setOrientation(orientation);
@@ -118,7 +117,7 @@ GridPrinter::Layout GridPrinter::Plan(const QPrinter& printer, bool mayTurn) con
     // is allowed, two lines for the columns that gain the most from it.
     auto widthsAt = [&](qreal points, bool allowWrap, qreal available, bool& wrapped) {
         const qreal scale = points / kBodyPoints * kScaleSlack;
-        const qreal pad = 2 * QFontMetricsF(MakeFonts(points).body, &device).averageCharWidth() * 0.8;
+        const qreal pad = 2 * QFontMetricsF(MakeFonts(points).body, &printer).averageCharWidth() * 0.8;
         QVector<qreal> widths;
         for (const qreal one : needs.oneLine) widths.push_back(one * scale + pad);
         wrapped = false;

@@ -53,7 +53,7 @@ private:
     struct Needs {
         QVector<qreal> oneLine, twoLines;
     };
-    Needs Measure(QPaintDevice& device) const;
+    Needs Measure(const QPaintDevice& device) const;
 
     struct Column {
         int logical;
