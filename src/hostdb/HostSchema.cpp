@@ -220,8 +220,46 @@ std::vector<Table> buildTables() {
                      TextCol("firstname", 50),
                      TextCol("lastname", 50),
                      Col("active", Boolean, Req, "Y"),
+                     // The user's role (hostrole); what it allows is the host's rights.
+                     Col("roleid", Int64),
                  },
                  {{{"login"}, true}}});
+
+    // Roles: named sets of the host's rights (HostRoles.h names the shipped ones).
+    t.push_back({"hostrole",
+                 {
+                     KeyColumn("roleid"),
+                     TextCol("name", 50, Req),
+                     TextCol("description", 200),
+                 },
+                 {{{"name"}, true}}});
+
+    t.push_back({"hostroleright",
+                 {
+                     KeyColumn("hostrolerightid"),
+                     Col("roleid", Int64, Req),
+                     TextCol("rightname", 50, Req),
+                 },
+                 {{{"roleid", "rightname"}, true}}});
+
+    // The change history: one entry per written row, only ever inserted. The
+    // entries one transaction wrote share a changeset: NULL on its first entry
+    // (the set is that entry's own id), the first entry's id on the others.
+    // changes is a JSON array with one object per written column.
+    t.push_back({"changelog",
+                 {
+                     KeyColumn("changelogid"),
+                     Col("changeset", Int64),
+                     Col("changedat", DateTime, Req),
+                     Col("userid", Int64),
+                     TextCol("username", 100),
+                     TextCol("tablename", 64, Req),
+                     Col("rowkey", Int64, Req),
+                     Col("employeeid", Int64),
+                     TextCol("kind", 1, Req),
+                     Col("changes", Memo),
+                 },
+                 {{{"employeeid", "changelogid"}}, {{"changedat"}}, {{"tablename", "rowkey"}}, {{"changeset"}}}});
 
     // Created last: its row marks a complete schema.
     t.push_back({"schemainfo",

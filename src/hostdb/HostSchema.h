@@ -14,7 +14,7 @@ namespace ovintra::hostdb {
 // Identifies a database initialised by this code; kept in table schemainfo.
 inline constexpr const char* kSchemaProduct = "ovintra-host";
 // Each version's changes are one step of SchemaSteps() (SchemaUpgrade.h).
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 // Every table, in creation order.
 OV_EXPORT const std::vector<Table>& HostTables();

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <stdexcept>
+
 namespace ovintra::hostdb {
 
 namespace {
@@ -27,8 +29,10 @@ QString typeName(const Column& c, Engine engine) {
     case Kind::Text: return QString("VARCHAR(%1)").arg(c.width);
     case Kind::Double: return "DOUBLE";
     case Kind::Date: return "DATE";
+    case Kind::DateTime: return "DATETIME";
     case Kind::Boolean: return my ? "ENUM('Y','N')" : "YESNO";
     case Kind::Blob: return my ? "LONGBLOB" : "BLOB";
+    case Kind::Memo: return my ? "MEDIUMTEXT" : "TEXT";
     }
     return {};
 }
@@ -94,6 +98,22 @@ QString createIndexDdl(const Table& table, const Index& index, Engine engine, bo
              indexedParts(table, index, engine));
 }
 
+std::vector<QString> tableDdl(const Table& table, Engine engine, bool ifNotExists) {
+    QStringList cols;
+    for (const Column& c : table.columns) cols << "  " + columnDdl(c, engine);
+    if (engine == Engine::MySQL)
+        for (const Index& index : table.indexes)
+            if (index.form != IndexForm::Columns) cols << "  " + virtualColumnDdl(table, index);
+    QString create =
+        QString("CREATE TABLE %1%2 (\n").arg(ifNotExists ? "IF NOT EXISTS " : "", QuoteName(table.name, engine)) +
+        cols.join(",\n") + "\n)";
+    if (engine == Engine::MySQL) create += " ENGINE=InnoDB DEFAULT CHARSET=cp1250";
+
+    std::vector<QString> out{create};
+    for (const Index& index : table.indexes) out.push_back(createIndexDdl(table, index, engine, ifNotExists));
+    return out;
+}
+
 }  // namespace
 
 QString QuoteName(const QString& name, Engine engine) {
@@ -103,18 +123,16 @@ QString QuoteName(const QString& name, Engine engine) {
     return q + s + q;
 }
 
-std::vector<QString> TableDdl(const Table& table, Engine engine) {
-    QStringList cols;
-    for (const Column& c : table.columns) cols << "  " + columnDdl(c, engine);
-    if (engine == Engine::MySQL)
-        for (const Index& index : table.indexes)
-            if (index.form != IndexForm::Columns) cols << "  " + virtualColumnDdl(table, index);
-    QString create = "CREATE TABLE " + QuoteName(table.name, engine) + " (\n" + cols.join(",\n") + "\n)";
-    if (engine == Engine::MySQL) create += " ENGINE=InnoDB DEFAULT CHARSET=cp1250";
+std::vector<QString> TableDdl(const Table& table, Engine engine) { return tableDdl(table, engine, false); }
 
-    std::vector<QString> out{create};
-    for (const Index& index : table.indexes) out.push_back(createIndexDdl(table, index, engine, false));
-    return out;
+std::vector<QString> AddTableDdl(const Table& table, Engine engine) { return tableDdl(table, engine, true); }
+
+std::vector<QString> AddColumnDdl(const Table& table, const QString& column, Engine engine) {
+    const Column* c = table.column(column);
+    if (!c) throw std::out_of_range("no column " + column.toStdString() + " in " + table.name.toStdString());
+    return {QString("ALTER TABLE %1 ADD COLUMN %2%3")
+                .arg(QuoteName(table.name, engine), engine == Engine::MySQL ? "IF NOT EXISTS " : "",
+                     columnDdl(*c, engine))};
 }
 
 std::vector<QString> AddIndexesDdl(const Table& table, const std::vector<QString>& indexNames, Engine engine) {

@@ -14,6 +14,12 @@ namespace ovintra::hostdb {
 
 // The statements that create one table and its indexes, without trailing ";".
 OV_EXPORT std::vector<QString> TableDdl(const Table& table, db::Engine engine);
+// The same for an upgrade step: each statement does nothing when its table or
+// index is already there, so a step cut off on MySQL can run again.
+OV_EXPORT std::vector<QString> AddTableDdl(const Table& table, db::Engine engine);
+// The statement that adds one column of the description to an existing table (on
+// MySQL doing nothing the second time). throws std::out_of_range
+OV_EXPORT std::vector<QString> AddColumnDdl(const Table& table, const QString& column, db::Engine engine);
 // Every table of the host schema, in creation order.
 OV_EXPORT std::vector<QString> SchemaDdl(db::Engine engine);
 // The statements that add these indexes (by IndexName) of the description to an

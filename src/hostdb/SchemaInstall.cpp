@@ -1,5 +1,6 @@
 #include "hostdb/SchemaInstall.h"
 
+#include "hostdb/HostRoles.h"
 #include "hostdb/HostSchema.h"
 #include "hostdb/SchemaDdl.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 void createAll(db::TZConnection& conn) {
     for (const QString& statement : SchemaDdl(conn.engine())) conn.ExecSQL(statement);
+    InstallShippedRoles(conn);
     conn.ExecSQL("INSERT INTO schemainfo (product, version) VALUES (:product, :version)",
                  {{"product", QString(kSchemaProduct)}, {"version", kSchemaVersion}});
 }

@@ -12,7 +12,9 @@
 
 namespace ovintra::hostdb {
 
-enum class Kind { Int64, Int32, Int16, Text, Double, Date, Boolean, Blob };
+// Date holds a day (the module's dates); DateTime a moment to the second; Memo a
+// text too long for a width of its own (MySQL MEDIUMTEXT, SQLite TEXT).
+enum class Kind { Int64, Int32, Int16, Text, Double, Date, DateTime, Boolean, Blob, Memo };
 
 struct Column {
     QString name;

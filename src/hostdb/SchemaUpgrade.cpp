@@ -1,5 +1,6 @@
 #include "hostdb/SchemaUpgrade.h"
 
+#include "hostdb/HostRoles.h"
 #include "hostdb/HostSchema.h"
 #include "hostdb/SchemaDdl.h"
 #include "hostdb/SchemaInstall.h"
@@ -74,6 +75,16 @@ void nameIndexes(db::TZConnection& conn) {
         conn.ExecSQL(statement);
 }
 
+// The change history and the roles: new tables, each user's role, the shipped
+// roles (the users of the older database become administrators, as they were).
+void historyAndRoles(db::TZConnection& conn) {
+    for (const char* table : {"changelog", "hostrole", "hostroleright"})
+        for (const QString& statement : AddTableDdl(HostTable(table), conn.engine())) conn.ExecSQL(statement);
+    for (const QString& statement : AddColumnDdl(HostTable("hostuser"), "roleid", conn.engine()))
+        conn.ExecSQL(statement);
+    InstallShippedRoles(conn);
+}
+
 // Two upgrades of one server at once would race each other's steps.
 class ServerUpgradeLock {
 public:
@@ -125,6 +136,7 @@ const std::vector<SchemaStep>& SchemaSteps() {
     static const std::vector<SchemaStep> steps = {
         {2, "jedinstvena šifra i JMBG zaposlenog, indeks za predlog nove šifre", uniqueCodeAndIdentityNumber},
         {3, "indeksi prezimena i imena za brzu pretragu", nameIndexes},
+        {4, "istorija izmena i uloge korisnika", historyAndRoles},
     };
     return steps;
 }

@@ -70,6 +70,8 @@ QRegularExpression typePattern(const Column& c, Engine engine) {
     case Kind::Text: p = QString("varchar\\(%1\\)").arg(c.width); break;
     case Kind::Double: p = "double"; break;
     case Kind::Date: p = "date"; break;
+    case Kind::DateTime: p = "datetime"; break;
+    case Kind::Memo: p = lite ? "TEXT" : "mediumtext"; break;
     case Kind::Boolean: p = lite ? "YESNO" : "enum\\('Y','N'\\)"; break;
     case Kind::Blob: p = lite ? "BLOB" : "longblob"; break;
     }
@@ -127,18 +129,20 @@ TEST_P(SchemaOnEngine, ConnectionReportsEachColumnsKindAndWidth) {
             SCOPED_TRACE(want.name.toStdString());
             EXPECT_EQ(have.name, want.name);
             db::ColumnType type = db::ColumnType::Integer;
-            if (want.kind == Kind::Text)
+            if (want.kind == Kind::Text || want.kind == Kind::Memo)
                 type = db::ColumnType::Text;
             else if (want.kind == Kind::Double)
                 type = db::ColumnType::Double;
             else if (want.kind == Kind::Date)
                 type = db::ColumnType::Date;
+            else if (want.kind == Kind::DateTime)
+                type = db::ColumnType::DateTime;
             else if (want.kind == Kind::Boolean)
                 type = db::ColumnType::YesNo;
             else if (want.kind == Kind::Blob)
                 type = db::ColumnType::Blob;
             EXPECT_EQ(static_cast<int>(have.type), static_cast<int>(type));
-            if (type == db::ColumnType::Text) {
+            if (want.kind == Kind::Text) {
                 EXPECT_EQ(have.width, want.width);
             }
         }

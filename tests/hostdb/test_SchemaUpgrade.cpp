@@ -29,18 +29,22 @@ std::int64_t count(db::TZConnection& conn, const QString& sql) {
     return c->next() ? c->int64(0) : -1;
 }
 
+QStringList rows(db::TZConnection& conn, const QString& sql) {
+    QStringList lines;
+    auto c = conn.OpenCursor(sql);
+    while (c->next()) {
+        QStringList cells;
+        for (int i = 0; i < c->columnCount(); ++i) cells << str(*c, i);
+        lines << cells.join(" | ");
+    }
+    return lines;
+}
+
 // Everything the engine's catalogue says about the tables, columns and indexes,
 // one line each, in a stable order.
 QStringList catalogue(db::TZConnection& conn) {
     QStringList lines;
-    auto all = [&](const QString& sql) {
-        auto c = conn.OpenCursor(sql);
-        while (c->next()) {
-            QStringList cells;
-            for (int i = 0; i < c->columnCount(); ++i) cells << str(*c, i);
-            lines << cells.join(" | ");
-        }
-    };
+    auto all = [&](const QString& sql) { lines += rows(conn, sql); };
     if (conn.engine() == Engine::SQLite) {
         all("SELECT m.name, p.cid, p.name, p.type, p.\"notnull\", p.dflt_value, p.pk FROM sqlite_master AS m, "
             "pragma_table_info(m.name) AS p WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' ORDER BY m.name, "
@@ -83,6 +87,7 @@ TEST_P(SchemaUpgrade, AVersionOneDatabaseBecomesWhatANewOneIsAndKeepsItsRows) {
     test::InsertEmployee(*conn, QString(""), QString("  "));
     test::InsertEmployee(*conn, QVariant(), QVariant());
     conn->ExecSQL("INSERT INTO hostsettings (section, ident, value) VALUES ('SC', 'DLL', 'x')");
+    conn->ExecSQL("INSERT INTO hostuser (login, active) VALUES ('pera', 'Y')");
 
     std::vector<int> told;
     const UpgradeOutcome outcome = UpgradeSchema(*conn, [&](const SchemaStep& step) { told.push_back(step.to); });
@@ -98,6 +103,15 @@ TEST_P(SchemaUpgrade, AVersionOneDatabaseBecomesWhatANewOneIsAndKeepsItsRows) {
     auto fresh = connect(test::NewDatabaseUrl(engine()));
     CreateSchema(*fresh);
     EXPECT_EQ(catalogue(*conn), catalogue(*fresh));
+    // The shipped roles as a new database has them; the users there before keep
+    // every right they had.
+    const QString roles =
+        "SELECT r.name, rr.rightname FROM hostrole r JOIN hostroleright rr ON rr.roleid = r.roleid "
+        "ORDER BY r.name, rr.rightname";
+    EXPECT_EQ(rows(*conn, roles), rows(*fresh, roles));
+    EXPECT_EQ(rows(*conn, roles).size(), 14);
+    EXPECT_EQ(rows(*conn, "SELECT r.name FROM hostuser u JOIN hostrole r ON r.roleid = u.roleid"),
+              QStringList{"Administrator"});
 
     // The new rules hold on the upgraded rows.
     EXPECT_THROW(test::InsertEmployee(*conn, QString("001"), QVariant()), db::DatabaseError);
@@ -191,7 +205,12 @@ TEST_P(SchemaUpgrade, AStepCutOffBeforeItsVersionMovedRunsAgain) {
     auto conn = NewConnection();
     test::CreateSchemaVersion1(*conn);
     test::InsertEmployee(*conn, QString("001"), QString("1"));
-    SchemaSteps().front().apply(*conn);  // as if the version update had never been sent
+    // As if the version update had never been sent: on SQLite a step and its
+    // version move are one transaction, so only the first can be seen half done.
+    if (engine() == Engine::MySQL)
+        for (const SchemaStep& step : SchemaSteps()) step.apply(*conn);
+    else
+        SchemaSteps().front().apply(*conn);
     ASSERT_EQ(HostSchemaVersion(*conn), 1);
     EXPECT_EQ(UpgradeSchema(*conn).to, kSchemaVersion);
     auto fresh = connect(test::NewDatabaseUrl(engine()));

@@ -15,12 +15,12 @@ namespace {
 
 bool Holds(const db::TField& field, Kind kind) {
     switch (field.DataType()) {
-    case db::TFieldType::ftString: return kind == Kind::Text;
+    case db::TFieldType::ftString: return kind == Kind::Text || kind == Kind::Memo;
     case db::TFieldType::ftSmallint: return kind == Kind::Int16;
     case db::TFieldType::ftInteger: return kind == Kind::Int32;
     case db::TFieldType::ftLargeint: return kind == Kind::Int64;
     case db::TFieldType::ftFloat: return kind == Kind::Double;
-    case db::TFieldType::ftDate: return kind == Kind::Date;
+    case db::TFieldType::ftDate: return kind == Kind::Date || kind == Kind::DateTime;
     case db::TFieldType::ftBoolean: return kind == Kind::Boolean;
     case db::TFieldType::ftBlob: return kind == Kind::Blob;
     }

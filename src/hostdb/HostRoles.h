@@ -1,0 +1,46 @@
+#pragma once
+
+// The roles every host database starts with, and the names of the host's rights
+// they are made of. What a right allows is decided by the host and the modules;
+// the database keeps which role holds which right (hostrole, hostroleright) and
+// each user's role (hostuser.roleid).
+
+#include "platform/Export.h"
+#include "platform/db/TZConnection.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace ovintra::hostdb {
+
+namespace rights {
+inline constexpr const char* kEmployeesView = "employees.view";
+inline constexpr const char* kEmployeesEdit = "employees.edit";
+inline constexpr const char* kProtectedView = "protected.view";
+inline constexpr const char* kProtectedEdit = "protected.edit";
+inline constexpr const char* kIdentityEdit = "identity.edit";  // passwords and cards
+inline constexpr const char* kHistoryView = "history.view";
+inline constexpr const char* kAdmin = "admin";  // options and users
+}  // namespace rights
+
+inline constexpr const char* kAdministratorRole = "Administrator";
+inline constexpr const char* kClerkRole = "Kadrovik";
+inline constexpr const char* kViewerRole = "Pregled";
+
+struct ShippedRole {
+    const char* name;
+    const char* description;
+    std::vector<const char*> rights;
+};
+
+// Administrator, Kadrovik and Pregled with their rights.
+OV_EXPORT const std::vector<ShippedRole>& ShippedRoles();
+
+// Writes the shipped roles and their rights where missing (a role renamed or
+// changed by the administrator is left as it is), and gives every user without
+// a role the Administrator's: the users of a database made before roles keep
+// what they could do. Safe to run again.
+OV_EXPORT void InstallShippedRoles(db::TZConnection& conn);
+
+}  // namespace ovintra::hostdb
