@@ -1,6 +1,7 @@
 #include "platform/db/TZConnection.h"
 
 #include "platform/db/MysqlConnection.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/SqliteConnection.h"
 
 #include <QStringList>
@@ -194,6 +195,7 @@ std::unique_ptr<TZConnection> TZConnection::fromUrl(const QString& url) {
 TZConnection::~TZConnection() = default;
 
 Engine TZConnection::engine() const { return d->settings.engine; }
+const SqlDialect& TZConnection::Dialect() const { return SqlDialect::Of(d->settings.engine); }
 const ConnectionSettings& TZConnection::settings() const { return d->settings; }
 
 void TZConnection::Connect() { d->engine->open(); }

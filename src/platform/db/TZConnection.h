@@ -23,6 +23,8 @@ namespace ovintra::db {
 
 enum class Engine { SQLite, MySQL };
 
+class SqlDialect;
+
 // One server of a MySQL URL.
 struct OV_EXPORT ServerAddress {
     QString host;
@@ -112,6 +114,8 @@ public:
     TZConnection& operator=(const TZConnection&) = delete;
 
     Engine engine() const;
+    // How the engine's SQL differs, for statements built at run time.
+    const SqlDialect& Dialect() const;
     const ConnectionSettings& settings() const;
 
     // Statements open a closed connection themselves. On MySQL a statement never

@@ -1,6 +1,7 @@
 #include "platform/db/TZQuery.h"
 
 #include "platform/db/RowStore.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/UpdateConflict.h"
 
 #include <QHash>
@@ -11,13 +12,6 @@
 namespace ovintra::db {
 
 namespace {
-
-// Identifiers come from the result's own metadata; backticks quote them on both engines.
-QString quoted(const QString& identifier) {
-    QString q = identifier;
-    q.replace(QLatin1Char('`'), QLatin1String("``"));
-    return QLatin1Char('`') + q + QLatin1Char('`');
-}
 
 // The value as the connection binds it: Booleans as the letters the tables store.
 QVariant bindable(const TField& field, const QVariant& value) {
@@ -99,6 +93,9 @@ TZConnection& TZQuery::Conn() const {
     if (!connection_) throw DataSetError(QStringLiteral("Skup podataka '%1' nema vezu sa bazom").arg(Name()));
     return *connection_;
 }
+
+// Identifiers come from the result's own metadata.
+QString TZQuery::Quoted(const QString& identifier) const { return Conn().Dialect().QuoteName(identifier); }
 
 void TZQuery::ExecSQL() { rowsAffected_ = Conn().ExecSQL(sql_, params_.Bound()); }
 
@@ -213,7 +210,7 @@ QString TZQuery::WhereKey(db::Params& params, const std::vector<QVariant>* value
             throw DataSetError(
                 QStringLiteral("Zapis skupa podataka '%1' nema vrednost ključa '%2'").arg(Name(), keys[k]));
         const QString param = QStringLiteral("k%1").arg(k);
-        parts << quoted(key->FieldName()) + QStringLiteral(" = :") + param;
+        parts << Quoted(key->FieldName()) + QStringLiteral(" = :") + param;
         params.emplace_back(param, bindable(*key, value));
     }
     return parts.join(QStringLiteral(" AND "));
@@ -244,7 +241,7 @@ void TZQuery::InternalPost(bool inserting, std::vector<QVariant>& values, const 
         QStringList sets;
         for (std::size_t n = 0; n < written.size(); ++n) {
             const QString param = QStringLiteral("v%1").arg(n);
-            sets << quoted(written[n]->FieldName()) + QStringLiteral(" = :") + param;
+            sets << Quoted(written[n]->FieldName()) + QStringLiteral(" = :") + param;
             setParams.emplace_back(param, bindable(*written[n], values[static_cast<std::size_t>(written[n]->Index())]));
         }
         const QString assignments = sets.join(QStringLiteral(", "));
@@ -253,7 +250,7 @@ void TZQuery::InternalPost(bool inserting, std::vector<QVariant>& values, const 
         // Only while the columns still hold what this user read; the others merge.
         const QString guard = WhereUnchanged(params, written);
         rowsAffected_ = Conn().ExecSQL(
-            QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4").arg(quoted(table), assignments, where, guard), params);
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4").arg(Quoted(table), assignments, where, guard), params);
         if (rowsAffected_ == 0) WriteIfUnchanged(TConflictAction::Post, written, &values, assignments, setParams);
         return;
     }
@@ -263,17 +260,16 @@ void TZQuery::InternalPost(bool inserting, std::vector<QVariant>& values, const 
     QStringList names, marks;
     for (std::size_t n = 0; n < written.size(); ++n) {
         const QString param = QStringLiteral("v%1").arg(n);
-        names << quoted(written[n]->FieldName());
+        names << Quoted(written[n]->FieldName());
         marks << QStringLiteral(":") + param;
         params.emplace_back(param, bindable(*written[n], values[static_cast<std::size_t>(written[n]->Index())]));
     }
     QString sql;
     if (names.isEmpty())
-        sql = Conn().engine() == Engine::MySQL ? QStringLiteral("INSERT INTO %1 () VALUES ()").arg(quoted(table))
-                                               : QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table));
+        sql = Conn().Dialect().InsertDefaultRow(Quoted(table));
     else
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoted(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                  .arg(Quoted(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     const bool landed = unknown_ && unknown_->insert && FindLandedInsert(table, written, values);
     if (!landed) {
         const std::int64_t floor = KeyFloor(table, written);
@@ -295,7 +291,7 @@ void TZQuery::InternalPost(bool inserting, std::vector<QVariant>& values, const 
     db::Params keyParams;
     const QString where = WhereKey(keyParams, &values);
     std::unique_ptr<Cursor> cursor =
-        Conn().OpenCursor(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(quoted(table), where), keyParams);
+        Conn().OpenCursor(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(Quoted(table), where), keyParams);
     if (!cursor->next()) return;
     QHash<QString, int> byName;
     for (int c = cursor->columnCount() - 1; c >= 0; --c) byName.insert(cursor->column(c).name.toLower(), c);
@@ -316,7 +312,7 @@ void TZQuery::InternalDelete() {
     std::vector<TField*> compared;
     for (TField* field : Fields())
         if (Writable(*field) && field->DataType() != TFieldType::ftBlob) compared.push_back(field);
-    QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(table), where);
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quoted(table), where);
     if (!compared.empty()) sql += QStringLiteral(" AND ") + WhereUnchanged(params, compared);
     try {
         rowsAffected_ = Conn().ExecSQL(sql, params);
@@ -330,12 +326,12 @@ void TZQuery::InternalDelete() {
 }
 
 QString TZQuery::WhereUnchanged(db::Params& params, const std::vector<TField*>& fields) const {
-    // Null-safe equality on both engines, in the column's own type and collation.
-    const QString op = Conn().engine() == Engine::MySQL ? QStringLiteral(" <=> :") : QStringLiteral(" IS :");
+    // Null-safe equality, in the column's own type and collation.
+    const SqlDialect& dialect = Conn().Dialect();
     QStringList parts;
     for (std::size_t n = 0; n < fields.size(); ++n) {
         const QString param = QStringLiteral("o%1").arg(n);
-        parts << quoted(fields[n]->FieldName()) + op + param;
+        parts << dialect.NullSafeEqual(Quoted(fields[n]->FieldName()), QStringLiteral(":") + param);
         params.emplace_back(param, bindable(*fields[n], StoredValue(*fields[n])));
     }
     return parts.join(QStringLiteral(" AND "));
@@ -356,11 +352,10 @@ void TZQuery::WriteIfUnchanged(TConflictAction action, const std::vector<TField*
         db::Params keyParams;
         const QString where = WhereKey(keyParams, nullptr);
         QStringList columns;
-        for (TField* field : fields) columns << quoted(field->FieldName());
+        for (TField* field : fields) columns << Quoted(field->FieldName());
         if (columns.isEmpty()) columns << QStringLiteral("1");
-        QString select =
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns.join(QStringLiteral(", ")), quoted(table), where);
-        if (conn.engine() == Engine::MySQL) select += QStringLiteral(" FOR UPDATE");
+        const QString select = conn.Dialect().LockingRead(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns.join(QStringLiteral(", ")), Quoted(table), where));
         std::unique_ptr<Cursor> cursor = conn.OpenCursor(select, keyParams);
         if (!cursor->next()) {
             if (action == TConflictAction::Post)
@@ -392,8 +387,8 @@ void TZQuery::WriteIfUnchanged(TConflictAction action, const std::vector<TField*
         params.insert(params.end(), keys.begin(), keys.end());
         rowsAffected_ =
             action == TConflictAction::Post
-                ? conn.ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(table), sets, whereAgain), params)
-                : conn.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(table), whereAgain), params);
+                ? conn.ExecSQL(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(Quoted(table), sets, whereAgain), params)
+                : conn.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quoted(table), whereAgain), params);
         if (own) conn.Commit();
     } catch (...) {
         if (own && conn.InTransaction()) {
@@ -417,14 +412,14 @@ QVariantList TZQuery::StoredKey() const {
 }
 
 std::int64_t TZQuery::KeyFloor(const QString& table, const std::vector<TField*>& written) const {
-    if (Conn().engine() != Engine::MySQL) return -1;
+    if (!Conn().Dialect().OutcomeMayBeUnknown()) return -1;
     const std::vector<QString> keys = splitNames(KeyFields());
     TField* key = keys.size() == 1 ? FindField(keys[0]) : nullptr;
     if (!key || std::find(written.begin(), written.end(), key) != written.end()) return -1;
     const TFieldType type = key->DataType();
     if (type != TFieldType::ftSmallint && type != TFieldType::ftInteger && type != TFieldType::ftLargeint) return -1;
     std::unique_ptr<Cursor> cursor =
-        Conn().OpenCursor(QStringLiteral("SELECT MAX(%1) FROM %2").arg(quoted(key->FieldName()), quoted(table)));
+        Conn().OpenCursor(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Quoted(key->FieldName()), Quoted(table)));
     return cursor->next() && !cursor->isNull(0) ? cursor->int64(0) : 0;
 }
 
@@ -433,12 +428,12 @@ bool TZQuery::FindLandedInsert(const QString& table, const std::vector<TField*>&
     TZConnection& conn = Conn();
     // On a cluster the insert may have been applied through another node: read after it.
     conn.SyncWithCluster();
-    const QString op = conn.engine() == Engine::MySQL ? QStringLiteral(" <=> :") : QStringLiteral(" IS :");
+    const SqlDialect& dialect = conn.Dialect();
     db::Params params;
     QStringList same;
     for (std::size_t n = 0; n < written.size(); ++n) {
         const QString param = QStringLiteral("w%1").arg(n);
-        same << quoted(written[n]->FieldName()) + op + param;
+        same << dialect.NullSafeEqual(Quoted(written[n]->FieldName()), QStringLiteral(":") + param);
         params.emplace_back(param, bindable(*written[n], values[static_cast<std::size_t>(written[n]->Index())]));
     }
     const std::vector<QString> keys = splitNames(KeyFields());
@@ -446,11 +441,11 @@ bool TZQuery::FindLandedInsert(const QString& table, const std::vector<TField*>&
     if (generated && std::find(written.begin(), written.end(), generated) != written.end()) generated = nullptr;
     if (generated) {
         if (unknown_->keyFloor < 0) return false;  // no key to tell an older equal row from this one
-        same << quoted(generated->FieldName()) + QStringLiteral(" > :floor");
+        same << Quoted(generated->FieldName()) + QStringLiteral(" > :floor");
         params.emplace_back(QStringLiteral("floor"), QVariant::fromValue<qlonglong>(unknown_->keyFloor));
         std::unique_ptr<Cursor> cursor =
             conn.OpenCursor(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1")
-                                .arg(quoted(generated->FieldName()), quoted(table), same.join(QStringLiteral(" AND "))),
+                                .arg(Quoted(generated->FieldName()), Quoted(table), same.join(QStringLiteral(" AND "))),
                             params);
         if (!cursor->next()) return false;
         values[static_cast<std::size_t>(generated->Index())] =
@@ -460,7 +455,7 @@ bool TZQuery::FindLandedInsert(const QString& table, const std::vector<TField*>&
     // The key was written too: the row with that key and those values is the one.
     if (same.isEmpty()) return false;
     std::unique_ptr<Cursor> cursor = conn.OpenCursor(
-        QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quoted(table), same.join(QStringLiteral(" AND "))), params);
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(Quoted(table), same.join(QStringLiteral(" AND "))), params);
     return cursor->next();
 }
 
@@ -469,7 +464,7 @@ bool TZQuery::UnknownDeleteLanded(const QString& table) {
     Conn().SyncWithCluster();
     db::Params params;
     const QString where = WhereKey(params, nullptr);
-    return !Conn().OpenCursor(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quoted(table), where), params)->next();
+    return !Conn().OpenCursor(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(Quoted(table), where), params)->next();
 }
 
 }  // namespace ovintra::db

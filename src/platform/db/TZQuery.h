@@ -56,6 +56,7 @@ protected:
 
 private:
     TZConnection& Conn() const;
+    QString Quoted(const QString& identifier) const;
     bool Writable(const TField& field) const;
     QString WhereKey(db::Params& params, const std::vector<QVariant>* values) const;
     QString WhereUnchanged(db::Params& params, const std::vector<TField*>& fields) const;
@@ -82,8 +83,8 @@ private:
         QVariantList key;            // delete: the row's key
     };
     std::optional<UnknownWrite> unknown_;
-    // The greatest key of the table on MySQL, where an insert's outcome can be
-    // unknown, before an insert that generates it; -1 otherwise.
+    // The greatest key of the table where an insert's outcome can be unknown,
+    // before an insert that generates it; -1 otherwise.
     std::int64_t KeyFloor(const QString& table, const std::vector<TField*>& written) const;
     // After an unknown insert: finds the row it stored (the same written values, a
     // newer key) and puts its key into values.
