@@ -2,6 +2,7 @@
 
 #include "platform/db/MysqlBinding.h"
 #include "platform/db/MysqlCursor.h"
+#include "platform/db/SqlDialect.h"
 
 #include <errmsg.h>
 #include <mysql.h>
@@ -247,7 +248,7 @@ std::shared_ptr<MysqlStatement> MysqlConnection::prepare(const QString& sql, Fai
     if (st && !st->busy) return st;
     const bool cacheIt = !st;
     st = std::make_shared<MysqlStatement>();
-    st->parsed = parseNamedParams(sql, SqlDialect::MySQL);
+    st->parsed = parseNamedParams(sql, SqlDialect::Of(Engine::MySQL).Lexicon());
     st->stmt = mysql_stmt_init(mysql_);
     if (!st->stmt) {
         f = {mysql_errno(mysql_), QString::fromUtf8(mysql_error(mysql_)), Sent::No};

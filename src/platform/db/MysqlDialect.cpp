@@ -2,6 +2,10 @@
 
 namespace ovintra::db {
 
+SqlLexicon MysqlDialect::Lexicon() const {
+    return {.backslashEscapes = true, .dashCommentNeedsBlank = true, .hashComments = true};
+}
+
 QString MysqlDialect::QuoteName(const QString& name) const {
     QString s = name;
     s.replace(u'`', QStringLiteral("``"));

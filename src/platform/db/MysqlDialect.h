@@ -8,6 +8,7 @@ namespace ovintra::db {
 
 class MysqlDialect final : public SqlDialect {
 public:
+    SqlLexicon Lexicon() const override;
     QString QuoteName(const QString& name) const override;
     QString NullSafeEqual(const QString& left, const QString& right) const override;
     QString InsertDefaultRow(const QString& quotedTable) const override;

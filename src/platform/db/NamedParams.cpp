@@ -12,8 +12,7 @@ bool isNameChar(QChar c) { return c == u'_' || c.isLetterOrNumber(); }
 
 }  // namespace
 
-ParsedSql parseNamedParams(const QString& sql, SqlDialect dialect) {
-    const bool mysql = dialect == SqlDialect::MySQL;
+ParsedSql parseNamedParams(const QString& sql, const SqlLexicon& lexicon) {
     const qsizetype n = sql.size();
     QString out;
     out.reserve(n);
@@ -50,14 +49,15 @@ ParsedSql parseNamedParams(const QString& sql, SqlDialect dialect) {
         const QChar c = sql[i];
         const QChar next = i + 1 < n ? sql[i + 1] : QChar();
         if (c == u'\'' || c == u'"') {
-            copyQuoted(c, mysql);
+            copyQuoted(c, lexicon.backslashEscapes);
         } else if (c == u'`') {
             copyQuoted(c, false);
-        } else if (c == u'[' && !mysql) {
+        } else if (c == u'[' && lexicon.bracketNames) {
             copyQuoted(u']', false);
-        } else if (c == u'-' && next == u'-' && (!mysql || i + 2 >= n || sql[i + 2].isSpace())) {
+        } else if (c == u'-' && next == u'-' &&
+                   (!lexicon.dashCommentNeedsBlank || i + 2 >= n || sql[i + 2].isSpace())) {
             copyToLineEnd();
-        } else if (c == u'#' && mysql) {
+        } else if (c == u'#' && lexicon.hashComments) {
             copyToLineEnd();
         } else if (c == u'/' && next == u'*') {
             const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);

@@ -21,7 +21,13 @@
 
 namespace ovintra::db {
 
-enum class SqlDialect { SQLite, MySQL };
+// How an engine reads a statement's text, as far as finding its placeholders needs.
+struct SqlLexicon {
+    bool backslashEscapes = false;       // a backslash escapes the next character inside a string
+    bool bracketNames = false;           // [name] quotes an identifier
+    bool dashCommentNeedsBlank = false;  // "--" starts a comment only before a blank
+    bool hashComments = false;           // "#" starts a comment
+};
 
 struct ParsedSql {
     QByteArray text;             // UTF-8, every ":name" replaced by "?"
@@ -29,8 +35,8 @@ struct ParsedSql {
 };
 
 // Placeholders inside string literals, quoted identifiers and comments are left
-// alone, as is "::". MySQL strings also know backslash escapes and "#" comments.
-OV_EXPORT ParsedSql parseNamedParams(const QString& sql, SqlDialect dialect);
+// alone, as is "::"; the engine's lexicon tells what else quotes or comments.
+OV_EXPORT ParsedSql parseNamedParams(const QString& sql, const SqlLexicon& lexicon);
 
 // For each placeholder, the index of its value in params (names match without
 // regard to case). Throws DatabaseError naming the first parameter without a value.

@@ -6,6 +6,7 @@
 // above the connection asks which engine it talks to in order to write SQL.
 
 #include "platform/Export.h"
+#include "platform/db/NamedParams.h"
 #include "platform/db/TZConnection.h"
 
 #include <QString>
@@ -20,6 +21,8 @@ public:
     // The dialect of an engine: the one place that maps an engine to its SQL.
     static const SqlDialect& Of(Engine engine);
 
+    // What quotes and comments a statement's text, for finding its placeholders.
+    virtual SqlLexicon Lexicon() const = 0;
     // An identifier quoted for the engine, quote characters inside it doubled.
     virtual QString QuoteName(const QString& name) const = 0;
     // "left equals right", where NULL equals NULL.

@@ -1,5 +1,6 @@
 #include "platform/db/SqliteConnection.h"
 
+#include "platform/db/SqlDialect.h"
 #include "platform/db/SqliteCollation.h"
 
 #include <sqlite3.h>
@@ -199,7 +200,7 @@ std::shared_ptr<SqliteStatement> SqliteConnection::prepare(const QString& sql, c
     if (!st || st->busy) {
         const bool cached = !st;
         st = std::make_shared<SqliteStatement>();
-        st->parsed = parseNamedParams(sql, SqlDialect::SQLite);
+        st->parsed = parseNamedParams(sql, SqlDialect::Of(Engine::SQLite).Lexicon());
         const QByteArray& text = st->parsed.text;
         const char* tail = nullptr;
         int rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()),

@@ -2,6 +2,8 @@
 
 namespace ovintra::db {
 
+SqlLexicon SqliteDialect::Lexicon() const { return {.bracketNames = true}; }
+
 QString SqliteDialect::QuoteName(const QString& name) const {
     QString s = name;
     s.replace(u'"', QStringLiteral("\"\""));

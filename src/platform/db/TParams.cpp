@@ -1,6 +1,7 @@
 #include "platform/db/TParams.h"
 
 #include "platform/db/NamedParams.h"
+#include "platform/db/SqlDialect.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ TParam& TParams::ParamByName(const QString& name) {
 void TParams::ParseNames(const QString& sql) {
     std::vector<QString> names;
     try {
-        names = parseNamedParams(sql, SqlDialect::MySQL).names;
+        names = parseNamedParams(sql, SqlDialect::Of(Engine::MySQL).Lexicon()).names;
     } catch (const DatabaseError&) {
         // A malformed text fails with its own message when it runs.
     }

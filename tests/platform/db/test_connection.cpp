@@ -5,6 +5,7 @@
 #include "TestDatabase.h"
 
 #include "platform/db/NamedParams.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/SqliteCollation.h"
 #include "platform/db/TZConnection.h"
 
@@ -171,43 +172,41 @@ TEST(ConnectionSettings, RefusesMalformedUrlsWithoutShowingThem) {
 
 TEST(NamedParams, ReplacesOnlyRealPlaceholders) {
     struct Case {
-        SqlDialect dialect;
+        Engine engine;
         const char* in;
         const char* out;
         std::vector<QString> names;
     };
     const Case cases[] = {
-        {SqlDialect::MySQL,
+        {Engine::MySQL,
          "SELECT * FROM t WHERE a = :a AND b = :b OR a2 = :a",
          "SELECT * FROM t WHERE a = ? AND b = ? OR a2 = ?",
          {"a", "b", "a"}},
-        {SqlDialect::MySQL,
+        {Engine::MySQL,
          "SELECT ':x', \":y\", `:z` FROM t WHERE k=:k",
          "SELECT ':x', \":y\", `:z` FROM t WHERE k=?",
          {"k"}},
-        {SqlDialect::MySQL,
+        {Engine::MySQL,
          "SELECT 'it''s :no', 'back\\' :no' WHERE x = :yes",
          "SELECT 'it''s :no', 'back\\' :no' WHERE x = ?",
          {"yes"}},
-        {SqlDialect::SQLite, "SELECT 'back\\' WHERE x = :yes", "SELECT 'back\\' WHERE x = ?", {"yes"}},
-        {SqlDialect::MySQL,
+        {Engine::SQLite, "SELECT 'back\\' WHERE x = :yes", "SELECT 'back\\' WHERE x = ?", {"yes"}},
+        {Engine::MySQL,
          "SELECT 1 -- :no\n, 2 # :no\n, /* :no */ :p",
          "SELECT 1 -- :no\n, 2 # :no\n, /* :no */ ?",
          {"p"}},
-        {SqlDialect::SQLite, "SELECT [:no], x::text, a := :v", "SELECT [:no], x::text, a := ?", {"v"}},
-        {SqlDialect::MySQL,
-         "UPDATE t SET name=:name_1 WHERE id=:ID",
-         "UPDATE t SET name=? WHERE id=?",
-         {"name_1", "ID"}},
-        {SqlDialect::MySQL, "SELECT ':unterminated", "SELECT ':unterminated", {}},
+        {Engine::SQLite, "SELECT [:no], x::text, a := :v", "SELECT [:no], x::text, a := ?", {"v"}},
+        {Engine::MySQL, "UPDATE t SET name=:name_1 WHERE id=:ID", "UPDATE t SET name=? WHERE id=?", {"name_1", "ID"}},
+        {Engine::MySQL, "SELECT ':unterminated", "SELECT ':unterminated", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
-        const ParsedSql p = parseNamedParams(QString::fromUtf8(c.in), c.dialect);
+        const ParsedSql p = parseNamedParams(QString::fromUtf8(c.in), SqlDialect::Of(c.engine).Lexicon());
         EXPECT_EQ(p.text.toStdString(), c.out);
         EXPECT_EQ(p.names, c.names);
     }
-    EXPECT_THROW(parseNamedParams("SELECT * FROM t WHERE a = ?", SqlDialect::SQLite), DatabaseError);
+    EXPECT_THROW(parseNamedParams("SELECT * FROM t WHERE a = ?", SqlDialect::Of(Engine::SQLite).Lexicon()),
+                 DatabaseError);
 }
 
 bool sameWeights(const char* a, const char* b) {
