@@ -1,8 +1,8 @@
 #include "host/TDBIniFile.h"
 
-#include "platform/db/CodePage1250.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/TZConnection.h"
+#include "platform/db/TextChecks.h"
 
 namespace ovintra::host {
 

@@ -1,7 +1,9 @@
 #include "host/TPickLists.h"
 
-#include "platform/db/SqliteCollation.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/TZConnection.h"
+#include "platform/db/TextChecks.h"
+#include "platform/db/TextCollation.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -18,14 +20,7 @@ namespace {
 // The table's indexes by the column they start with (lower case), read once:
 // a loose scan is cheaper than one pass over the table only with such an index.
 std::map<QString, QString> LeadingIndexes(db::TZConnection& connection, const QString& table) {
-    auto cursor = connection.OpenCursor(
-        connection.engine() == db::Engine::SQLite
-            ? QStringLiteral(
-                  "SELECT ii.name, il.name FROM pragma_index_list(:t) AS il, pragma_index_info(il.name) AS ii "
-                  "WHERE ii.seqno = 0")
-            : QStringLiteral("SELECT column_name, index_name FROM information_schema.statistics "
-                             "WHERE table_schema = DATABASE() AND table_name = :t AND seq_in_index = 1"),
-        {{QStringLiteral("t"), table}});
+    auto cursor = connection.OpenCursor(connection.Dialect().LeadingIndexesQuery(), {{QStringLiteral("t"), table}});
     std::map<QString, QString> indexes;
     auto text = [&](int column) {
         const std::string_view t = cursor->text(column);
@@ -33,28 +28,6 @@ std::map<QString, QString> LeadingIndexes(db::TZConnection& connection, const QS
     };
     while (cursor->next()) indexes.emplace(text(0).toLower(), text(1));
     return indexes;
-}
-
-QString Statement(db::TZConnection& connection, const QString& table, const QString& column, const QString& index) {
-    if (connection.engine() == db::Engine::MySQL) {
-        // The loose index scan, named: the server's own choice takes a full index
-        // scan for it on a small table, or while its statistics lag behind a load.
-        if (index.isEmpty()) return QStringLiteral("SELECT %1 FROM %2 GROUP BY %1").arg(column, table);
-        return QStringLiteral("SELECT %1 FROM %2 FORCE INDEX (`%3`) GROUP BY %1")
-            .arg(column, table, QString(index).remove(u'`'));
-    }
-    if (index.isEmpty()) return QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(column, table);
-    // A loose index scan: from each value to the next larger one, one seek each.
-    return QStringLiteral(
-               "WITH RECURSIVE v(x) AS (SELECT MIN(%1) FROM %2 UNION ALL "
-               "SELECT (SELECT MIN(%1) FROM %2 WHERE %1 > v.x) FROM v WHERE v.x IS NOT NULL) "
-               "SELECT x FROM v WHERE x IS NOT NULL "
-               "UNION ALL SELECT NULL WHERE EXISTS (SELECT 1 FROM %2 WHERE %1 IS NULL)")
-        .arg(column, table);
-}
-
-bool IsBlank(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().isEmpty();
 }
 
 }  // namespace
@@ -83,13 +56,13 @@ TPickLists::TValues TPickLists::Read(db::TZConnection& connection, const QString
     const auto index = indexes->second.find(column.toLower());
     const QString indexName = index == indexes->second.end() ? QString() : index->second;
     std::vector<std::optional<std::string>> rows =
-        connection.TextColumn(Statement(connection, table, column, indexName));
+        connection.TextColumn(connection.Dialect().DistinctValues(column, table, indexName));
 
     TValues result;
     std::vector<std::string> texts;
     texts.reserve(rows.size());
     for (auto& row : rows) {
-        if (!row || IsBlank(*row))
+        if (!row || db::IsBlankUtf8(*row))
             result.hasBlank = true;
         else
             texts.push_back(std::move(*row));

@@ -1,6 +1,6 @@
 #include "hostdb/BatchInsert.h"
 
-#include "hostdb/SchemaDdl.h"
+#include "platform/db/SqlDialect.h"
 
 #include <QStringList>
 
@@ -12,9 +12,9 @@ namespace {
 
 // Binding looks each placeholder up among the values, so a statement's cost
 // grows with the square of its placeholders; about 200 placeholders balance
-// that against a MySQL round trip. SQLite has no round trip to save.
-int rowsFor(db::Engine engine, std::size_t columns) {
-    if (engine == db::Engine::SQLite || columns == 0) return 1;
+// that against a round trip to the server. An engine without one has none to save.
+int rowsFor(const db::SqlDialect& sql, std::size_t columns) {
+    if (!sql.StatementIsRoundTrip() || columns == 0) return 1;
     return std::clamp(static_cast<int>(200 / columns), 1, 100);
 }
 
@@ -24,7 +24,7 @@ BatchInsert::BatchInsert(db::TZConnection& conn, const QString& table, std::vect
     : conn_(conn),
       table_(table),
       columns_(std::move(columns)),
-      rowsPerStatement_(rowsFor(conn.engine(), columns_.size())) {
+      rowsPerStatement_(rowsFor(conn.Dialect(), columns_.size())) {
     for (int r = 0; r < rowsPerStatement_; ++r)
         for (std::size_t c = 0; c < columns_.size(); ++c) names_.push_back(QString("r%1c%2").arg(r).arg(c));
     fullText_ = statement(rowsPerStatement_);
@@ -34,15 +34,16 @@ BatchInsert::BatchInsert(db::TZConnection& conn, const QString& table, std::vect
 BatchInsert::~BatchInsert() = default;
 
 QString BatchInsert::statement(int rows) const {
+    const db::SqlDialect& sql = conn_.Dialect();
     QStringList cols;
-    for (const QString& c : columns_) cols << QuoteName(c, conn_.engine());
+    for (const QString& c : columns_) cols << sql.QuoteName(c);
     QStringList tuples;
     for (int r = 0; r < rows; ++r) {
         QStringList marks;
         for (std::size_t c = 0; c < columns_.size(); ++c) marks << ':' + names_[r * columns_.size() + c];
         tuples << '(' + marks.join(',') + ')';
     }
-    return "INSERT INTO " + QuoteName(table_, conn_.engine()) + " (" + cols.join(',') + ") VALUES " + tuples.join(',');
+    return "INSERT INTO " + sql.QuoteName(table_) + " (" + cols.join(',') + ") VALUES " + tuples.join(',');
 }
 
 void BatchInsert::add(std::vector<QVariant> row) {

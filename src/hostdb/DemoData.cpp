@@ -4,6 +4,7 @@
 #include "hostdb/DemoCatalog.h"
 #include "hostdb/DemoGenerator.h"
 #include "hostdb/SchemaInstall.h"
+#include "platform/db/SqlDialect.h"
 
 #include <QStringList>
 
@@ -150,8 +151,11 @@ DemoSummary FillDemoData(db::TZConnection& conn, int employees, std::uint64_t se
     // MariaDB's statistics lag behind a large load for a while, and its plans
     // with them (a whole index read where a loose scan answers). ANALYZE ends a
     // transaction, so only after the one this function committed itself.
-    if (ownTransaction && conn.engine() == db::Engine::MySQL && filled.employees > 0)
-        conn.ExecSQL("ANALYZE TABLE employee, employeepreviousworking, employeepreviousaveragevalue, employeecard");
+    if (ownTransaction && filled.employees > 0)
+        if (const QString analyze = conn.Dialect().RefreshStatistics(
+                {"employee", "employeepreviousworking", "employeepreviousaveragevalue", "employeecard"});
+            !analyze.isEmpty())
+            conn.ExecSQL(analyze);
     return filled;
 }
 

@@ -23,11 +23,9 @@ OV_EXPORT std::vector<QString> AddColumnDdl(const Table& table, const QString& c
 // Every table of the host schema, in creation order.
 OV_EXPORT std::vector<QString> SchemaDdl(db::Engine engine);
 // The statements that add these indexes (by IndexName) of the description to an
-// existing table, with the virtual columns they need; each does nothing the second
-// time (on MySQL one ALTER TABLE), so a step cut off after them can run again.
+// existing table, with the columns they need; each does nothing the second time,
+// so a step cut off after them can run again.
 OV_EXPORT std::vector<QString> AddIndexesDdl(const Table& table, const std::vector<QString>& indexNames,
                                              db::Engine engine);
-// An identifier quoted for the engine (backticks on MySQL, double quotes on SQLite).
-OV_EXPORT QString QuoteName(const QString& name, db::Engine engine);
 
 }  // namespace ovintra::hostdb

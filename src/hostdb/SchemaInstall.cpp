@@ -3,6 +3,7 @@
 #include "hostdb/HostRoles.h"
 #include "hostdb/HostSchema.h"
 #include "hostdb/SchemaDdl.h"
+#include "platform/db/SqlDialect.h"
 
 #include <QStringList>
 
@@ -64,10 +65,10 @@ CreateResult CreateSchema(db::TZConnection& conn) {
                               .arg(shown.join(", ")));
     }
 
-    // SQLite runs DDL inside a transaction, so a failure leaves the file empty.
-    // MySQL commits each statement; the marker row comes last, so a broken run
+    // Where DDL runs inside a transaction a failure leaves the database empty.
+    // Elsewhere each statement commits; the marker row comes last, so a broken run
     // is never taken for a complete schema.
-    if (conn.engine() == db::Engine::SQLite) {
+    if (conn.Dialect().TransactionalDdl()) {
         conn.StartTransaction();
         try {
             createAll(conn);

@@ -5,6 +5,7 @@
 // from these values only.
 
 #include "platform/Export.h"
+#include "platform/db/SqlDialect.h"
 
 #include <QString>
 
@@ -12,9 +13,7 @@
 
 namespace ovintra::hostdb {
 
-// Date holds a day (the module's dates); DateTime a moment to the second; Memo a
-// text too long for a width of its own (MySQL MEDIUMTEXT, SQLite TEXT).
-enum class Kind { Int64, Int32, Int16, Text, Double, Date, DateTime, Boolean, Blob, Memo };
+using Kind = db::ColumnKind;
 
 struct Column {
     QString name;

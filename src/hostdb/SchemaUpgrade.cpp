@@ -4,6 +4,7 @@
 #include "hostdb/HostSchema.h"
 #include "hostdb/SchemaDdl.h"
 #include "hostdb/SchemaInstall.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/TextKey.h"
 
 #include <QStringList>
@@ -89,8 +90,9 @@ void historyAndRoles(db::TZConnection& conn) {
 class ServerUpgradeLock {
 public:
     explicit ServerUpgradeLock(db::TZConnection& conn) : conn_(conn) {
-        if (conn_.engine() != db::Engine::MySQL) return;
-        auto got = conn_.OpenCursor("SELECT GET_LOCK('ovintra_schema_upgrade', 60)");
+        const QString take = conn_.Dialect().TakeNamedLock(kLockName, 60);
+        if (take.isEmpty()) return;
+        auto got = conn_.OpenCursor(take);
         if (!got->next() || got->isNull(0) || got->int64(0) != 1)
             throw SchemaError("Bazu upravo prevodi drugi program; pokušajte ponovo kad završi. Ništa nije promenjeno.");
         held_ = true;
@@ -98,7 +100,7 @@ public:
     ~ServerUpgradeLock() {
         if (!held_) return;
         try {
-            conn_.OpenCursor("SELECT RELEASE_LOCK('ovintra_schema_upgrade')")->next();
+            conn_.OpenCursor(conn_.Dialect().ReleaseNamedLock(kLockName))->next();
         } catch (const OvintraError&) {
             // The lock goes with the session.
         }
@@ -107,6 +109,7 @@ public:
     ServerUpgradeLock& operator=(const ServerUpgradeLock&) = delete;
 
 private:
+    static constexpr const char* kLockName = "ovintra_schema_upgrade";
     db::TZConnection& conn_;
     bool held_ = false;
 };
@@ -149,7 +152,7 @@ UpgradeOutcome UpgradeSchema(db::TZConnection& conn, const StepNotice& notice) {
     const ServerUpgradeLock lock(conn);
     int version = readVersion(conn);  // another program may have upgraded meanwhile
     outcome.from = outcome.to = version;
-    const bool transactional = conn.engine() == db::Engine::SQLite;
+    const bool transactional = conn.Dialect().TransactionalDdl();
     for (const SchemaStep& step : SchemaSteps()) {
         if (step.to <= version) continue;
         if (notice) notice(step);

@@ -3,6 +3,7 @@
 
 #include "hostdb/HostSchema.h"
 #include "hostdb/SchemaDdl.h"
+#include "platform/db/SqlDialect.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@ using namespace ovintra;
 using namespace ovintra::hostdb;
 
 namespace {
+
+QString QuoteName(const QString& name, db::Engine engine) { return db::SqlDialect::Of(engine).QuoteName(name); }
 
 // The declared type a column of this kind must show in each dialect.
 QString expectedType(const Column& c, db::Engine engine) {

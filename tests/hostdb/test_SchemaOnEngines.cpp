@@ -5,7 +5,7 @@
 #include "hostdb/HostSchema.h"
 #include "hostdb/SchemaDdl.h"
 #include "hostdb/SchemaInstall.h"
-#include "platform/db/SqliteCollation.h"
+#include "platform/db/TextCollation.h"
 #include "platform/db/TextKey.h"
 
 #include <gtest/gtest.h>

@@ -12,6 +12,7 @@
 #include "hresources/module/HResourcesRegistration.h"
 #include "hresources/resources/HResourcesResourceString.h"
 #include "hresources/service/ServiceCalc.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/NumberFormat.h"
 
@@ -40,12 +41,10 @@ namespace {
 // The greatest code length up to 4 and the greatest code of that length in the
 // database's text order: one seek at the end of the schema's index over the
 // code's length, then the code (on MySQL over its virtual column code_length).
-const char kWidestCodesSqlite[] =
-    "SELECT LENGTH(code) AS codelen, code FROM employee WHERE LENGTH(code) <= 4 "
-    "ORDER BY LENGTH(code) DESC, code DESC LIMIT 1";
-const char kWidestCodesMysql[] =
-    "SELECT code_length AS codelen, code FROM employee WHERE code_length <= 4 "
-    "ORDER BY code_length DESC, code DESC LIMIT 1";
+// The widest codes of up to four characters, read from the code's length index.
+const char kWidestCodes[] =
+    "SELECT %1 AS codelen, code FROM employee WHERE %1 <= 4 "
+    "ORDER BY %1 DESC, code DESC LIMIT 1";
 const char kEmployeeCount[] = "SELECT COUNT(employeeid) AS empcount FROM employee ORDER BY code DESC";
 const char kZoneKeys[] = "SELECT employeetransportzoneid FROM employeetransportzone ORDER BY employeetransportzoneid";
 
@@ -566,7 +565,7 @@ QString THResourcesDM::GetNewEmployeeCode() {
     db::RequireConnection(ZConnection());
     db::TZConnection& conn = *ZConnection();
     // Without a code of 1 to 4 characters the width is 3, and no code of that width exists.
-    auto codes = conn.OpenCursor(Latin(conn.engine() == db::Engine::MySQL ? kWidestCodesMysql : kWidestCodesSqlite));
+    auto codes = conn.OpenCursor(Latin(kWidestCodes).arg(conn.Dialect().IndexedLength(Latin("code"))));
     if (!codes->next() || codes->isNull(0) || codes->int64(0) <= 0) return FirstCode(3);
     const int width = static_cast<int>(codes->int64(0));
     double greatest = 0;

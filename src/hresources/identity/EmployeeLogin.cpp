@@ -3,6 +3,7 @@
 #include "hresources/data/EmployeeCodes.h"
 #include "hresources/resources/HResourcesResourceString.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TZConnection.h"
 
@@ -77,10 +78,10 @@ TCardWrite WriteEmployeeCardIdIfUnchanged(db::TZConnection& connection, int empl
                                           const QVariant& seen) {
     const bool bind = idstring.isValid() && !idstring.isNull();
     if (bind) CheckCardIdWidth(idstring.toString());
-    const QString same = connection.engine() == db::Engine::MySQL ? QStringLiteral("<=>") : QStringLiteral("IS");
     const QString sql =
-        QStringLiteral("UPDATE employeelogin SET idstring = %1 WHERE employeeid = :employeeid AND idstring %2 :seen")
-            .arg(bind ? QStringLiteral(":idstring") : QStringLiteral("NULL"), same);
+        QStringLiteral("UPDATE employeelogin SET idstring = %1 WHERE employeeid = :employeeid AND %2")
+            .arg(bind ? QStringLiteral(":idstring") : QStringLiteral("NULL"),
+                 connection.Dialect().NullSafeEqual(QStringLiteral("idstring"), QStringLiteral(":seen")));
     db::Params params{{kEmployeeId, employeeId}, {QStringLiteral("seen"), seen}};
     if (bind) params.emplace_back(QStringLiteral("idstring"), idstring);
     if (connection.ExecSQL(sql, params) > 0) return TCardWrite::Written;

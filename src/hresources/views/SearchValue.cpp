@@ -1,6 +1,6 @@
 #include "hresources/views/SearchValue.h"
 
-#include "platform/db/CodePage1250.h"
+#include "platform/db/TextChecks.h"
 
 namespace ovintra::hresources {
 

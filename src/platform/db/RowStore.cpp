@@ -1,5 +1,7 @@
 #include "platform/db/RowStore.h"
 
+#include <QDate>
+
 #include <algorithm>
 #include <cstring>
 
@@ -98,6 +100,41 @@ const QByteArray& RowStore::Blob(int column, int row) const {
 void RowStore::SetBlob(int column, int row, const QByteArray& value) {
     blobs_.push_back(value);
     put(column, row, blobs_.size() - 1);
+}
+
+QVariant RowStore::Value(int column, int row) const {
+    if (IsNull(column, row)) return {};
+    switch (ColumnKind(column)) {
+    case Kind::Int: return QVariant(static_cast<qlonglong>(Int(column, row)));
+    case Kind::Real: return QVariant(Real(column, row));
+    case Kind::Date: return QVariant(QDate::fromJulianDay(Int(column, row)));
+    case Kind::Bool: return QVariant(Int(column, row) != 0);
+    case Kind::Text: {
+        const std::string_view text = Text(column, row);
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    case Kind::Blob: return Blob(column, row);
+    }
+    return {};
+}
+
+void RowStore::SetValue(int column, int row, const QVariant& value) {
+    if (!value.isValid() || value.isNull()) {
+        SetNull(column, row);
+        return;
+    }
+    switch (ColumnKind(column)) {
+    case Kind::Int: SetInt(column, row, value.toLongLong()); break;
+    case Kind::Real: SetReal(column, row, value.toDouble()); break;
+    case Kind::Date: SetInt(column, row, value.toDate().toJulianDay()); break;
+    case Kind::Bool: SetInt(column, row, value.toBool() ? 1 : 0); break;
+    case Kind::Text: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        SetText(column, row, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+        break;
+    }
+    case Kind::Blob: SetBlob(column, row, value.toByteArray()); break;
+    }
 }
 
 }  // namespace ovintra::db

@@ -6,6 +6,7 @@
 // through its own index.
 
 #include <QByteArray>
+#include <QVariant>
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,11 @@ public:
     void SetReal(int column, int row, double value);
     void SetText(int column, int row, std::string_view utf8);
     void SetBlob(int column, int row, const QByteArray& value);
+
+    // A cell as a value: a null QVariant for null, else qlonglong, double, QDate,
+    // bool, QString or QByteArray by the column's kind; and back.
+    QVariant Value(int column, int row) const;
+    void SetValue(int column, int row, const QVariant& value);
 
 private:
     static constexpr int BlockShift = 12;

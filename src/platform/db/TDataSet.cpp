@@ -3,6 +3,7 @@
 #include "platform/db/RowStore.h"
 #include "platform/db/SortKey.h"
 #include "platform/db/TDataSource.h"
+#include "platform/db/TextChecks.h"
 #include "platform/db/UpdateConflict.h"
 
 #include <QStringList>
@@ -38,45 +39,6 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     if (a.isValid() != b.isValid()) return false;
     if (!a.isValid()) return true;
     return a == b;
-}
-
-enum class Blankness { Blank, NotBlank, Unknown };
-
-// Whether UTF-8 text holds only blanks, as QChar::isSpace tells, decided at its
-// first letter that is not one; Unknown for a malformed sequence.
-Blankness FirstNonBlank(std::string_view utf8) {
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        char32_t code;
-        std::size_t length;
-        if (lead < 0x80) {
-            code = lead;
-            length = 1;
-        } else if (lead >= 0xC2 && lead < 0xE0) {
-            code = lead & 0x1Fu;
-            length = 2;
-        } else if (lead >= 0xE0 && lead < 0xF0) {
-            code = lead & 0x0Fu;
-            length = 3;
-        } else if (lead >= 0xF0 && lead < 0xF5) {
-            code = lead & 0x07u;
-            length = 4;
-        } else {
-            return Blankness::Unknown;
-        }
-        if (utf8.size() - i < length) return Blankness::Unknown;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0u) != 0x80u) return Blankness::Unknown;
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        // Overlong forms and surrogates are malformed for Qt too.
-        static constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < Least[length] || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) return Blankness::Unknown;
-        if (!QChar::isSpace(code)) return Blankness::NotBlank;
-        i += length;
-    }
-    return Blankness::Blank;
 }
 
 }  // namespace
@@ -135,41 +97,10 @@ TField& TDataSet::FieldByName(const QString& fieldName) const {
 
 // --- values -----------------------------------------------------------------
 
-QVariant TDataSet::StoredAt(const TField& field, int physical) const {
-    const int c = field.Index();
-    if (store_->IsNull(c, physical)) return {};
-    switch (store_->ColumnKind(c)) {
-    case RowStore::Kind::Int: return QVariant(static_cast<qlonglong>(store_->Int(c, physical)));
-    case RowStore::Kind::Real: return QVariant(store_->Real(c, physical));
-    case RowStore::Kind::Date: return QVariant(QDate::fromJulianDay(store_->Int(c, physical)));
-    case RowStore::Kind::Bool: return QVariant(store_->Int(c, physical) != 0);
-    case RowStore::Kind::Text: {
-        const std::string_view text = store_->Text(c, physical);
-        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    }
-    case RowStore::Kind::Blob: return store_->Blob(c, physical);
-    }
-    return {};
-}
+QVariant TDataSet::StoredAt(const TField& field, int physical) const { return store_->Value(field.Index(), physical); }
 
 void TDataSet::StoreAt(const TField& field, int physical, const QVariant& value) {
-    const int c = field.Index();
-    if (!value.isValid() || value.isNull()) {
-        store_->SetNull(c, physical);
-        return;
-    }
-    switch (store_->ColumnKind(c)) {
-    case RowStore::Kind::Int: store_->SetInt(c, physical, value.toLongLong()); break;
-    case RowStore::Kind::Real: store_->SetReal(c, physical, value.toDouble()); break;
-    case RowStore::Kind::Date: store_->SetInt(c, physical, value.toDate().toJulianDay()); break;
-    case RowStore::Kind::Bool: store_->SetInt(c, physical, value.toBool() ? 1 : 0); break;
-    case RowStore::Kind::Text: {
-        const QByteArray utf8 = value.toString().toUtf8();
-        store_->SetText(c, physical, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-        break;
-    }
-    case RowStore::Kind::Blob: store_->SetBlob(c, physical, value.toByteArray()); break;
-    }
+    store_->SetValue(field.Index(), physical, value);
 }
 
 QVariant TDataSet::FieldValue(const TField& field) const {
@@ -195,12 +126,7 @@ bool TDataSet::FieldIsBlank(const TField& field) const {
     const bool pending = row == current_ && FieldAssigned(field);
     if (!pending && store_->ColumnKind(c) == RowStore::Kind::Text) {
         const int phys = static_cast<int>(order_[static_cast<std::size_t>(row)]);
-        if (store_->IsNull(c, phys)) return true;
-        switch (FirstNonBlank(store_->Text(c, phys))) {
-        case Blankness::Blank: return true;
-        case Blankness::NotBlank: return false;
-        case Blankness::Unknown: break;
-        }
+        return store_->IsNull(c, phys) || IsBlankUtf8(store_->Text(c, phys));
     }
     const QVariant value = ValueAt(row, field);
     if (!value.isValid() || value.isNull() || value.typeId() == QMetaType::Nullptr) return true;

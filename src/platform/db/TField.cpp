@@ -1,7 +1,7 @@
 #include "platform/db/TField.h"
 
-#include "platform/db/CodePage1250.h"
 #include "platform/db/TDataSet.h"
+#include "platform/db/TextChecks.h"
 #include "platform/rtl/NumberFormat.h"
 
 #include <QDateTime>

@@ -3,13 +3,13 @@
 // Text compared as the tables compare it (MySQL's cp1250_general_ci: case, the
 // letters the collation folds and trailing blanks ignored), in a form each engine
 // answers from the host schema's unique key indexes; an empty or blank text is no
-// value and equals nothing.
+// value and equals nothing. Each engine's form is its SqlDialect's.
 
 #include "platform/Export.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/TZConnection.h"
 
 #include <QString>
-#include <QVariant>
 
 namespace ovintra::db {
 
@@ -21,10 +21,6 @@ OV_EXPORT QString TextKeySql(const QString& column, int width, Engine engine);
 // The rows whose column holds `value` as the key compares it. On MySQL the
 // column's own comparison (its plain index); on SQLite the key index's own
 // expression. Bind `value` to the parameter.
-struct KeyCondition {
-    QString sql;
-    QVariant value;
-};
 OV_EXPORT KeyCondition TextKeyEquals(Engine engine, const QString& column, int width, const QString& parameter,
                                      const QString& value);
 

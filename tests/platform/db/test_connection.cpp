@@ -6,8 +6,8 @@
 
 #include "platform/db/NamedParams.h"
 #include "platform/db/SqlDialect.h"
-#include "platform/db/SqliteCollation.h"
 #include "platform/db/TZConnection.h"
+#include "platform/db/TextCollation.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -217,7 +217,7 @@ bool sameWeights(const char* a, const char* b) {
     return true;
 }
 
-TEST(SqliteCollation, MatchesMysqlCp1250GeneralCi) {
+TEST(TextCollation, MatchesMysqlCp1250GeneralCi) {
     // Pairs measured on MariaDB: whether cp1250_general_ci holds them equal.
     struct Case {
         const char* a;
@@ -242,7 +242,7 @@ TEST(SqliteCollation, MatchesMysqlCp1250GeneralCi) {
     }
 }
 
-TEST(SqliteCollation, LikeWildcardsAndEscapes) {
+TEST(TextCollation, LikeWildcardsAndEscapes) {
     struct Case {
         const char* pattern;
         const char* text;
