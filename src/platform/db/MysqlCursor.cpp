@@ -200,8 +200,8 @@ public:
         const Slot& s = slots_[i];
         if (s.null) return 0;
         if (s.kind == Slot::Number) {
-            if (s.type == MYSQL_TYPE_DOUBLE) return *reinterpret_cast<const double*>(data(i));
-            if (s.type == MYSQL_TYPE_FLOAT) return *reinterpret_cast<const float*>(data(i));
+            if (s.type == MYSQL_TYPE_DOUBLE) return load<double>(i);
+            if (s.type == MYSQL_TYPE_FLOAT) return load<float>(i);
             return s.isUnsigned && s.type == MYSQL_TYPE_LONGLONG ? double(std::uint64_t(integer(i)))
                                                                  : double(integer(i));
         }
@@ -222,9 +222,9 @@ public:
             char* out = s.scratch;
             std::to_chars_result r;
             if (s.type == MYSQL_TYPE_DOUBLE)
-                r = std::to_chars(out, out + sizeof s.scratch, *reinterpret_cast<const double*>(data(i)));
+                r = std::to_chars(out, out + sizeof s.scratch, load<double>(i));
             else if (s.type == MYSQL_TYPE_FLOAT)
-                r = std::to_chars(out, out + sizeof s.scratch, *reinterpret_cast<const float*>(data(i)));
+                r = std::to_chars(out, out + sizeof s.scratch, load<float>(i));
             else if (s.isUnsigned && s.type == MYSQL_TYPE_LONGLONG)
                 r = std::to_chars(out, out + sizeof s.scratch, std::uint64_t(integer(i)));
             else
@@ -232,7 +232,7 @@ public:
             return {out, static_cast<std::size_t>(r.ptr - out)};
         }
         case Slot::Time: {
-            const auto& t = *reinterpret_cast<const MYSQL_TIME*>(data(i));
+            const auto t = load<MYSQL_TIME>(i);
             int n;
             if (s.type == MYSQL_TYPE_DATE || s.type == MYSQL_TYPE_NEWDATE)
                 n = std::snprintf(s.scratch, sizeof s.scratch, "%04u-%02u-%02u", t.year, t.month, t.day);
@@ -252,8 +252,8 @@ public:
         const Slot& s = slots_[i];
         if (s.null) return {};
         if (s.kind == Slot::Time) {
-            const auto& t = *reinterpret_cast<const MYSQL_TIME*>(data(i));
             if (s.type == MYSQL_TYPE_TIME) return {};
+            const auto t = load<MYSQL_TIME>(i);
             return QDate(int(t.year), int(t.month), int(t.day));
         }
         if (s.kind == Slot::Number) return {};
@@ -261,7 +261,13 @@ public:
     }
 
     QByteArray blob(int i) const override {
-        if (slots_[i].null) return {};
+        const Slot& s = slots_[i];
+        if (s.null) return {};
+        // A long value (a photo) is already a QByteArray of its own: shared, not copied again.
+        if (s.kind == Slot::LongText && s.length > 0) {
+            longText(i);
+            return s.longValue;
+        }
         const std::string_view t = text(i);
         return t.empty() ? QByteArray("") : QByteArray(t.data(), static_cast<qsizetype>(t.size()));
     }
@@ -278,26 +284,29 @@ private:
         my_bool error = 0;
         mutable bool fetched = false;
         mutable char scratch[40] = {};
-        mutable std::string longValue;
+        mutable QByteArray longValue;
     };
 
     char* data(int i) const { return reinterpret_cast<char*>(buffer_.get()) + slots_[i].offset; }
 
+    // A value the driver wrote into the column's slot, read as the bytes they are:
+    // the buffer is of another type, so a cast pointer would not be a valid read.
+    template <class T>
+    T load(int i) const {
+        T value;
+        std::memcpy(&value, data(i), sizeof value);
+        return value;
+    }
+
     std::int64_t integer(int i) const {
         const Slot& s = slots_[i];
-        const char* p = data(i);
         switch (s.type) {
-        case MYSQL_TYPE_TINY:
-            return s.isUnsigned ? *reinterpret_cast<const std::uint8_t*>(p) : *reinterpret_cast<const std::int8_t*>(p);
+        case MYSQL_TYPE_TINY: return s.isUnsigned ? load<std::uint8_t>(i) : load<std::int8_t>(i);
         case MYSQL_TYPE_SHORT:
-        case MYSQL_TYPE_YEAR:
-            return s.isUnsigned ? *reinterpret_cast<const std::uint16_t*>(p)
-                                : *reinterpret_cast<const std::int16_t*>(p);
+        case MYSQL_TYPE_YEAR: return s.isUnsigned ? load<std::uint16_t>(i) : load<std::int16_t>(i);
         case MYSQL_TYPE_INT24:
-        case MYSQL_TYPE_LONG:
-            return s.isUnsigned ? *reinterpret_cast<const std::uint32_t*>(p)
-                                : *reinterpret_cast<const std::int32_t*>(p);
-        default: return *reinterpret_cast<const std::int64_t*>(p);
+        case MYSQL_TYPE_LONG: return s.isUnsigned ? load<std::uint32_t>(i) : load<std::int32_t>(i);
+        default: return load<std::int64_t>(i);
         }
     }
 
@@ -305,7 +314,11 @@ private:
         const Slot& s = slots_[i];
         if (!s.fetched) {
             if (statement_->detached) throw closedUnderCursor();
-            s.longValue.resize(s.length);
+            // The last row's value may live on in a blob handed out: then a fresh one, not a copy of it.
+            if (s.longValue.isDetached())
+                s.longValue.resize(static_cast<qsizetype>(s.length));
+            else
+                s.longValue = QByteArray(static_cast<qsizetype>(s.length), Qt::Uninitialized);
             MYSQL_BIND b{};
             b.buffer_type = MYSQL_TYPE_STRING;
             b.buffer = s.longValue.data();
@@ -316,7 +329,7 @@ private:
                 throw mysqlStatementError(mysql_stmt_errno(stmt_), mysql_stmt_error(stmt_));
             s.fetched = true;
         }
-        return s.longValue;
+        return {s.longValue.constData(), static_cast<std::size_t>(s.longValue.size())};
     }
 
     std::shared_ptr<MysqlStatement> statement_;
