@@ -9,6 +9,7 @@ PACKAGES=(
   vsmartcard-vpcd vsmartcard-vpicc python3-virtualsmartcard python3-pycryptodome
   xvfb xauth x11-utils imagemagick libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev
   sqlite3 libsqlite3-dev libmariadb-dev clang-format iproute2 fonts-dejavu-core poppler-utils xdotool galera-4 rsync
+  libxlsxwriter-dev python3-openpyxl
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "AdminCommand.h"
 
+#include "ExportCommand.h"
 #include "InitCommand.h"
 #include "ReportCommand.h"
 #include "SchemaCommand.h"
@@ -14,6 +15,7 @@ const std::vector<AdminCommand>& AdminCommands() {
         {"init", "pravi šemu na praznoj bazi, po želji i demo podatke", RunInitCommand},
         {"upgrade", "prevodi bazu starijeg programa na verziju šeme ovog programa", RunUpgradeCommand},
         {"report", "ispisuje izveštaj iz baze kao CSV (service: radni staž zaposlenih)", RunReportCommand},
+        {"export", "izvozi zaposlene kao CSV ili Excel (XLSX) sa tipizovanim ćelijama", RunExportCommand},
         {"verify-login", "proverava lozinku zaposlenog pročitanu sa standardnog ulaza", RunVerifyLoginCommand},
     };
     return commands;

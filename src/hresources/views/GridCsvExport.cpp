@@ -17,42 +17,26 @@ namespace {
 
 QString CsvValue(const QString& text) { return host::CsvField(text, u';', host::TCsvReader::Spreadsheet); }
 
-struct CsvColumn {
-    const db::TField* field;
-    QString title;
-};
-
-std::vector<CsvColumn> VisibleColumns(const widgets::TDBGrid& grid, const db::TDataSet& dataSet) {
-    std::vector<CsvColumn> columns;
-    if (grid.Columns().empty()) {
-        for (const db::TField* field : dataSet.Fields())
-            if (field->Visible()) columns.push_back({field, field->DisplayLabel()});
-        return columns;
-    }
-    for (const widgets::TColumn& column : grid.Columns()) {
-        const db::TField* field = dataSet.FindField(column.FieldName);
-        if (!column.Visible || !field) continue;
-        columns.push_back({field, column.Title.isEmpty() ? field->DisplayLabel() : column.Title});
-    }
-    return columns;
-}
-
 }  // namespace
+
+QByteArray DataSetCsv(const db::TDataSet& dataSet, const std::vector<TExportColumn>& columns) {
+    if (!dataSet.Active()) return QByteArray("\xEF\xBB\xBF");
+    QString text;
+    QStringList line;
+    for (const TExportColumn& column : columns) line << CsvValue(column.title);
+    text += line.join(u';') + QStringLiteral("\r\n");
+    for (int row = 0; row < dataSet.RowCount(); ++row) {
+        line.clear();
+        for (const TExportColumn& column : columns) line << CsvValue(dataSet.CellText(row, *column.field));
+        text += line.join(u';') + QStringLiteral("\r\n");
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
 
 QByteArray GridCsv(const widgets::TDBGrid& grid) {
     const db::TDataSet* dataSet = grid.DataSet();
     if (!dataSet || !dataSet->Active()) return QByteArray("\xEF\xBB\xBF");
-    const std::vector<CsvColumn> columns = VisibleColumns(grid, *dataSet);
-    QString text;
-    QStringList line;
-    for (const CsvColumn& column : columns) line << CsvValue(column.title);
-    text += line.join(u';') + QStringLiteral("\r\n");
-    for (int row = 0; row < dataSet->RowCount(); ++row) {
-        line.clear();
-        for (const CsvColumn& column : columns) line << CsvValue(dataSet->CellText(row, *column.field));
-        text += line.join(u';') + QStringLiteral("\r\n");
-    }
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    return DataSetCsv(*dataSet, GridExportColumns(grid));
 }
 
 void WriteGridCsv(const widgets::TDBGrid& grid, const QString& fileName) {

@@ -6,12 +6,19 @@
 // between rows, every value as the grid shows it, except that text a
 // spreadsheet would run as a formula is neutralised (host/CsvField.h).
 
+#include "hresources/views/ExportColumns.h"
 #include "platform/Export.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 class QWidget;
+
+namespace ovintra::db {
+class TDataSet;
+}
 
 namespace ovintra::widgets {
 class TDBGrid;
@@ -19,6 +26,8 @@ class TDBGrid;
 
 namespace ovintra::hresources {
 
+// The columns' titles, then one line per row of the dataset in its order.
+OV_EXPORT QByteArray DataSetCsv(const db::TDataSet& dataSet, const std::vector<TExportColumn>& columns);
 // The titles, then one line per row in the order the grid shows them.
 OV_EXPORT QByteArray GridCsv(const widgets::TDBGrid& grid);
 // Writes GridCsv to the file; a failure raises and leaves an existing file as it was.

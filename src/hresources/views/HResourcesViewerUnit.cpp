@@ -11,7 +11,9 @@
 #include "hresources/history/TransportZoneUnit.h"
 #include "hresources/module/HResourcesFrames.h"
 #include "hresources/views/GridCsvExport.h"
+#include "hresources/views/GridXlsxExport.h"
 #include "hresources/views/HResourcesNavigatorUnit.h"
+#include "hresources/views/ListColumns.h"
 #include "platform/widgets/TDBGrid.h"
 
 #include <QBoxLayout>
@@ -29,21 +31,7 @@ namespace ovintra::hresources {
 
 namespace {
 
-constexpr char kWorkingYears[] = "WorkingYears";
-constexpr const char* kColumns[] = {"lastname",
-                                    "firstname",
-                                    "code",
-                                    "personalidentificator",
-                                    "description",
-                                    "address",
-                                    "city",
-                                    "phone",
-                                    "account",
-                                    "contracttype",
-                                    "vocation",
-                                    "organizationunit",
-                                    "suborganizationunit",
-                                    kWorkingYears};
+constexpr const char* kWorkingYears = kWorkingYearsColumn;
 
 enum Image { ImgAdd, ImgEdit, ImgDelete, ImgExport, ImgPrint, ImgZones, ImgOptions, ImgService, ImageCount };
 
@@ -109,7 +97,7 @@ THResourcesViewerForm::THResourcesViewerForm(QWidget* parent) : TCustomViewerFor
 
     DBG->SetDataSource(HResourcesDM->EmployeeDS);
     std::vector<widgets::TColumn> columns;
-    for (const char* field : kColumns) columns.push_back(widgets::TColumn{QLatin1String(field)});
+    for (const QString& field : EmployeeListColumns()) columns.push_back(widgets::TColumn{field});
     DBG->SetColumns(std::move(columns));
     DBG->SetOptions(DBG->Options() | widgets::TDBGridOption::dgRowSelect |
                     widgets::TDBGridOption::dgAlwaysShowSelection);
@@ -148,6 +136,8 @@ THResourcesViewerForm::THResourcesViewerForm(QWidget* parent) : TCustomViewerFor
     };
     ExportCSV =
         plain("ExportCSV", QStringLiteral("Izvoz u CSV..."), ImgExport, &THResourcesViewerForm::ExportCSVExecute);
+    ExportXLSX =
+        plain("ExportXLSX", QStringLiteral("Izvoz u Excel..."), ImgExport, &THResourcesViewerForm::ExportXLSXExecute);
     PrintList = plain("PrintList", QStringLiteral("Štampa..."), ImgPrint, &THResourcesViewerForm::PrintListExecute);
 
     ActionTB->addAction(EmployeeAdd);
@@ -171,6 +161,7 @@ THResourcesViewerForm::THResourcesViewerForm(QWidget* parent) : TCustomViewerFor
     PopupMenu->addAction(ColumnsVisibility);
     PopupMenu->addSeparator();
     PopupMenu->addAction(ExportCSV);
+    PopupMenu->addAction(ExportXLSX);
     PopupMenu->addAction(PrintList);
 
     StatusLabel = new QLabel(this);
@@ -268,6 +259,10 @@ void THResourcesViewerForm::EmployeeOptionsExecute() {
 }
 
 void THResourcesViewerForm::ExportCSVExecute() { ExportGridCsv(*DBG, this, QStringLiteral("zaposleni.csv")); }
+
+void THResourcesViewerForm::ExportXLSXExecute() {
+    ExportGridXlsx(*DBG, this, QStringLiteral("zaposleni.xlsx"), QStringLiteral("Zaposleni"));
+}
 
 void THResourcesViewerForm::PrintListExecute() {
     PrintThroughConsole(DBG, QStringLiteral("title:Spisak zaposlenih;header:"));

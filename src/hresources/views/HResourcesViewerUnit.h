@@ -3,7 +3,7 @@
 // The employee list: the grid DBG on the data module's EmployeeDS with the
 // fourteen list columns, the commands to add, edit and delete employees, the
 // transport zones and the options, and on the pop-up menu the column choice,
-// the CSV export and printing through the console. The frame never loads
+// the CSV and Excel exports and printing through the console. The frame never loads
 // employees itself: it shows what the search or OpenEmployee last loaded.
 
 #include "host/TCustomViewerForm.h"
@@ -36,6 +36,7 @@ public:
     QAction* EmployeeOptions;
     // Pop-up menu only: they change nothing, so they stay usable when the commands are off.
     QAction* ExportCSV;
+    QAction* ExportXLSX;
     QAction* PrintList;
     // "Zaposlenih: N"
     QLabel* StatusLabel;
@@ -59,6 +60,7 @@ public:
     void ServiceReportExecute();
     void EmployeeOptionsExecute();
     void ExportCSVExecute();
+    void ExportXLSXExecute();
     void PrintListExecute();
 
     // The user's stored columns and widths; nothing without an open connection.

@@ -1,8 +1,10 @@
 // The employee list through its real frame on both engines: columns and
-// commands, what add, edit, delete and the double-click do, the CSV export,
+// commands, what add, edit, delete and the double-click do, the CSV and Excel
+// exports (the workbook read back by an independent reader),
 // printing through the console, the remembered columns and the count.
 
 #include "ViewsFixture.h"
+#include "XlsxRead.h"
 #include "host/FileDialogs.h"
 #include "host/HostTexts.h"
 #include "host/TCustomViewerForm.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -152,12 +155,13 @@ TEST_P(ViewerTest, ColumnsCommandsToolBarAndMenu) {
                            "EmployeeOptions"}));
     EXPECT_EQ(names(frame->PopupMenu->actions()),
               QStringList({"EmployeeAdd", "EmployeeEdit", "EmployeeDelete", "-", "TransportZones", "ServiceReport", "-",
-                           "EmployeeOptions", "-", "ColumnsVisibility", "-", "ExportCSV", "PrintList"}));
+                           "EmployeeOptions", "-", "ColumnsVisibility", "-", "ExportCSV", "ExportXLSX", "PrintList"}));
 
     frame->EnableCommands(false);
     EXPECT_FALSE(frame->EmployeeAdd->isEnabled());
     EXPECT_TRUE(frame->ColumnsVisibility->isEnabled());
     EXPECT_TRUE(frame->ExportCSV->isEnabled());
+    EXPECT_TRUE(frame->ExportXLSX->isEnabled());
 }
 
 TEST_P(ViewerTest, EditAndDeleteDoNothingOnAClosedOrEmptyList) {
@@ -331,6 +335,89 @@ TEST_P(ViewerTest, ExportNeutralisesWhatASpreadsheetWouldRunAsAFormula) {
               "\"'=HYPERLINK(\"\"http://x\"\";\"\"klik\"\")\";\"'@Ana\";-12;\"'\t=1\";\"'-2+3\"");
     EXPECT_EQ(lines[2].toStdString(), "Marić;\"'-\";7;\"'\r=cmd|' /C calc'!A0\";+381");
     EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_P(ViewerTest, WritesTheVisibleColumnsWithTypedCells) {
+    // Hired 2014-01-01 and still employed: 10 whole years on the test's day (2024-03-15).
+    Employee("Đurić", "Šćepan", "007",
+             {{"personalidentificator", "0101990710001"},
+              {"workingfromdate", QDate(2014, 1, 1)},
+              {"workingtodate", QDate(2014, 1, 1)},
+              {"city", "Niš"}});
+    Employee("=HYPERLINK(\"http://x\";\"klik\")", "Ana", "010", {{"city", QVariant()}});
+    SetCalculateWorkingYears(true);
+    frame->ApplyWorkingYearsOption();
+    Search();
+    for (int i = 0; i < frame->DBG->ColumnCount(); ++i)
+        frame->DBG->SetColumnVisible(
+            i, QStringList({"lastname", "firstname", "code", "personalidentificator", "city", "WorkingYears"})
+                   .contains(frame->DBG->Column(i).FieldName));
+
+    QTemporaryDir dir;
+    QString asked;
+    {
+        host::TScopedHook<host::TSaveDialogHook> dialog(host::SetSaveDialogHook,
+                                                        [&](const host::TSaveDialogRequest& r) {
+                                                            asked = r.filter;
+                                                            return dir.filePath("spisak");
+                                                        });
+        frame->ExportXLSX->trigger();
+    }
+    EXPECT_TRUE(asked.contains("*.xlsx")) << asked.toStdString();
+    EXPECT_TRUE(Boxes.empty());
+    const test::XlsxSheet sheet = test::ReadXlsx(dir.filePath("spisak.xlsx"));
+    ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
+    EXPECT_EQ(sheet.sheetNames, QStringList{"Zaposleni"});
+    ASSERT_EQ(sheet.rows.size(), 3u);
+
+    auto texts = [](const std::vector<test::XlsxCell>& row) {
+        QStringList out;
+        for (const test::XlsxCell& c : row) out << c.type + ":" + c.value;
+        return out;
+    };
+    EXPECT_EQ(texts(sheet.rows[0]), QStringList({"s:Prezime", "s:Ime", "s:Kod", "s:JMBG", "s:Grad", "s:Godine staža"}));
+    // Codes and identity numbers keep their leading zeros as text; the years are a number;
+    // text that looks like a formula stays text; a null place is an empty cell.
+    EXPECT_EQ(texts(sheet.rows[1]),
+              QStringList({"s:=HYPERLINK(\"http://x\";\"klik\")", "s:Ana", "s:010", "s:P010", ":", "n:4"}));
+    EXPECT_EQ(texts(sheet.rows[2]), QStringList({"s:Đurić", "s:Šćepan", "s:007", "s:0101990710001", "s:Niš", "n:10"}));
+    EXPECT_EQ(sheet.freezePanes, "A2");
+    EXPECT_TRUE(sheet.titlesBold);
+    ASSERT_EQ(sheet.widths.size(), 6u);
+    // The formula-like name is the widest text: its column is wider than the first name's.
+    EXPECT_GT(sheet.widths[0], sheet.widths[1]);
+    EXPECT_GE(sheet.widths[3], 13.0);
+}
+
+TEST_P(ViewerTest, AFailedOrCancelledExportLeavesTheFileAsItWas) {
+    Employee("Petrović", "Ana", "001");
+    Search();
+    QTemporaryDir dir;
+    const QString kept = dir.filePath("postoji.xlsx");
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("staro");
+    }
+    auto exportTo = [this](const QString& path) {
+        host::TScopedHook<host::TSaveDialogHook> dialog(host::SetSaveDialogHook,
+                                                        [&](const host::TSaveDialogRequest&) { return path; });
+        frame->ExportXLSX->trigger();
+    };
+    exportTo(QString());
+    EXPECT_TRUE(Boxes.empty());
+    exportTo(dir.filePath("nema/fascikle/x.xlsx"));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].type, host::TMsgDlgType::Error);
+    EXPECT_TRUE(Boxes[0].text.contains("x.xlsx")) << Boxes[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("nema/fascikle/x.xlsx")));
+
+    // Replaced whole: the old bytes are gone and no part file is left beside it.
+    exportTo(kept);
+    const test::XlsxSheet sheet = test::ReadXlsx(kept);
+    ASSERT_TRUE(sheet.error.isEmpty()) << sheet.error.toStdString();
+    EXPECT_EQ(sheet.rows.size(), 2u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"postoji.xlsx"});
 }
 
 TEST_P(ViewerTest, PrintGoesThroughTheConsolesWizardOnTheList) {
