@@ -67,7 +67,7 @@ std::int64_t CountEmployees(db::TZConnection& conn) {
 }
 
 void PrepareDemoDatabase(const TBenchDatabase& database) {
-    auto conn = db::TZConnection::fromUrl(database.url);
+    auto conn = db::TZConnection::FromUrl(database.url);
     conn->Connect();
     if (hostdb::IsHostSchema(*conn)) {
         const std::int64_t have = CountEmployees(*conn);
@@ -198,7 +198,7 @@ TBenchDatabase BaselineDatabase(const TBenchDatabase& database, const QTemporary
     }
     const QString name = QStringLiteral("%1_%2").arg(settings.database).arg(rows);
     {
-        auto conn = db::TZConnection::fromUrl(database.url);
+        auto conn = db::TZConnection::FromUrl(database.url);
         conn->Connect();
         conn->ExecSQL(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1`").arg(name));
     }

@@ -97,7 +97,7 @@ struct TOffice {
 // A fresh database with the schema and the pool of employees, each with one
 // row of previous employment.
 void PrepareOffice(const TOffice& office) {
-    auto conn = db::TZConnection::fromUrl(office.url);
+    auto conn = db::TZConnection::FromUrl(office.url);
     if (!hostdb::IsHostSchema(*conn)) hostdb::CreateSchema(*conn);
     conn->ExecSQL(QStringLiteral("DELETE FROM employeepreviousworking"));
     conn->ExecSQL(QStringLiteral("DELETE FROM employee"));
@@ -119,7 +119,7 @@ void PrepareOffice(const TOffice& office) {
 }
 
 std::vector<qlonglong> PoolKeys(const QString& url) {
-    auto conn = db::TZConnection::fromUrl(url);
+    auto conn = db::TZConnection::FromUrl(url);
     std::vector<qlonglong> keys;
     auto c = conn->OpenCursor(QStringLiteral("SELECT employeeid FROM employee ORDER BY employeeid"));
     while (c->next()) keys.push_back(c->int64(0));
@@ -158,7 +158,7 @@ class TClerk {
 public:
     TClerk(int number, const QString& url, const std::vector<qlonglong>& pool, Clock::time_point start)
         : number_(number), pool_(pool), start_(start), random_(std::random_device{}() + number) {
-        conn_ = db::TZConnection::fromUrl(url);
+        conn_ = db::TZConnection::FromUrl(url);
         conn_->Connect();
         dm_ = std::make_unique<THResourcesDM>();
         dm_->SetZConnection(conn_.get());
@@ -302,7 +302,7 @@ struct TCheck {
 };
 
 TCheck CheckLedgers(const QString& url, const std::vector<TLedger>& ledgers) {
-    auto conn = db::TZConnection::fromUrl(url);
+    auto conn = db::TZConnection::FromUrl(url);
     TCheck check;
     // Every stored value is either the one the row holds now or the one a later
     // post compared against (that clerk saw it); otherwise it was overwritten unseen.
@@ -486,7 +486,7 @@ int main(int argc, char** argv) {
     if (!mysql.isEmpty()) {
         const auto settings = db::ConnectionSettings::parse(mysql);
         const QString name = (settings.database.isEmpty() ? QStringLiteral("ovintra") : settings.database) + "_clerks";
-        auto conn = db::TZConnection::fromUrl(WithDatabase(mysql, QString()));
+        auto conn = db::TZConnection::FromUrl(WithDatabase(mysql, QString()));
         conn->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
         conn->ExecSQL(QStringLiteral("CREATE DATABASE `%1` DEFAULT CHARACTER SET cp1250").arg(name));
         offices.push_back({"MySQL", db::Engine::MySQL, WithDatabase(mysql, name), {}});
@@ -508,7 +508,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         cluster = true;
-        auto conn = db::TZConnection::fromUrl(WithDatabase(url, QString()));
+        auto conn = db::TZConnection::FromUrl(WithDatabase(url, QString()));
         conn->ExecSQL(QStringLiteral("CREATE DATABASE IF NOT EXISTS ovintra_clerks DEFAULT CHARACTER SET cp1250"));
         offices.push_back({"Galera", db::Engine::MySQL, WithDatabase(url, QStringLiteral("ovintra_clerks")), dir});
     }

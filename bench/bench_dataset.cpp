@@ -72,7 +72,7 @@ struct Layout {
 };
 
 Layout MakeLayout(const EngineSetup& setup) {
-    auto conn = db::TZConnection::fromUrl(setup.url);
+    auto conn = db::TZConnection::FromUrl(setup.url);
     conn->Connect();
     auto cursor = conn->OpenCursor(Select, {{"minid", 0}});
     Layout layout;
@@ -221,7 +221,7 @@ void BM_QtStructs(benchmark::State& state, EngineSetup* setup) {
 }
 
 void BM_Dataset(benchmark::State& state, EngineSetup* setup) {
-    auto conn = db::TZConnection::fromUrl(setup->url);
+    auto conn = db::TZConnection::FromUrl(setup->url);
     conn->Connect();
     double total = 0;
     long peak = 0;
@@ -249,7 +249,7 @@ void BM_Dataset(benchmark::State& state, EngineSetup* setup) {
 
 // The sort alone, on an open dataset; its baseline is std::sort of the plain structs.
 void BM_DatasetSort(benchmark::State& state, EngineSetup* setup) {
-    auto conn = db::TZConnection::fromUrl(setup->url);
+    auto conn = db::TZConnection::FromUrl(setup->url);
     conn->Connect();
     auto q = OpenDataset(*conn);
     double total = 0;

@@ -37,7 +37,7 @@ struct EngineSetup {
 };
 
 void BM_NewRow(benchmark::State& state, EngineSetup* setup) {
-    auto conn = db::TZConnection::fromUrl(setup->database.url);
+    auto conn = db::TZConnection::FromUrl(setup->database.url);
     conn->Connect();
     hresources::THResourcesDM dm;
     dm.SetZConnection(conn.get());

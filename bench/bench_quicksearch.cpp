@@ -39,10 +39,10 @@ double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock:
 
 class ListFrame {
 public:
-    explicit ListFrame(const QString& url) : conn_(db::TZConnection::fromUrl(url)) {
+    explicit ListFrame(const QString& url) : conn_(db::TZConnection::FromUrl(url)) {
         conn_->Connect();
-        HResourcesDM->SetZConnection(conn_.get());
-        HResourcesDM->LoadOptions();
+        DM().SetZConnection(conn_.get());
+        DM().LoadOptions();
         viewer = std::make_unique<THResourcesViewerForm>();
         viewer->resize(1280, 800);
         viewer->show();
@@ -50,8 +50,8 @@ public:
     }
     ~ListFrame() {
         viewer.reset();
-        HResourcesDM->EmployeeZQ->Close();
-        HResourcesDM->SetZConnection(nullptr);
+        DM().EmployeeZQ->Close();
+        DM().SetZConnection(nullptr);
     }
     // One keystroke's answer: the search with what the entry holds, then the list painted.
     double Keystroke(const QString& text) {
@@ -93,7 +93,7 @@ void BM_Keystroke(benchmark::State& state, const bench::TBenchDatabase* database
     state.counters["ratio"] = seconds / kTargetSeconds;
     state.counters["keystroke_ms"] = seconds * 1000.0;
     state.counters["worst_ms"] = worst * 1000.0;
-    state.counters["rows"] = HResourcesDM->EmployeeZQ->RecordCount();
+    state.counters["rows"] = DM().EmployeeZQ->RecordCount();
 }
 
 }  // namespace

@@ -52,9 +52,9 @@ struct EngineSetup {
 
 class Frames {
 public:
-    explicit Frames(const EngineSetup& setup) : conn_(db::TZConnection::fromUrl(setup.url)) {
+    explicit Frames(const EngineSetup& setup) : conn_(db::TZConnection::FromUrl(setup.url)) {
         conn_->Connect();
-        HResourcesDM->SetZConnection(conn_.get());
+        DM().SetZConnection(conn_.get());
         window_ = std::make_unique<QWidget>();
         auto* layout = new QHBoxLayout(window_.get());
         navigator = new THResourcesNavigatorForm(window_.get());
@@ -67,12 +67,12 @@ public:
     }
     ~Frames() {
         window_.reset();
-        HResourcesDM->EmployeeZQ->Close();
-        HResourcesDM->SetZConnection(nullptr);
+        DM().EmployeeZQ->Close();
+        DM().SetZConnection(nullptr);
     }
     void SetCalculation(bool on) {
         host::TDBIniFile(conn_.get()).WriteBool("HResources", "CalculateWorkingYears", on);
-        HResourcesDM->LoadOptions();
+        DM().LoadOptions();
     }
     double Search() {
         const auto t0 = Clock::now();
@@ -133,8 +133,8 @@ void BM_Search(benchmark::State& state, EngineSetup* setup, bool calculate) {
         total += frames.Search();
         state.PauseTiming();
         paint = std::max(paint, frames.FirstPaint());
-        if (HResourcesDM->EmployeeZQ->RecordCount() != setup->rows) state.SkipWithError("wrong row count");
-        if (calculate && HResourcesDM->EmployeeZQ->RecNo() != 1) state.SkipWithError("the pass did not return");
+        if (DM().EmployeeZQ->RecordCount() != setup->rows) state.SkipWithError("wrong row count");
+        if (calculate && DM().EmployeeZQ->RecNo() != 1) state.SkipWithError("the pass did not return");
         state.ResumeTiming();
     }
     if (watch.errors > 0) state.SkipWithError("the search reported an error");

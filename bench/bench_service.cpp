@@ -74,7 +74,7 @@ std::size_t Report(db::TZConnection& conn) {
 
 template <class Fn>
 double Measure(benchmark::State& state, const EngineSetup& setup, Fn fn) {
-    auto conn = db::TZConnection::fromUrl(setup.url);
+    auto conn = db::TZConnection::FromUrl(setup.url);
     conn->Connect();
     double total = 0;
     for (auto _ : state) {

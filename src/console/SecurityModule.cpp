@@ -32,7 +32,7 @@ bool TSecurityModule::GetUser(host::TUserDesc& user, bool byId) {
 }
 
 QString TSecurityModule::OperatorLogin() {
-    if (connection_->engine() == db::Engine::SQLite) return CurrentOsUser().login;
+    if (connection_->Engine() == db::Engine::SQLite) return CurrentOsUser().login;
     // CURRENT_USER() is the account the server matched, as 'name@host'.
     auto cursor = connection_->OpenCursor("SELECT CURRENT_USER()");
     if (cursor->next() && !cursor->isNull(0)) {
@@ -40,7 +40,7 @@ QString TSecurityModule::OperatorLogin() {
         const QString name = account.section('@', 0, 0);
         if (!name.isEmpty()) return name;
     }
-    return connection_->settings().user;
+    return connection_->Settings().user;
 }
 
 std::optional<host::TUserDesc> TSecurityModule::FindUser(const QString& whereColumn, const QVariant& value) {
@@ -61,7 +61,7 @@ host::TUserDesc TSecurityModule::EnsureUser(const QString& login) {
     if (auto user = FindUser("login", login)) return *user;
     QString firstName = login;
     QString lastName;
-    if (connection_->engine() == db::Engine::SQLite) {
+    if (connection_->Engine() == db::Engine::SQLite) {
         const OsUser os = CurrentOsUser();
         if (!os.firstName.isEmpty()) {
             firstName = os.firstName;

@@ -39,7 +39,7 @@ bool TestUnique(db::TField& field, const QString& table, const QString& column, 
     // Text compares as the tables compare it (and as their unique keys do).
     const bool text = field.DataType() == db::TFieldType::ftString;
     const db::KeyCondition holds =
-        text ? db::TextKeyEquals(query->Connection()->engine(), CheckedSqlName(column), field.Size(),
+        text ? db::TextKeyEquals(query->Connection()->Engine(), CheckedSqlName(column), field.Size(),
                                  QStringLiteral("value"), field.AsString())
              : db::KeyCondition{CheckedSqlName(column) + QStringLiteral(" = :value"), field.Value()};
     if (text && holds.value.isNull()) return true;

@@ -14,7 +14,7 @@ namespace ovintra::hostdb {
 namespace {
 
 void createAll(db::TZConnection& conn) {
-    for (const QString& statement : SchemaDdl(conn.engine())) conn.ExecSQL(statement);
+    for (const QString& statement : SchemaDdl(conn.Engine())) conn.ExecSQL(statement);
     InstallShippedRoles(conn);
     conn.ExecSQL("INSERT INTO schemainfo (product, version) VALUES (:product, :version)",
                  {{"product", QString(kSchemaProduct)}, {"version", kSchemaVersion}});

@@ -23,7 +23,7 @@ QString text(const db::Cursor& cursor, int column) {
 // a few groups of them, as lines "„value“: Lastname Firstname (code), ...".
 QStringList sharedValues(db::TZConnection& conn, const QString& column) {
     constexpr int kGroupsShown = 10;
-    const db::Engine engine = conn.engine();
+    const db::Engine engine = conn.Engine();
     const int width = HostTable("employee").column(column)->width;
     const QString key = db::TextKeySql(column, width, engine);
     std::vector<QString> values;
@@ -65,14 +65,14 @@ void uniqueCodeAndIdentityNumber(db::TZConnection& conn) {
     const Table& employee = HostTable("employee");
     for (const QString& statement :
          AddIndexesDdl(employee, {"ux_employee_code", "ux_employee_personalidentificator", "ix_employee_code_length"},
-                       conn.engine()))
+                       conn.Engine()))
         conn.ExecSQL(statement);
 }
 
 // The quick search's name indexes.
 void nameIndexes(db::TZConnection& conn) {
     for (const QString& statement :
-         AddIndexesDdl(HostTable("employee"), {"ix_employee_lastname", "ix_employee_firstname"}, conn.engine()))
+         AddIndexesDdl(HostTable("employee"), {"ix_employee_lastname", "ix_employee_firstname"}, conn.Engine()))
         conn.ExecSQL(statement);
 }
 
@@ -80,8 +80,8 @@ void nameIndexes(db::TZConnection& conn) {
 // roles (the users of the older database become administrators, as they were).
 void historyAndRoles(db::TZConnection& conn) {
     for (const char* table : {"changelog", "hostrole", "hostroleright"})
-        for (const QString& statement : AddTableDdl(HostTable(table), conn.engine())) conn.ExecSQL(statement);
-    for (const QString& statement : AddColumnDdl(HostTable("hostuser"), "roleid", conn.engine()))
+        for (const QString& statement : AddTableDdl(HostTable(table), conn.Engine())) conn.ExecSQL(statement);
+    for (const QString& statement : AddColumnDdl(HostTable("hostuser"), "roleid", conn.Engine()))
         conn.ExecSQL(statement);
     InstallShippedRoles(conn);
 }

@@ -96,7 +96,7 @@ TEST(AdminCli, CommandsThatOnlyReadNeitherCreateNorChangeASqliteFile) {
     const QString missing = dir.filePath("missing.db");
     const QString present = dir.filePath("present.db");
     {
-        auto conn = db::TZConnection::fromUrl("sqlite:" + present);
+        auto conn = db::TZConnection::FromUrl("sqlite:" + present);
         conn->Connect();
         hostdb::CreateSchema(*conn);
         conn->ExecSQL("PRAGMA journal_mode = DELETE");
@@ -129,8 +129,8 @@ TEST(AdminCli, CommandsThatOnlyReadNeitherCreateNorChangeASqliteFile) {
             EXPECT_EQ(bytes(present), before);
         }
     }
-    auto conn = db::TZConnection::fromUrl("sqlite:" + present);
-    db::ConnectionSettings settings = conn->settings();
+    auto conn = db::TZConnection::FromUrl("sqlite:" + present);
+    db::ConnectionSettings settings = conn->Settings();
     settings.readOnly = true;
     db::TZConnection reader(settings);
     reader.Connect();
@@ -242,10 +242,10 @@ TEST_P(AdminInit, UpgradeRefusesDuplicatesANewerAndAForeignDatabase) {
     EXPECT_TRUE(newer.err.contains("noviji program")) << newer.err.toStdString();
     EXPECT_EQ(hostdb::HostSchemaVersion(*conn), hostdb::kSchemaVersion + 1);
 
-    auto foreign = db::TZConnection::fromUrl(test::NewDatabaseUrl(engine()));
+    auto foreign = db::TZConnection::FromUrl(test::NewDatabaseUrl(engine()));
     foreign->Connect();
     foreign->ExecSQL("CREATE TABLE ledger (id INT)");
-    const Outcome other = admin({"upgrade", "--database", foreign->settings().displayUrl()});
+    const Outcome other = admin({"upgrade", "--database", foreign->Settings().displayUrl()});
     EXPECT_EQ(other.code, 1);
     EXPECT_TRUE(other.err.contains("nema šemu")) << other.err.toStdString();
 }

@@ -60,7 +60,7 @@ protected:
     }
     ProcessResult Start(const QStringList& arguments) const { return Start(arguments, Environment()); }
     std::int64_t Employees(const QString& dbFile) const {
-        auto conn = db::TZConnection::fromUrl("sqlite:" + dbFile);
+        auto conn = db::TZConnection::FromUrl("sqlite:" + dbFile);
         conn->Connect();
         auto cursor = conn->OpenCursor("SELECT COUNT(*) FROM employee");
         return cursor->next() ? cursor->int64(0) : -1;
@@ -212,7 +212,7 @@ TEST_F(ConsoleBinary, AFailedServerLoginNeverShowsThePassword) {
 TEST_F(ConsoleBinary, OpensAServerDatabaseAndLogsTheServerLoginIn) {
     OVINTRA_REQUIRE_ENGINE(db::Engine::MySQL);
     const QString url = ovintra::test::NewDatabaseUrl(db::Engine::MySQL);
-    auto conn = db::TZConnection::fromUrl(url);
+    auto conn = db::TZConnection::FromUrl(url);
     conn->Connect();
     hostdb::CreateSchema(*conn);
 

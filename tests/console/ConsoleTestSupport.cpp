@@ -31,14 +31,14 @@ QString ScratchDir() {
 
 QString NewHostDatabaseUrl() {
     const QString url = "sqlite:" + QDir(ScratchDir()).filePath(QUuid::createUuid().toString(QUuid::Id128) + ".db");
-    auto conn = db::TZConnection::fromUrl(url);
+    auto conn = db::TZConnection::FromUrl(url);
     conn->Connect();
     hostdb::CreateSchema(*conn);
     return url;
 }
 
 host::TIntfPtr<TConsole> NewConsole(const QString& url) {
-    auto conn = db::TZConnection::fromUrl(url);
+    auto conn = db::TZConnection::FromUrl(url);
     return host::MakeIntf<TConsole>(std::move(conn));
 }
 

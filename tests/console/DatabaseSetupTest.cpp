@@ -40,13 +40,13 @@ TEST(DatabaseSetup, ANewEmbeddedFileGetsTheSchemaAndDemoDataOnce) {
 TEST(DatabaseSetup, ADatabaseWithForeignTablesIsRefusedAndLeftAsItIs) {
     const QString url = "sqlite:" + QDir(ScratchDir()).filePath("foreign.db");
     {
-        auto conn = db::TZConnection::fromUrl(url);
+        auto conn = db::TZConnection::FromUrl(url);
         conn->Connect();
         conn->ExecSQL("CREATE TABLE ledger (id INTEGER PRIMARY KEY, amount DOUBLE)");
         conn->ExecSQL("INSERT INTO ledger (amount) VALUES (12.5)");
     }
     EXPECT_THROW(OpenConsoleDatabase({url, {}}), OvintraError);
-    auto conn = db::TZConnection::fromUrl(url);
+    auto conn = db::TZConnection::FromUrl(url);
     conn->Connect();
     EXPECT_EQ(conn->TableNames(), std::vector<QString>{"ledger"});
     EXPECT_EQ(Count(*conn, "ledger"), 1);
@@ -65,7 +65,7 @@ TEST(DatabaseSetup, AnOlderEmbeddedFileIsCopiedAsideThenUpgraded) {
     const QString path = QDir(ScratchDir()).filePath("older/ovintra.db");
     QDir().mkpath(QFileInfo(path).absolutePath());
     {
-        auto conn = db::TZConnection::fromUrl("sqlite:" + path);
+        auto conn = db::TZConnection::FromUrl("sqlite:" + path);
         conn->Connect();
         ovintra::test::CreateSchemaVersion1(*conn);
         ovintra::test::InsertEmployee(*conn, QString("001"), QString("1"));
@@ -78,7 +78,7 @@ TEST(DatabaseSetup, AnOlderEmbeddedFileIsCopiedAsideThenUpgraded) {
     }
     const QString copy = path + ".v1.bak";
     ASSERT_TRUE(QFileInfo::exists(copy));
-    auto old = db::TZConnection::fromUrl("sqlite:" + copy);
+    auto old = db::TZConnection::FromUrl("sqlite:" + copy);
     old->Connect();
     EXPECT_EQ(hostdb::HostSchemaVersion(*old), 1);
     EXPECT_EQ(Count(*old, "employee"), 1);
@@ -87,7 +87,7 @@ TEST(DatabaseSetup, AnOlderEmbeddedFileIsCopiedAsideThenUpgraded) {
 TEST(DatabaseSetup, AnEmbeddedFileOfANewerProgramIsRefusedAndLeftAsItIs) {
     const QString path = QDir(ScratchDir()).filePath("newer.db");
     {
-        auto conn = db::TZConnection::fromUrl("sqlite:" + path);
+        auto conn = db::TZConnection::FromUrl("sqlite:" + path);
         conn->Connect();
         hostdb::CreateSchema(*conn);
         conn->ExecSQL(QString("UPDATE schemainfo SET version = %1").arg(hostdb::kSchemaVersion + 1));
@@ -98,7 +98,7 @@ TEST(DatabaseSetup, AnEmbeddedFileOfANewerProgramIsRefusedAndLeftAsItIs) {
     } catch (const OvintraError& e) {
         EXPECT_TRUE(e.message().contains("noviji program")) << e.message().toStdString();
     }
-    auto conn = db::TZConnection::fromUrl("sqlite:" + path);
+    auto conn = db::TZConnection::FromUrl("sqlite:" + path);
     conn->Connect();
     EXPECT_EQ(hostdb::HostSchemaVersion(*conn), hostdb::kSchemaVersion + 1);
     EXPECT_EQ(Count(*conn, "employee"), 0);
@@ -107,7 +107,7 @@ TEST(DatabaseSetup, AnEmbeddedFileOfANewerProgramIsRefusedAndLeftAsItIs) {
 TEST(DatabaseSetup, AnEmbeddedFileCutOffAfterTheSchemaGetsItsReferenceData) {
     const QString path = QDir(ScratchDir()).filePath("half-made.db");
     {
-        auto conn = db::TZConnection::fromUrl("sqlite:" + path);
+        auto conn = db::TZConnection::FromUrl("sqlite:" + path);
         conn->Connect();
         hostdb::CreateSchema(*conn);
     }
@@ -121,7 +121,7 @@ TEST(DatabaseSetup, AnOlderServerDatabaseIsRefusedWithTheCommandThatUpgradesIt) 
     OVINTRA_REQUIRE_ENGINE(db::Engine::MySQL);
     const QString url = ovintra::test::NewDatabaseUrl(db::Engine::MySQL);
     {
-        auto conn = db::TZConnection::fromUrl(url);
+        auto conn = db::TZConnection::FromUrl(url);
         conn->Connect();
         ovintra::test::CreateSchemaVersion1(*conn);
     }
@@ -131,7 +131,7 @@ TEST(DatabaseSetup, AnOlderServerDatabaseIsRefusedWithTheCommandThatUpgradesIt) 
     } catch (const OvintraError& e) {
         EXPECT_TRUE(e.message().contains("ovintra-admin upgrade --database " + url)) << e.message().toStdString();
     }
-    auto conn = db::TZConnection::fromUrl(url);
+    auto conn = db::TZConnection::FromUrl(url);
     conn->Connect();
     EXPECT_EQ(hostdb::HostSchemaVersion(*conn), 1);
 }

@@ -24,7 +24,7 @@ protected:
         hostdb::CreateSchema(*conn);
     }
     host::TIntfPtr<TSecurityModule> NewModule() {
-        return host::MakeIntf<TSecurityModule>(db::TZConnection::fromUrl(url()));
+        return host::MakeIntf<TSecurityModule>(db::TZConnection::FromUrl(url()));
     }
     std::int64_t UserRows(const QString& login) {
         auto conn = NewConnection();

@@ -19,7 +19,7 @@ using namespace ovintra::console;
 namespace {
 
 std::unique_ptr<db::TZConnection> HostDatabase() {
-    auto conn = db::TZConnection::fromUrl(test::NewHostDatabaseUrl());
+    auto conn = db::TZConnection::FromUrl(test::NewHostDatabaseUrl());
     conn->Connect();
     return conn;
 }

@@ -41,7 +41,7 @@ using ovintra::test::WhenModal;
 class FormsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        conn = db::TZConnection::fromUrl(test::NewDatabaseUrl(db::Engine::SQLite));
+        conn = db::TZConnection::FromUrl(test::NewDatabaseUrl(db::Engine::SQLite));
         conn->Connect();
         hostdb::CreateSchema(*conn);
         for (const char* v : {"b", "c", "a"})

@@ -30,7 +30,7 @@ inline QStringList SchemaVersion1Ddl(db::Engine engine) {
 
 // Creates the version-1 schema on an empty database.
 inline void CreateSchemaVersion1(db::TZConnection& conn) {
-    for (const QString& s : SchemaVersion1Ddl(conn.engine())) conn.ExecSQL(s);
+    for (const QString& s : SchemaVersion1Ddl(conn.Engine())) conn.ExecSQL(s);
     conn.ExecSQL("INSERT INTO schemainfo (product, version) VALUES (:p, 1)", {{"p", QString(hostdb::kSchemaProduct)}});
 }
 

@@ -123,11 +123,11 @@ TEST_P(DemoDataOnEngine, SameSeedSameRows) {
     auto a = NewConnection();
     CreateSchema(*a);
     FillDemoData(*a, 150, 5);
-    auto b = db::TZConnection::fromUrl(test::NewDatabaseUrl(engine()));
+    auto b = db::TZConnection::FromUrl(test::NewDatabaseUrl(engine()));
     b->Connect();
     CreateSchema(*b);
     FillDemoData(*b, 150, 5);
-    auto c = db::TZConnection::fromUrl(test::NewDatabaseUrl(engine()));
+    auto c = db::TZConnection::FromUrl(test::NewDatabaseUrl(engine()));
     c->Connect();
     CreateSchema(*c);
     FillDemoData(*c, 150, 6);

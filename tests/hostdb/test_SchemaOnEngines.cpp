@@ -40,7 +40,7 @@ struct CatalogColumn {
 
 std::vector<CatalogColumn> catalog(db::TZConnection& conn, const QString& table) {
     std::vector<CatalogColumn> out;
-    if (conn.engine() == Engine::SQLite) {
+    if (conn.Engine() == Engine::SQLite) {
         auto c = conn.OpenCursor("SELECT name, type, \"notnull\", pk FROM pragma_table_info(:t) ORDER BY cid",
                                  {{"t", table}});
         while (c->next()) out.push_back({str(*c, 0), str(*c, 1), c->int64(2) != 0, c->int64(3) != 0, c->int64(3) != 0});
@@ -248,7 +248,7 @@ TEST_P(SchemaOnEngine, RefusesForeignOrOtherVersionDatabasesAndLeavesThemAlone) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString url = test::NewDatabaseUrl(engine());
-        auto conn = db::TZConnection::fromUrl(url);
+        auto conn = db::TZConnection::FromUrl(url);
         conn->Connect();
         for (const QString& s : c.setup) conn->ExecSQL(s);
         const auto before = UserTables(*conn);
@@ -327,7 +327,7 @@ TEST_P(SchemaOnEngine, CodeAndIdentityNumberAreUniqueAsTheTablesCompare) {
 // SQLite's key gives equal keys to exactly the texts its CP1250_CI collation (the
 // copy of the MySQL collation) holds equal, over every letter of the code page.
 TEST(SqliteTextKey, EqualKeysExactlyWhereTheCollationIsEqual) {
-    auto conn = db::TZConnection::fromUrl(test::NewDatabaseUrl(Engine::SQLite));
+    auto conn = db::TZConnection::FromUrl(test::NewDatabaseUrl(Engine::SQLite));
     conn->Connect();
     conn->ExecSQL("CREATE TABLE s (v VARCHAR(6))");
     QStringList samples{"", " ", "  ", "a", "A", "a ", "A  ", "ab", "AB", "a b", "1", "01", "1 ", "-", "_", "`", "@"};
@@ -370,7 +370,7 @@ TEST(SqliteTextKey, TheStockClientWritesTheFileAndMeetsTheSameRule) {
     const QString url = test::NewDatabaseUrl(Engine::SQLite);
     const QString path = db::ConnectionSettings::parse(url).path;
     {
-        auto conn = db::TZConnection::fromUrl(url);
+        auto conn = db::TZConnection::FromUrl(url);
         conn->Connect();
         CreateSchema(*conn);
         conn->ExecSQL(
@@ -392,7 +392,7 @@ TEST(SqliteTextKey, TheStockClientWritesTheFileAndMeetsTheSameRule) {
     EXPECT_EQ(client(insert.arg("B2")), 0);
     EXPECT_NE(client(insert.arg(QString::fromUtf8("ŠA1 "))), 0);
     EXPECT_EQ(client("PRAGMA integrity_check"), 0);
-    auto conn = db::TZConnection::fromUrl(url);
+    auto conn = db::TZConnection::FromUrl(url);
     conn->Connect();
     EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM employee"), 2);
     auto check = conn->OpenCursor("PRAGMA integrity_check");

@@ -45,7 +45,7 @@ QStringList rows(db::TZConnection& conn, const QString& sql) {
 QStringList catalogue(db::TZConnection& conn) {
     QStringList lines;
     auto all = [&](const QString& sql) { lines += rows(conn, sql); };
-    if (conn.engine() == Engine::SQLite) {
+    if (conn.Engine() == Engine::SQLite) {
         all("SELECT m.name, p.cid, p.name, p.type, p.\"notnull\", p.dflt_value, p.pk FROM sqlite_master AS m, "
             "pragma_table_info(m.name) AS p WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' ORDER BY m.name, "
             "p.cid");
@@ -61,7 +61,7 @@ QStringList catalogue(db::TZConnection& conn) {
 }
 
 std::unique_ptr<db::TZConnection> connect(const QString& url) {
-    auto conn = db::TZConnection::fromUrl(url);
+    auto conn = db::TZConnection::FromUrl(url);
     conn->Connect();
     return conn;
 }

@@ -35,7 +35,7 @@ QString NewDatabaseUrl(db::Engine engine) {
     if (engine == db::Engine::SQLite) return "sqlite:" + QDir(scratch().path()).filePath(name + ".db");
     const QString server = mysqlServerUrl();
     if (server.isEmpty()) return {};
-    auto admin = db::TZConnection::fromUrl(server);
+    auto admin = db::TZConnection::FromUrl(server);
     admin->Connect();
     admin->ExecSQL("CREATE DATABASE " + name + " DEFAULT CHARACTER SET cp1250");
     auto settings = db::ConnectionSettings::parse(server);
@@ -49,7 +49,7 @@ void EngineTest::SetUp() {
 }
 
 std::unique_ptr<db::TZConnection> EngineTest::NewConnection() const {
-    auto conn = db::TZConnection::fromUrl(url_);
+    auto conn = db::TZConnection::FromUrl(url_);
     conn->Connect();
     return conn;
 }

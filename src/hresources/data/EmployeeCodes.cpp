@@ -25,7 +25,7 @@ QString text(const db::Cursor& cursor, int column) {
 QString EmployeeHolding(db::TZConnection& connection, const QString& column, const db::TField& field,
                         std::int64_t exceptId) {
     if (field.IsNull()) return {};
-    const db::KeyCondition holds = db::TextKeyEquals(connection.engine(), host::CheckedSqlName(column), field.Size(),
+    const db::KeyCondition holds = db::TextKeyEquals(connection.Engine(), host::CheckedSqlName(column), field.Size(),
                                                      QStringLiteral("value"), field.AsString());
     if (holds.value.isNull()) return {};
     auto cursor = connection.OpenCursor(

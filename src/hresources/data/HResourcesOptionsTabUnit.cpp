@@ -24,7 +24,7 @@ const QString kDLL = QString::fromLatin1(settings::DLL);
 const QString kMemAddr = QString::fromLatin1(settings::MEM_ADDR);
 const QString kMemSize = QString::fromLatin1(settings::MEM_SIZE);
 
-db::TZConnection* Connection() { return HResourcesDM ? HResourcesDM->ZConnection() : nullptr; }
+db::TZConnection* Connection() { return HResourcesDM ? DM().ZConnection() : nullptr; }
 
 // A relative name would be looked up from the working directory or the
 // loader's search path; the module loads the library only by an absolute one.

@@ -446,7 +446,7 @@ void THResourcesDetailForm::CustomApplyExecute() {
 }
 
 void THResourcesDetailForm::CustomApplyUpdate() {
-    CustomApply->setEnabled(HResourcesDM && HResourcesDM->EmployeeZQ->State() != TDataSetState::dsBrowse);
+    CustomApply->setEnabled(HResourcesDM && DM().EmployeeZQ->State() != TDataSetState::dsBrowse);
 }
 
 void THResourcesDetailForm::CustomCancelExecute() {

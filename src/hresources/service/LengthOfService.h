@@ -3,9 +3,9 @@
 // The detail form's two length-of-service buttons, for THResourcesDetailForm to
 // call from its handlers:
 //
-//   void THResourcesDetailForm::WorkingYearsButtonClick() { ShowLengthOfService(*HResourcesDM); }
+//   void THResourcesDetailForm::WorkingYearsButtonClick() { ShowLengthOfService(DM()); }
 //   void THResourcesDetailForm::PreviousWorkingYearsButtonClick() {
-//       UpdatePreviousServiceFromHistory(*HResourcesDM, this, [this] { ActionList->Execute(CustomApply); });
+//       UpdatePreviousServiceFromHistory(DM(), this, [this] { ActionList->Execute(CustomApply); });
 //   }
 //
 // Both work on the current row of EmployeeZQ and leave EmployeePreviousWorkingZQ

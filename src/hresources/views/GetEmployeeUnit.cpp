@@ -20,12 +20,12 @@ namespace ovintra::hresources {
 namespace {
 
 bool HoldsEmployee() {
-    const db::TZQuery& employees = *HResourcesDM->EmployeeZQ;
+    const db::TZQuery& employees = *DM().EmployeeZQ;
     return employees.Active() && !employees.IsEmpty();
 }
 
 bool OpenMaximised() {
-    db::TZConnection* connection = HResourcesDM->ZConnection();
+    db::TZConnection* connection = DM().ZConnection();
     if (!connection || !connection->Connected()) return false;
     const host::TDBIniFile ini(connection);
     return ini.ReadBool(QStringLiteral("Appearance"), QStringLiteral("GetWindow"), false);
@@ -122,7 +122,7 @@ void TGetEmployeeForm::OKButtonClick() {
 void TGetEmployeeForm::CancelButtonClick() { reject(); }
 
 void FillEmployeeDesc(host::TEmployeeDesc& employee) {
-    const THResourcesDM& dm = *HResourcesDM;
+    const THResourcesDM& dm = DM();
     employee.ID =
         dm.EmployeeZQemployeeid->IsNull() ? 0 : static_cast<std::int32_t>(dm.EmployeeZQemployeeid->AsLargeInt());
     employee.FirstName = dm.EmployeeZQfirstname->AsString();
@@ -142,7 +142,7 @@ bool GetEmployee(host::TEmployeeDesc& employee) {
 
 bool GetEmployee(host::TEmployeeDescArr& employees) {
     return RunPicker(true, [&](TGetEmployeeForm& form) {
-        db::TZQuery& dataSet = *HResourcesDM->EmployeeZQ;
+        db::TZQuery& dataSet = *DM().EmployeeZQ;
         const std::vector<int> rows = form.FViewer->DBG->SelectedRows();
         if (rows.empty()) {
             if (!HoldsEmployee()) return;

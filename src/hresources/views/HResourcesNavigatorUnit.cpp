@@ -69,7 +69,7 @@ THResourcesNavigatorForm::THResourcesNavigatorForm(QWidget* parent) : TCustomNav
     for (const SearchKey& key : kKeys) SearchVLE->InsertRow(QLatin1String(key.key));
     SearchVLE->setToolTip(ResText(PICK_LISTS_HINT));
     FindButton->setToolTip(ResText(PICK_LISTS_HINT));
-    const db::TZConnection* connection = HResourcesDM ? HResourcesDM->ZConnection() : nullptr;
+    const db::TZConnection* connection = HResourcesDM ? DM().ZConnection() : nullptr;
     if (connection && connection->Connected()) {
         SetSearchProps();
         SearchPropsSet = true;
@@ -86,8 +86,8 @@ void THResourcesNavigatorForm::SetSearchProps() {
         if (key.match == Match::Active)
             pickList << host::HostText(host::ACTIVE_Y_CAP) << host::HostText(host::ACTIVE_N_CAP);
         if (*key.valuesColumn)
-            HResourcesDM->GetFieldValues(QLatin1String(key.valuesColumn), QLatin1String(key.valuesTable), pickList,
-                                         true, QString(), QString());
+            DM().GetFieldValues(QLatin1String(key.valuesColumn), QLatin1String(key.valuesTable), pickList, true,
+                                QString(), QString());
     }
     TCustomNavigatorForm::SetSearchProps();
 }
@@ -111,9 +111,8 @@ host::TSearchQuery THResourcesNavigatorForm::ParseSQL() {
         }
         if (key.match == Match::Key) {
             // As the tables compare it, answered from the column's index.
-            const db::KeyCondition condition =
-                db::TextKeyEquals(HResourcesDM->ZConnection()->engine(), expression,
-                                  HResourcesDM->EmployeeZQpersonalidentificator->Size(), name, value);
+            const db::KeyCondition condition = db::TextKeyEquals(
+                DM().ZConnection()->Engine(), expression, DM().EmployeeZQpersonalidentificator->Size(), name, value);
             conditions << condition.sql;
             query.Params.emplace_back(name, condition.value);
             continue;
@@ -129,7 +128,7 @@ host::TSearchQuery THResourcesNavigatorForm::ParseSQL() {
 void THResourcesNavigatorForm::FindButtonClick() {
     TCustomNavigatorForm::FindButtonClick();
     // A search is the clerk's explicit refresh: the detail form's pick lists are read again.
-    HResourcesDM->RefreshPickLists();
+    DM().RefreshPickLists();
     const host::TSearchQuery query = ParseSQL();
     LoadEmployees(query);
     LastSearchStore() = query;
@@ -138,7 +137,7 @@ void THResourcesNavigatorForm::FindButtonClick() {
 const host::TSearchQuery& THResourcesNavigatorForm::LastSearch() { return LastSearchStore(); }
 
 void LoadEmployees(const host::TSearchQuery& query) {
-    THResourcesDM& dm = *HResourcesDM;
+    THResourcesDM& dm = DM();
     db::TZQuery& employees = *dm.EmployeeZQ;
     employees.Close();
     employees.SetSQL(query.SQL);

@@ -95,7 +95,7 @@ THResourcesViewerForm::THResourcesViewerForm(QWidget* parent) : TCustomViewerFor
     setObjectName(QStringLiteral("THResourcesViewerForm"));
     for (int i = 0; i < ImageCount; ++i) FImageList.push_back(PaintIcon(static_cast<Image>(i)));
 
-    DBG->SetDataSource(HResourcesDM->EmployeeDS);
+    DBG->SetDataSource(DM().EmployeeDS);
     std::vector<widgets::TColumn> columns;
     for (const QString& field : EmployeeListColumns()) columns.push_back(widgets::TColumn{field});
     DBG->SetColumns(std::move(columns));
@@ -168,7 +168,7 @@ THResourcesViewerForm::THResourcesViewerForm(QWidget* parent) : TCustomViewerFor
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
     StatusLabel->setContentsMargins(4, 2, 4, 2);
     layout()->addWidget(StatusLabel);
-    db::TDataSource* source = HResourcesDM->EmployeeDS;
+    db::TDataSource* source = DM().EmployeeDS;
     connect(source, &db::TDataSource::reset, this, &THResourcesViewerForm::UpdateStatus);
     connect(source, &db::TDataSource::rowInserted, this, &THResourcesViewerForm::UpdateStatus);
     connect(source, &db::TDataSource::rowRemoved, this, &THResourcesViewerForm::UpdateStatus);
@@ -219,35 +219,35 @@ void THResourcesViewerForm::QuickSearchRun() {
     if (!last.SQL.isEmpty())
         LoadEmployees(last);
     else
-        HResourcesDM->EmployeeZQ->Close();
+        DM().EmployeeZQ->Close();
 }
 
 bool THResourcesViewerForm::Connected() const {
-    const db::TZConnection* connection = HResourcesDM->ZConnection();
+    const db::TZConnection* connection = DM().ZConnection();
     return connection && connection->Connected();
 }
 
 void THResourcesViewerForm::UpdateStatus() {
-    const db::TDataSet& employees = *HResourcesDM->EmployeeZQ;
+    const db::TDataSet& employees = *DM().EmployeeZQ;
     // Until the first search the list is empty by design; say how to fill it.
     StatusLabel->setText(employees.Active() ? QStringLiteral("Zaposlenih: %1").arg(employees.RecordCount())
                                             : QStringLiteral("Pritisnite „Traži“ za prikaz zaposlenih."));
 }
 
 void THResourcesViewerForm::EmployeeAddExecute() {
-    db::TZQuery& employees = *HResourcesDM->EmployeeZQ;
+    db::TZQuery& employees = *DM().EmployeeZQ;
     if (!employees.Active()) employees.Open();
     employees.Append();
     ActionList->Execute(EmployeeEdit);
 }
 
 void THResourcesViewerForm::EmployeeEditExecute() {
-    const db::TZQuery& employees = *HResourcesDM->EmployeeZQ;
+    const db::TZQuery& employees = *DM().EmployeeZQ;
     if (!employees.Active() || employees.RowCount() == 0) return;
     ShowEmployeeDetail();
 }
 
-void THResourcesViewerForm::EmployeeDeleteExecute() { DeleteEmployee(*HResourcesDM); }
+void THResourcesViewerForm::EmployeeDeleteExecute() { DeleteEmployee(DM()); }
 
 void THResourcesViewerForm::TransportZonesExecute() { ShowTransportZones(this); }
 
@@ -282,7 +282,7 @@ void THResourcesViewerForm::ColumnsVisibilityExecute() {
     TCustomViewerForm::ColumnsVisibilityExecute();
     // While the option hides the column the choice shows it unticked: that is no choice of the user's.
     const int column = DBG->ColumnIndexOf(QLatin1String(kWorkingYears));
-    if (column >= 0 && HResourcesDM->CalculateWorkingYearsOption()) FWorkingYearsChosen = DBG->Column(column).Visible;
+    if (column >= 0 && DM().CalculateWorkingYearsOption()) FWorkingYearsChosen = DBG->Column(column).Visible;
     ApplyWorkingYearsOption();
     SaveListSettings();
 }
@@ -290,12 +290,12 @@ void THResourcesViewerForm::ColumnsVisibilityExecute() {
 void THResourcesViewerForm::ApplyWorkingYearsOption() {
     const int column = DBG->ColumnIndexOf(QLatin1String(kWorkingYears));
     if (column < 0) return;
-    DBG->SetColumnVisible(column, HResourcesDM->CalculateWorkingYearsOption() && FWorkingYearsChosen);
+    DBG->SetColumnVisible(column, DM().CalculateWorkingYearsOption() && FWorkingYearsChosen);
 }
 
 void THResourcesViewerForm::LoadListSettings() {
     if (!Connected()) return;
-    const host::TDBIniFile ini(HResourcesDM->ZConnection());
+    const host::TDBIniFile ini(DM().ZConnection());
     // The grid may show the option's state; without a stored value the choice stays as it is.
     const int column = DBG->ColumnIndexOf(QLatin1String(kWorkingYears));
     if (column >= 0) DBG->Column(column).Visible = FWorkingYearsChosen;
@@ -306,7 +306,7 @@ void THResourcesViewerForm::LoadListSettings() {
 
 void THResourcesViewerForm::SaveListSettings() {
     if (!Connected()) return;
-    host::TDBIniFile ini(HResourcesDM->ZConnection());
+    host::TDBIniFile ini(DM().ZConnection());
     SaveListColumns(*DBG, ini, ListSettingsSection(FListName), [this](const widgets::TColumn& column) {
         return column.FieldName == QLatin1String(kWorkingYears) ? FWorkingYearsChosen : column.Visible;
     });

@@ -11,7 +11,7 @@ namespace ovintra::hresources {
 QString ListSettingsSection(const QString& list) {
     int userId = 0;
     QString name;
-    if (HResourcesDM) HResourcesDM->GetPublisher(userId, name, true);
+    if (HResourcesDM) DM().GetPublisher(userId, name, true);
     return QStringLiteral("HResources.%1.%2").arg(list).arg(userId < 0 ? 0 : userId);
 }
 

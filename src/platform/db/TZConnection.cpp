@@ -170,7 +170,7 @@ Cursor::~Cursor() = default;
 
 struct TZConnection::Impl {
     explicit Impl(ConnectionSettings s) : settings(std::move(s)) {
-        if (settings.engine == Engine::SQLite)
+        if (settings.engine == db::Engine::SQLite)
             engine = std::make_unique<SqliteConnection>(settings);
         else
             engine = std::make_unique<MysqlConnection>(settings);
@@ -188,15 +188,15 @@ struct TZConnection::Impl {
 
 TZConnection::TZConnection(ConnectionSettings settings) : d(std::make_unique<Impl>(std::move(settings))) {}
 
-std::unique_ptr<TZConnection> TZConnection::fromUrl(const QString& url) {
+std::unique_ptr<TZConnection> TZConnection::FromUrl(const QString& url) {
     return std::make_unique<TZConnection>(ConnectionSettings::parse(url));
 }
 
 TZConnection::~TZConnection() = default;
 
-Engine TZConnection::engine() const { return d->settings.engine; }
+Engine TZConnection::Engine() const { return d->settings.engine; }
 const SqlDialect& TZConnection::Dialect() const { return SqlDialect::Of(d->settings.engine); }
-const ConnectionSettings& TZConnection::settings() const { return d->settings; }
+const ConnectionSettings& TZConnection::Settings() const { return d->settings; }
 
 void TZConnection::Connect() { d->engine->open(); }
 

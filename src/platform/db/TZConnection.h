@@ -108,15 +108,15 @@ public:
 class OV_EXPORT TZConnection {
 public:
     explicit TZConnection(ConnectionSettings settings);
-    static std::unique_ptr<TZConnection> fromUrl(const QString& url);
+    static std::unique_ptr<TZConnection> FromUrl(const QString& url);
     ~TZConnection();
     TZConnection(const TZConnection&) = delete;
     TZConnection& operator=(const TZConnection&) = delete;
 
-    Engine engine() const;
+    db::Engine Engine() const;
     // How the engine's SQL differs, for statements built at run time.
     const SqlDialect& Dialect() const;
-    const ConnectionSettings& settings() const;
+    const ConnectionSettings& Settings() const;
 
     // Statements open a closed connection themselves. On MySQL a statement never
     // sent (the connection was found dead first, or refused it unsent) reconnects,

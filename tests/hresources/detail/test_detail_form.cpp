@@ -641,7 +641,7 @@ TEST(DetailFormServerLoss, ApplyShowsTheLossKeepsTheEditAndStoresOnceTheServerIs
     ovintra::test::TPrivateMariaDb server;
     ASSERT_TRUE(server.Start());
     {
-        auto admin = db::TZConnection::fromUrl(server.Url());
+        auto admin = db::TZConnection::FromUrl(server.Url());
         admin->ExecSQL("CREATE DATABASE detail_loss DEFAULT CHARACTER SET cp1250");
     }
     db::ConnectionSettings settings = db::ConnectionSettings::parse(server.Url());

@@ -24,7 +24,7 @@ TEST(CardLibrary, OnlyAnAbsolutePathToALibraryWithTheEntryPointLoadsAndOnlyOnce)
     HResourcesDM->LoadSC();
     EXPECT_EQ(SC_MEM_SIZE, 0) << "without a connection the settings are not read";
 
-    auto conn = db::TZConnection::fromUrl(test::NewDatabaseUrl(db::Engine::SQLite));
+    auto conn = db::TZConnection::FromUrl(test::NewDatabaseUrl(db::Engine::SQLite));
     conn->Connect();
     hostdb::CreateSchema(*conn);
     HResourcesDM->SetZConnection(conn.get());

@@ -213,7 +213,7 @@ TEST_P(SearchTest, IdentityNumberComparesAsTheTablesDoFromItsIndex) {
     navigator->SearchVLE->SetValues("personalidentificator", "AB12");
     const host::TSearchQuery query = navigator->ParseSQL();
     navigator->SearchVLE->SetValues("personalidentificator", {});
-    const bool sqlite = Conn().engine() == db::Engine::SQLite;
+    const bool sqlite = Conn().Engine() == db::Engine::SQLite;
     auto plan = Conn().OpenCursor((sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + query.SQL, query.Params);
     QString shown;
     while (plan->next())

@@ -652,7 +652,7 @@ TEST(MysqlServerRestart, TheFirstSaveAfterARestartWorksAndNothingIsSentTwice) {
     ASSERT_TRUE(server.Start());
     ConnectionSettings settings = ConnectionSettings::parse(server.Url());
     {
-        auto admin = TZConnection::fromUrl(server.Url());
+        auto admin = TZConnection::FromUrl(server.Url());
         admin->ExecSQL("CREATE DATABASE restart_t DEFAULT CHARACTER SET cp1250");
     }
     settings.database = "restart_t";

@@ -36,7 +36,7 @@ std::int64_t scalar(TZConnection& c, const QString& sql, const Params& params = 
 // A fresh database on the test server, reached with a short read timeout (3 s: lock waits of 1 s).
 QString freshServerDatabase(const QString& server, int timeout = 3) {
     const QString name = "ovf_" + QUuid::createUuid().toString(QUuid::Id128).left(16);
-    auto admin = TZConnection::fromUrl(server);
+    auto admin = TZConnection::FromUrl(server);
     admin->ExecSQL("CREATE DATABASE " + name + " DEFAULT CHARACTER SET cp1250");
     ConnectionSettings s = ConnectionSettings::parse(server);
     s.database = name;
@@ -85,12 +85,12 @@ bool needMysql() {
 TEST(LostReply, APostBlockedByALockIsReportedOnceAndStoredOnce) {
     if (!needMysql()) GTEST_SKIP() << "no MariaDB here";
     const QString url = freshServerDatabase(qEnvironmentVariable("OVINTRA_TEST_MYSQL"));
-    auto clerk = TZConnection::fromUrl(url);
+    auto clerk = TZConnection::FromUrl(url);
     createNames(*clerk);
     auto q = namesQuery(*clerk);
 
     // A backup's read lock, held longer than the clerk's read timeout (3 s).
-    auto backup = TZConnection::fromUrl(url);
+    auto backup = TZConnection::FromUrl(url);
     backup->ExecSQL("FLUSH TABLES WITH READ LOCK");
     std::thread release([&] {
         QThread::msleep(3500);
@@ -112,7 +112,7 @@ TEST(LostReply, APostBlockedByALockIsReportedOnceAndStoredOnce) {
 TEST(LostReply, AnInsertWhoseReplyWasLostIsFoundNotStoredAgain) {
     if (!needMysql()) GTEST_SKIP() << "no MariaDB here";
     const QString url = freshServerDatabase(qEnvironmentVariable("OVINTRA_TEST_MYSQL"));
-    auto clerk = TZConnection::fromUrl(url);
+    auto clerk = TZConnection::FromUrl(url);
     createNames(*clerk);
     // An equal row stored before is not the one this post stored.
     ConnectionSettings patient = ConnectionSettings::parse(url);
@@ -139,7 +139,7 @@ TEST(LostReply, AnInsertWhoseReplyWasLostIsFoundNotStoredAgain) {
     // The next post finds the row the first one stored and takes its key.
     q->Post();
     EXPECT_EQ(q->State(), TDataSetState::dsBrowse);
-    auto check = TZConnection::fromUrl(url);
+    auto check = TZConnection::FromUrl(url);
     EXPECT_EQ(scalar(*check, "SELECT COUNT(*) FROM names"), 2);
     EXPECT_EQ(q->FieldByName("namesid").AsInteger(), scalar(*check, "SELECT MAX(namesid) FROM names"));
     EXPECT_EQ(q->RecordCount(), 2);
@@ -150,7 +150,7 @@ TEST(LostReply, AServerKilledMidPostAndRestartedStoresTheRowOnce) {
     ovintra::test::TPrivateMariaDb server;
     ASSERT_TRUE(server.Start());
     const QString url = freshServerDatabase(server.Url(), 10);
-    auto clerk = TZConnection::fromUrl(url);
+    auto clerk = TZConnection::FromUrl(url);
     createNames(*clerk);
     auto cur = clerk->OpenCursor("SELECT @@pid_file");
     ASSERT_TRUE(cur->next());
@@ -190,7 +190,7 @@ protected:
             GTEST_SKIP() << "no Galera cluster (OVINTRA_TEST_GALERA unset)";
         }
         db_ = freshServerDatabase(url_, 10);
-        auto c = TZConnection::fromUrl(db_);
+        auto c = TZConnection::FromUrl(db_);
         createNames(*c);
         c->ExecSQL("INSERT INTO names (n) VALUES ('Marković')");
     }

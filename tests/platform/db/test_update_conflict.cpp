@@ -250,21 +250,21 @@ protected:
         const QString database = QStringLiteral("clerks_%1").arg(QCoreApplication::applicationPid());
         const auto node = [&](int n, const QString& db) { return cluster.left(at + 1) + hosts[n] + u'/' + db; };
         {
-            auto admin = TZConnection::fromUrl(node(0, QString()));
+            auto admin = TZConnection::FromUrl(node(0, QString()));
             admin->ExecSQL("DROP DATABASE IF EXISTS " + database);
             admin->ExecSQL("CREATE DATABASE " + database + " DEFAULT CHARACTER SET cp1250");
         }
         {
             // The second node may not have applied the new database yet: a causal read waits for it.
-            auto probe = TZConnection::fromUrl(node(1, QString()));
+            auto probe = TZConnection::FromUrl(node(1, QString()));
             probe->ExecSQL("SET SESSION wsrep_sync_wait = 15");
             probe
                 ->OpenCursor("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = :n",
                              {{"n", database}})
                 ->next();
         }
-        connA = TZConnection::fromUrl(node(0, database));
-        connB = TZConnection::fromUrl(node(1, database));
+        connA = TZConnection::FromUrl(node(0, database));
+        connB = TZConnection::FromUrl(node(1, database));
         // Each node's reads and writes wait until it has applied what the cluster
         // committed before, so the clerks see each other's posts in order.
         for (TZConnection* c : {connA.get(), connB.get()}) c->ExecSQL("SET SESSION wsrep_sync_wait = 7");
@@ -289,7 +289,7 @@ protected:
         b.reset();
         connA.reset();
         connB.reset();
-        if (!dropOn.isEmpty()) TZConnection::fromUrl(dropOn)->ExecSQL("DROP DATABASE IF EXISTS " + dropName);
+        if (!dropOn.isEmpty()) TZConnection::FromUrl(dropOn)->ExecSQL("DROP DATABASE IF EXISTS " + dropName);
     }
     static void Write(TZQuery& q, const char* field, const QString& value) {
         q.Edit();

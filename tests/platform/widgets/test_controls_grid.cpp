@@ -31,7 +31,7 @@ namespace {
 class GridTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        conn = TZConnection::fromUrl(ovintra::test::NewDatabaseUrl(Engine::SQLite));
+        conn = TZConnection::FromUrl(ovintra::test::NewDatabaseUrl(Engine::SQLite));
         conn->Connect();
         conn->ExecSQL(
             "CREATE TABLE work (workid INTEGER PRIMARY KEY AUTOINCREMENT, employer VARCHAR(30) NOT NULL,"

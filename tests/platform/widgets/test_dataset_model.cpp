@@ -20,7 +20,7 @@ namespace {
 class DataSetModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        conn = TZConnection::fromUrl(ovintra::test::NewDatabaseUrl(Engine::SQLite));
+        conn = TZConnection::FromUrl(ovintra::test::NewDatabaseUrl(Engine::SQLite));
         conn->Connect();
         conn->ExecSQL(
             "CREATE TABLE item (itemid INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(20) NOT NULL,"
