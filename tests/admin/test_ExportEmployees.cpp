@@ -1,6 +1,7 @@
 // ovintra-admin export employees: the list's CSV and an Excel workbook with
 // typed cells, on both engines, read back by an independent reader.
 
+#include "HostDatabaseFixture.h"
 #include "TestDatabase.h"
 #include "XlsxRead.h"
 #include "host/TDBIniFile.h"
@@ -21,13 +22,11 @@ namespace {
 
 using test::Outcome;
 
-class AdminExportEmployees : public test::EngineTest {
+class AdminExportEmployees : public test::HostDatabaseTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        HostDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        conn = NewConnection();
-        hostdb::CreateSchema(*conn);
         hostdb::FillReferenceData(*conn);
     }
     void AddEmployee(const QString& code, const QString& last, const QString& first, const QVariantMap& more = {}) {
@@ -58,7 +57,6 @@ protected:
                 return &sheet.rows[row][c];
         return nullptr;
     }
-    std::unique_ptr<db::TZConnection> conn;
 };
 
 TEST_P(AdminExportEmployees, CsvIsTheListsExportOnStandardOutputOrInAFile) {

@@ -1,5 +1,6 @@
 // ovintra-admin report service: every employee's service as CSV, on both engines.
 
+#include "HostDatabaseFixture.h"
 #include "TestDatabase.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/SchemaInstall.h"
@@ -24,13 +25,11 @@ Outcome admin(const QStringList& args, const QProcessEnvironment& env = QProcess
 const QString kHeader = QStringLiteral(
     "code,lastname,firstname,employer_years,employer_months,employer_days,total_years,total_months,total_days\n");
 
-class AdminReportService : public test::EngineTest {
+class AdminReportService : public test::HostDatabaseTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        HostDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        conn = NewConnection();
-        hostdb::CreateSchema(*conn);
         hostdb::FillReferenceData(*conn);
     }
     int AddEmployee(const QString& code, const QString& last, const QString& first, QDate from, QDate to) {
@@ -46,7 +45,6 @@ protected:
             "VALUES (:id, :e, :s, :f)",
             {{"id", id}, {"e", employer}, {"s", start}, {"f", end}});
     }
-    std::unique_ptr<db::TZConnection> conn;
 };
 
 TEST_P(AdminReportService, PrintsEveryEmployeeAsCsv) {

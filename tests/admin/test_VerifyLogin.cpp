@@ -1,6 +1,7 @@
 // ovintra-admin verify-login as an administrator runs it: the password on
 // standard input, the answer in the exit code.
 
+#include "HostDatabaseFixture.h"
 #include "TestDatabase.h"
 #include "host/LoginCheck.h"
 #include "hostdb/SchemaInstall.h"
@@ -23,14 +24,8 @@ Outcome VerifyLogin(const QStringList& args, const QByteArray& input) {
 
 const QString Secret = QStringLiteral("Šifra 'x' \\ \"7\"");
 
-class AdminVerifyLogin : public test::EngineTest {
+class AdminVerifyLogin : public test::HostDatabaseTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped() || HasFailure()) return;
-        conn = NewConnection();
-        hostdb::CreateSchema(*conn);
-    }
     int AddEmployee(const QString& code) {
         conn->ExecSQL(
             "INSERT INTO employee (code, firstname, lastname, workingfromdate, workingtodate, contracttype, "
@@ -42,7 +37,6 @@ protected:
         conn->ExecSQL("INSERT INTO employeelogin (employeeid, `password`) VALUES (:e, :p)",
                       {{"e", employeeid}, {"p", stored}});
     }
-    std::unique_ptr<db::TZConnection> conn;
 };
 
 }  // namespace

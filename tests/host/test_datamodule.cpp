@@ -2,6 +2,8 @@
 // refusals and messages, pick-list values.
 
 #include "BlankValues.h"
+#include "HostDatabaseFixture.h"
+#include "SettingsModuleFixture.h"
 #include "TestDatabase.h"
 
 #include <QRegularExpression>
@@ -24,47 +26,28 @@ using namespace ovintra::host;
 
 namespace {
 
-// A data module over the settings table: "value" must be present and unique,
+// The settings data module's rules here: "value" must be present and unique,
 // "section" must be present.
-class TTestDM : public TCustomDM {
-public:
-    TTestDM() {
-        SettingsZQ = &CreateQuery("SettingsZQ");
-        SettingsZQ->SetSQL("SELECT hostsettingsid, section, ident, value FROM hostsettings ORDER BY hostsettingsid");
-        SettingsZQ->AddField<db::TLargeintField>("hostsettingsid");
-        SettingsZQ->AddField<db::TStringField>("section", 100).SetDisplayLabel("Odeljak");
-        SettingsZQ->AddField<db::TStringField>("ident", 100).SetDisplayLabel("Ključ");
-        SettingsZQ->AddField<db::TStringField>("value", 4000).SetDisplayLabel("Vrednost");
-        SettingsZQ->BeforePost = [this](db::TDataSet& ds) { CommonBeforePost(ds); };
-        SettingsZQ->BeforeDelete = [this](db::TDataSet& ds) { CommonBeforeDelete(ds); };
-        DataModuleCreate();
-    }
-    db::TZQuery* SettingsZQ;
+void AddSettingsRules(test::TSettingsDM& dm) {
+    const QString required = HostText(CMN_FIELD_REQUIRED_ERR);
+    const QString invalid = HostText(CMN_FIELD_INVALIDE_ERR);
+    dm.FieldValidations().push_back(
+        FieldValidation(&dm.SettingsZQ->FieldByName("section"), true, TestZeroLength, required, invalid));
+    dm.FieldValidations().push_back(FieldValidation(
+        &dm.SettingsZQ->FieldByName("value"), true,
+        [](db::TField& f) { return TestUnique(f, "hostsettings", "value", "hostsettingsid", "", 0); }, required,
+        invalid));
+}
 
-protected:
-    void CreateFieldValidations() override {
-        const QString required = HostText(CMN_FIELD_REQUIRED_ERR);
-        const QString invalid = HostText(CMN_FIELD_INVALIDE_ERR);
-        FieldValidations().push_back(
-            FieldValidation(&SettingsZQ->FieldByName("section"), true, TestZeroLength, required, invalid));
-        FieldValidations().push_back(FieldValidation(
-            &SettingsZQ->FieldByName("value"), true,
-            [](db::TField& f) { return TestUnique(f, "hostsettings", "value", "hostsettingsid", "", 0); }, required,
-            invalid));
-    }
-};
-
-class DataModuleTest : public test::EngineTest {
+class DataModuleTest : public test::HostDatabaseTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        HostDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        conn = NewConnection();
-        hostdb::CreateSchema(*conn);
         for (const char* v : {"A-1", "B-2", "C-3"})
             conn->ExecSQL("INSERT INTO hostsettings (section, ident, value) VALUES ('S', :i, :v)",
                           {{"i", QString("k") + v}, {"v", QString(v)}});
-        dm = std::make_unique<TTestDM>();
+        dm = std::make_unique<test::TSettingsDM>(AddSettingsRules);
         dm->SetZConnection(conn.get());
     }
     long long Count(const QString& where) {
@@ -72,8 +55,7 @@ protected:
         c->next();
         return c->int64(0);
     }
-    std::unique_ptr<db::TZConnection> conn;
-    std::unique_ptr<TTestDM> dm;
+    std::unique_ptr<test::TSettingsDM> dm;
 };
 
 TEST_P(DataModuleTest, TheConnectionReachesEveryDataSet) {

@@ -1,5 +1,6 @@
 // The host's login check over employeelogin rows on both engines.
 
+#include "HostDatabaseFixture.h"
 #include "TestDatabase.h"
 #include "host/LoginCheck.h"
 #include "hostdb/SchemaInstall.h"
@@ -14,19 +15,12 @@ namespace {
 
 const QString Tricky = QStringLiteral("O'Brien \\ \"š\" ;--");
 
-class LoginCheck : public test::EngineTest {
+class LoginCheck : public test::HostDatabaseTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped() || HasFailure()) return;
-        conn = NewConnection();
-        hostdb::CreateSchema(*conn);
-    }
     void AddLogin(int employeeid, const QString& password, const QVariant& idstring = {}) {
         conn->ExecSQL("INSERT INTO employeelogin (employeeid, `password`, idstring) VALUES (:e, :p, :i)",
                       {{"e", employeeid}, {"p", password}, {"i", idstring}});
     }
-    std::unique_ptr<db::TZConnection> conn;
 };
 
 }  // namespace

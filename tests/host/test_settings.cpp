@@ -1,5 +1,6 @@
 // The settings store on both engines.
 
+#include "HostDatabaseFixture.h"
 #include "TestDatabase.h"
 #include "host/TDBIniFile.h"
 #include "hostdb/SchemaInstall.h"
@@ -11,20 +12,13 @@ using host::TDBIniFile;
 
 namespace {
 
-class DBIniFileTest : public test::EngineTest {
+class DBIniFileTest : public test::HostDatabaseTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        conn = NewConnection();
-        hostdb::CreateSchema(*conn);
-    }
     long long Rows() {
         auto c = conn->OpenCursor("SELECT COUNT(*) FROM hostsettings");
         c->next();
         return c->int64(0);
     }
-    std::unique_ptr<db::TZConnection> conn;
 };
 
 TEST_P(DBIniFileTest, AbsentKeysReadTheirDefaults) {

@@ -3,6 +3,7 @@
 // (through the message-box hook) and does what the answer says, from a detail
 // dialog's OK and Apply, and from any guarded handler (grids, navigators).
 
+#include "SettingsModuleFixture.h"
 #include "TestDatabase.h"
 
 #include "host/ErrorDisplay.h"
@@ -24,21 +25,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-class TSettingsDM : public TCustomDM {
-public:
-    TSettingsDM() {
-        SettingsZQ = &CreateQuery("SettingsZQ");
-        SettingsZQ->SetSQL("SELECT hostsettingsid, section, ident, value FROM hostsettings ORDER BY hostsettingsid");
-        SettingsZQ->AddField<db::TLargeintField>("hostsettingsid");
-        SettingsZQ->AddField<db::TStringField>("section", 100).SetDisplayLabel("Odeljak");
-        SettingsZQ->AddField<db::TStringField>("ident", 100).SetDisplayLabel("Ključ");
-        SettingsZQ->AddField<db::TStringField>("value", 4000).SetDisplayLabel("Vrednost");
-        SettingsZQ->BeforePost = [this](db::TDataSet& ds) { CommonBeforePost(ds); };
-        SettingsZQ->BeforeDelete = [this](db::TDataSet& ds) { CommonBeforeDelete(ds); };
-        DataModuleCreate();
-    }
-    db::TZQuery* SettingsZQ;
-};
+using test::TSettingsDM;
 
 // A detail dialog whose Apply posts the clerk's row.
 class TSettingsForm : public TCustomDetailForm {

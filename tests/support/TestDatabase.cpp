@@ -35,12 +35,18 @@ QString NewDatabaseUrl(db::Engine engine) {
     if (engine == db::Engine::SQLite) return "sqlite:" + QDir(scratch().path()).filePath(name + ".db");
     const QString server = mysqlServerUrl();
     if (server.isEmpty()) return {};
-    auto admin = db::TZConnection::FromUrl(server);
+    return NewServerDatabaseUrl(server);
+}
+
+QString NewServerDatabaseUrl(const QString& serverUrl, int timeoutSeconds) {
+    const QString name = "ovt_" + QUuid::createUuid().toString(QUuid::Id128).left(16);
+    auto admin = db::TZConnection::FromUrl(serverUrl);
     admin->Connect();
     admin->ExecSQL("CREATE DATABASE " + name + " DEFAULT CHARACTER SET cp1250");
-    auto settings = db::ConnectionSettings::parse(server);
+    auto settings = db::ConnectionSettings::parse(serverUrl);
     settings.database = name;
-    return settings.displayUrl();  // the test server's root has no password
+    settings.timeoutSeconds = timeoutSeconds;
+    return settings.displayUrl();  // a test server's root has no password
 }
 
 void EngineTest::SetUp() {

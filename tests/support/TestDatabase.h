@@ -23,6 +23,9 @@ namespace ovintra::test {
 // folder on SQLite, a new database on the test server on MySQL. Empty when the
 // engine is not available here.
 QString NewDatabaseUrl(db::Engine engine);
+// A new, empty database on the MySQL server at serverUrl (its root, without a
+// password), as the URL of a connection to it with these timeouts.
+QString NewServerDatabaseUrl(const QString& serverUrl, int timeoutSeconds = 10);
 // Whether the engine can be tested here; on MySQL it needs OVINTRA_TEST_MYSQL.
 bool EngineAvailable(db::Engine engine);
 bool EngineRequired(db::Engine engine);
@@ -42,6 +45,19 @@ private:
 };
 
 std::string EngineParamName(const ::testing::TestParamInfo<db::Engine>& info);
+
+// Runs f, which must throw DatabaseError, and returns the error; a failure of the
+// test (and an error saying "none") when it does not throw.
+template <class F>
+db::DatabaseError Thrown(F&& f) {
+    try {
+        f();
+    } catch (const db::DatabaseError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no DatabaseError";
+    return db::DatabaseError("none");
+}
 
 }  // namespace ovintra::test
 

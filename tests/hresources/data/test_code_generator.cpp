@@ -1,7 +1,7 @@
 // The employee code generator on both engines: the numbering in the table
 // continued at the width in use.
 
-#include "ModuleTestSupport.h"
+#include "DataModuleFixture.h"
 #include "hresources/data/HResourcesDMUnit.h"
 
 #include <QStringList>
@@ -23,18 +23,11 @@ QStringList Numbered(int from, int to, int width) {
     return codes;
 }
 
-class CodeGeneratorTest : public hrtest::ModuleTest {
+class CodeGeneratorTest : public hrtest::DataModuleFixture {
 protected:
-    void SetUp() override {
-        ModuleTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        dm = std::make_unique<THResourcesDM>();
-        dm->SetZConnection(&Conn());
-    }
     void Store(const QStringList& codes) {
         for (const QString& code : codes) AddEmployee(code);
     }
-    std::unique_ptr<THResourcesDM> dm;
 };
 
 TEST_P(CodeGeneratorTest, ProposesTheNextCodeAtTheWidthInUse) {

@@ -2,15 +2,11 @@
 // coded values shown as words, postal code and place, the lookups, the
 // previous-earnings handlers and the settings it reads.
 
-#include "ModuleTestSupport.h"
+#include "DataModuleFixture.h"
 #include "host/HostTexts.h"
 #include "host/TDBIniFile.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/module/HResourcesRegistration.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <iterator>
@@ -21,14 +17,8 @@ using namespace ovintra::hresources;
 
 namespace {
 
-class DataModuleTest : public hrtest::ModuleTest {
+class DataModuleTest : public hrtest::DataModuleFixture {
 protected:
-    void SetUp() override {
-        ModuleTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        dm = std::make_unique<THResourcesDM>();
-        dm->SetZConnection(&Conn());
-    }
     // EmployeeZQ on one employee.
     void OpenEmployee(int id) {
         dm->EmployeeZQ->SetSQL(
@@ -43,7 +33,6 @@ protected:
         query->ParamByName("idemployee").SetAsInteger(id);
         query->Open();
     }
-    std::unique_ptr<THResourcesDM> dm;
 };
 
 // The design query is made by the compiler, not by a unit's start-up that may run after the data module's.
@@ -427,67 +416,6 @@ TEST_P(DataModuleTest, WholeWorkingYearsOfTheCurrentRow) {
     dm->EmployeeZQworkingtodate->SetAsDate(QDate(2030, 1, 1));  // any end date set: no whole years
     EXPECT_EQ(dm->CalculateWorkingYears(id), 0);
     dm->EmployeeZQ->Cancel();
-}
-
-TEST_P(DataModuleTest, CardMemoryLibraryLoadsOnceByAbsolutePathOnly) {
-    // The library state is the process's; each step starts it afresh.
-    auto reset = [] {
-        SCDLLLoaded = false;
-        hresources::ReadSCMemory = nullptr;
-        SC_MEM_ADDR = SC_MEM_SIZE = 0;
-    };
-    reset();
-    const auto restore = qScopeGuard(reset);
-    host::TDBIniFile ini(&Conn());
-
-    THResourcesDM unconnected;
-    unconnected.LoadSC();
-    EXPECT_EQ(SC_MEM_SIZE, 0);
-
-    dm->LoadSC();  // no library configured: defaults read, nothing loaded
-    EXPECT_FALSE(SCDLLLoaded);
-    EXPECT_EQ(SC_MEM_ADDR, 0);
-    EXPECT_EQ(SC_MEM_SIZE, 50);
-
-    QTemporaryDir dir;
-    const QString library = QString::fromUtf8(CARDMEM_LIBRARY);
-    const QString copy = dir.filePath("libcardcopy.so");
-    ASSERT_TRUE(QFile::copy(library, copy));
-    QFile notLibrary(dir.filePath("notalibrary.so"));
-    ASSERT_TRUE(notLibrary.open(QIODevice::WriteOnly));
-    notLibrary.write("not a library");
-    notLibrary.close();
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
-
-    for (const QString& refused :
-         {dir.filePath("missing.so"), QString("libcardcopy.so"), QString("./libcardcopy.so"), notLibrary.fileName()}) {
-        SCOPED_TRACE(refused.toStdString());
-        ini.WriteString("SC", "DLL", refused);
-        dm->LoadSC();
-        EXPECT_FALSE(SCDLLLoaded);
-        EXPECT_EQ(hresources::ReadSCMemory, nullptr);
-    }
-
-    ini.WriteString("SC", "DLL", copy);
-    ini.WriteInteger("SC", "MEM_ADDR", 16);
-    ini.WriteInteger("SC", "MEM_SIZE", 8);
-    dm->LoadSC();
-    EXPECT_TRUE(SCDLLLoaded);
-    ASSERT_NE(hresources::ReadSCMemory, nullptr);
-    EXPECT_EQ(SC_MEM_ADDR, 16);
-    EXPECT_EQ(SC_MEM_SIZE, 8);
-    char buffer[8] = "x";
-    EXPECT_EQ(hresources::ReadSCMemory(0, 4, 0, buffer, sizeof buffer), 0);  // no card behind the handle
-    EXPECT_EQ(buffer[0], '\0');
-
-    // Loaded once per process: later settings change nothing.
-    ini.WriteInteger("SC", "MEM_ADDR", 99);
-    const auto entry = hresources::ReadSCMemory;
-    dm->LoadSC();
-    EXPECT_EQ(SC_MEM_ADDR, 16);
-    EXPECT_EQ(hresources::ReadSCMemory, entry);
 }
 
 OVINTRA_INSTANTIATE_ENGINES(DataModuleTest);

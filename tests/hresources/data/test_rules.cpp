@@ -1,7 +1,7 @@
 // The validation rules before a post, on both engines: required entries, the
 // host's tests and the two uniqueness tests that do not count the row itself.
 
-#include "ModuleTestSupport.h"
+#include "DataModuleFixture.h"
 #include "host/HostTexts.h"
 #include "hresources/data/HResourcesDMUnit.h"
 
@@ -10,13 +10,11 @@ using namespace ovintra::hresources;
 
 namespace {
 
-class RulesTest : public hrtest::ModuleTest {
+class RulesTest : public hrtest::DataModuleFixture {
 protected:
     void SetUp() override {
-        ModuleTest::SetUp();
+        DataModuleFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        dm = std::make_unique<THResourcesDM>();
-        dm->SetZConnection(&Conn());
         dm->EmployeeZQ->SetSQL(
             "SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e "
             "LEFT JOIN workingstate AS ws ON e.workingstateid = ws.workingstateid ORDER BY e.code");
@@ -44,7 +42,6 @@ protected:
     static QString Invalid(const char* label) {
         return host::FormatMessage(host::HostText(host::CMN_FIELD_INVALIDE_ERR), {QString::fromUtf8(label)});
     }
-    std::unique_ptr<THResourcesDM> dm;
 };
 
 TEST_P(RulesTest, ListHoldsTheThirteenRules) {

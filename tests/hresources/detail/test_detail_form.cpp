@@ -84,7 +84,10 @@ QString ExpectedLabel(const THResourcesDM& dm, const TDetailEntry& entry) {
     return label;
 }
 
-TEST_P(DetailForm, EveryFieldOfTheEmployeeIsPlacedOnceAndEveryLabelOfItsOwnDiffersFromTheFields) {
+// The entry table and the form it builds are the same on every engine.
+class DetailFormLayout : public DetailForm {};
+
+TEST_P(DetailFormLayout, EveryFieldOfTheEmployeeIsPlacedOnceAndEveryLabelOfItsOwnDiffersFromTheFields) {
     std::map<QString, int> placed;
     std::set<QString> names;
     for (const TDetailEntry& entry : DetailFormEntries()) {
@@ -117,7 +120,7 @@ TEST_P(DetailForm, EveryFieldOfTheEmployeeIsPlacedOnceAndEveryLabelOfItsOwnDiffe
     }
 }
 
-TEST_P(DetailForm, EveryEntryIsBuiltNamedBoundLabelledAndInItsStartStateAsItsTableSays) {
+TEST_P(DetailFormLayout, EveryEntryIsBuiltNamedBoundLabelledAndInItsStartStateAsItsTableSays) {
     OpenEmployee(AddStampedEmployee());
     ShowForm();
     EXPECT_EQ(form->windowTitle(), "Detalji o zaposlenom");
@@ -633,6 +636,7 @@ TEST_P(DetailForm, PreviousEarningsStoreTheNewEmployeeFirstThenShowItsRows) {
 }
 
 OVINTRA_INSTANTIATE_ENGINES(DetailForm);
+OVINTRA_INSTANTIATE_SQLITE(DetailFormLayout);
 
 // --- a server lost during Apply ----------------------------------------------------------
 

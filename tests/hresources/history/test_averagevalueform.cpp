@@ -129,7 +129,10 @@ TEST_P(AverageValueTest, NewRowBelongsToTheEmployeeAndStoresThePriceUnrounded) {
               QStringLiteral("33.33"));
 }
 
-TEST_P(AverageValueTest, WindowIsBuiltAsDesignedAndPrintsWithItsCaption) {
+// The window is built and prints the same on every engine.
+class AverageValueLayout : public AverageValueTest {};
+
+TEST_P(AverageValueLayout, WindowIsBuiltAsDesignedAndPrintsWithItsCaption) {
     OpenValues();
     auto* form = new TEmployeePreviousAverageValueForm();
     const QPointer<TEmployeePreviousAverageValueForm> alive(form);
@@ -244,5 +247,6 @@ TEST_P(AverageValueTest, ClosingDropsAnUntouchedNewRow) {
 }
 
 OVINTRA_INSTANTIATE_ENGINES(AverageValueTest);
+OVINTRA_INSTANTIATE_SQLITE(AverageValueLayout);
 
 }  // namespace

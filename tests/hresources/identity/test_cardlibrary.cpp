@@ -60,6 +60,7 @@ TEST(CardLibrary, OnlyAnAbsolutePathToALibraryWithTheEntryPointLoadsAndOnlyOnce)
     } refused[] = {
         {"missing", dir.filePath("missing.so")},
         {"relative, though found from the working directory", cardmem.fileName()},
+        {"relative to the working directory", "./" + cardmem.fileName()},
         {"a folder", dir.path()},
         {"not a library", text},
         {"a library cut short", cut},

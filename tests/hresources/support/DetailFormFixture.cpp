@@ -10,10 +10,8 @@
 namespace ovintra::hresources::hrtest {
 
 void DetailFormTest::SetUp() {
-    ModuleTest::SetUp();
+    DataModuleFixture::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    dm = std::make_unique<THResourcesDM>();
-    dm->SetZConnection(&Conn());
     // In place of the one the module made when it was loaded.
     FreeHResourcesDM();
     HResourcesDM = dm.get();
@@ -47,7 +45,7 @@ void DetailFormTest::TearDown() {
     console.reset();
     HResourcesDM = nullptr;
     dm.reset();
-    ModuleTest::TearDown();
+    DataModuleFixture::TearDown();
 }
 
 void DetailFormTest::OpenEmployee(int id) {

@@ -5,7 +5,7 @@
 // one is 7), working states and transport zones, the clock at kToday and every
 // message box recorded.
 
-#include "ModuleTestSupport.h"
+#include "DataModuleFixture.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/detail/HResourcesDetailUnit.h"
 
@@ -18,7 +18,7 @@ namespace ovintra::hresources::hrtest {
 // Types the text into the widget key by key, letters outside ASCII too.
 void Type(QWidget* widget, const QString& text);
 
-class DetailFormTest : public ModuleTest {
+class DetailFormTest : public DataModuleFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -38,7 +38,6 @@ protected:
     // The texts of the recorded boxes, one per line.
     QString BoxTexts() const;
 
-    std::unique_ptr<THResourcesDM> dm;
     host::TIntfPtr<TStandinConsole> console;
     QPointer<THResourcesDetailForm> form;
     // Zone keys, in the order of their names "Zona A", "Zona B", "Zona C".

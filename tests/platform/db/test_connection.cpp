@@ -44,18 +44,6 @@ std::int64_t count(TZConnection& c, const QString& table) {
     return cur->int64(0);
 }
 
-// Runs f, which must throw DatabaseError; returns it.
-template <class F>
-DatabaseError thrown(F&& f) {
-    try {
-        f();
-    } catch (const DatabaseError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no DatabaseError";
-    return DatabaseError("none");
-}
-
 // ---------------------------------------------------------------- URLs
 
 TEST(ConnectionSettings, ParsesEveryForm) {
@@ -158,7 +146,7 @@ TEST(ConnectionSettings, RefusesMalformedUrlsWithoutShowingThem) {
     };
     for (const Case& c : bad) {
         SCOPED_TRACE(c.url);
-        const DatabaseError e = thrown([&] { ConnectionSettings::parse(QString::fromUtf8(c.url)); });
+        const DatabaseError e = ovintra::test::Thrown([&] { ConnectionSettings::parse(QString::fromUtf8(c.url)); });
         const std::string message = e.message().toStdString();
         EXPECT_THAT(message, HasSubstr("Neispravna adresa baze podataka"));
         if (*c.secret) {
@@ -354,7 +342,9 @@ TEST_P(ConnectionTest, NamedParametersRepeatAndMustAllHaveValues) {
     EXPECT_EQ(column0(*c, "SELECT a FROM pairs WHERE a = :v OR b = :v ORDER BY a, b", {{"v", 1}}),
               (std::vector<QString>{"1", "2"}));
 
-    const DatabaseError e = thrown([&] { c->ExecSQL("DELETE FROM pairs WHERE a = :a AND b = :b", {{"a", 1}}); });
+    const DatabaseError e = ovintra::test::Thrown([&] {
+        c->ExecSQL("DELETE FROM pairs WHERE a = :a AND b = :b", {{"a", 1}});
+    });
     EXPECT_THAT(e.message().toStdString(), HasSubstr(":b"));
     EXPECT_EQ(count(*c, "pairs"), 3);
 }
@@ -431,12 +421,12 @@ TEST_P(ConnectionTest, StrictModeRefusesDamagedText) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        const DatabaseError e = thrown([&] {
+        const DatabaseError e = ovintra::test::Thrown([&] {
             c->ExecSQL("INSERT INTO strict_t VALUES (2, :s, :d)", {{"s", k.s}, {"d", k.d}});
         });
         EXPECT_EQ(e.code(), k.code) << e.message().toStdString();
         EXPECT_FALSE(e.connectionLost());
-        const DatabaseError u = thrown([&] {
+        const DatabaseError u = ovintra::test::Thrown([&] {
             c->ExecSQL("UPDATE strict_t SET s = :s, d = COALESCE(:d, d) WHERE id = 1", {{"s", k.s}, {"d", k.d}});
         });
         EXPECT_EQ(u.code(), k.code);
@@ -485,7 +475,7 @@ TEST_P(ConnectionTest, ErrorsCarryTheEngineMessageAndLeaveTheConnectionUsable) {
     auto c = NewConnection();
     c->ExecSQL("CREATE TABLE uniq (id INT PRIMARY KEY)" + tableOptions());
     c->ExecSQL("INSERT INTO uniq VALUES (1)");
-    const DatabaseError dup = thrown([&] { c->ExecSQL("INSERT INTO uniq VALUES (:id)", {{"id", 1}}); });
+    const DatabaseError dup = ovintra::test::Thrown([&] { c->ExecSQL("INSERT INTO uniq VALUES (:id)", {{"id", 1}}); });
     EXPECT_NE(dup.code(), 0);
     EXPECT_FALSE(dup.connectionLost());
     EXPECT_THROW(c->OpenCursor("SELECT * FROM missing_table"), DatabaseError);
@@ -592,7 +582,7 @@ TEST_P(ConnectionTest, ALockWaitEndsBeforeTheClientGivesUp) {
     holder.ExecSQL("UPDATE w SET v = 1 WHERE id = 1");
     QElapsedTimer clock;
     clock.start();
-    const DatabaseError e = thrown([&] {
+    const DatabaseError e = ovintra::test::Thrown([&] {
         blocked.StartTransaction();
         blocked.ExecSQL("UPDATE w SET v = 2 WHERE id = 1");
     });
@@ -650,12 +640,7 @@ TEST(MysqlServerRestart, TheFirstSaveAfterARestartWorksAndNothingIsSentTwice) {
     OVINTRA_REQUIRE_ENGINE(Engine::MySQL);
     ovintra::test::TPrivateMariaDb server;
     ASSERT_TRUE(server.Start());
-    ConnectionSettings settings = ConnectionSettings::parse(server.Url());
-    {
-        auto admin = TZConnection::FromUrl(server.Url());
-        admin->ExecSQL("CREATE DATABASE restart_t DEFAULT CHARACTER SET cp1250");
-    }
-    settings.database = "restart_t";
+    const ConnectionSettings settings = ConnectionSettings::parse(ovintra::test::NewServerDatabaseUrl(server.Url()));
     TZConnection c(settings);
     c.Connect();
     c.ExecSQL("CREATE TABLE log (v INT)");
@@ -698,9 +683,9 @@ TEST(MysqlServerRestart, TheFirstSaveAfterARestartWorksAndNothingIsSentTwice) {
 
     // While the server is down every use reports the loss, and none succeeds silently.
     ASSERT_TRUE(server.Stop());
-    const DatabaseError down = thrown([&] { c.OpenCursor("SELECT v FROM log"); });
+    const DatabaseError down = ovintra::test::Thrown([&] { c.OpenCursor("SELECT v FROM log"); });
     EXPECT_TRUE(down.connectionLost());
-    const DatabaseError still = thrown([&] { c.ExecSQL(insert, {{"v", 4}}); });
+    const DatabaseError still = ovintra::test::Thrown([&] { c.ExecSQL(insert, {{"v", 4}}); });
     EXPECT_TRUE(still.connectionLost()) << still.message().toStdString();
     ASSERT_TRUE(server.Start());
     EXPECT_EQ(column0(c, "SELECT v FROM log ORDER BY v"), (std::vector<QString>{"1", "2"}));
@@ -712,7 +697,7 @@ TEST(MysqlServerRestart, RefusedLoginNeverShowsThePassword) {
     s.user = "nobody_here";
     s.password = "Tajna-Lozinka-42";
     TZConnection c(s);
-    const DatabaseError e = thrown([&] { c.Connect(); });
+    const DatabaseError e = ovintra::test::Thrown([&] { c.Connect(); });
     EXPECT_THAT(e.message().toStdString(), Not(HasSubstr("Tajna-Lozinka-42")));
     EXPECT_THAT(e.message().toStdString(), HasSubstr("nobody_here"));
     EXPECT_FALSE(c.Connected());

@@ -2,6 +2,7 @@
 // delete write, refusals that keep the edit, sort, locate, events, controls.
 
 #include "BlankValues.h"
+#include "PersonTableFixture.h"
 #include "TestDatabase.h"
 
 #include "platform/db/TDataSource.h"
@@ -30,17 +31,7 @@ protected:
         EngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         conn = NewConnection();
-        const bool my = engine() == Engine::MySQL;
-        const QString tail = my ? " ENGINE=InnoDB DEFAULT CHARSET cp1250" : "";
-        const QString yesno = my ? "ENUM('Y','N')" : "YESNO COLLATE NOCASE";
-        const QString key = my ? "BIGINT AUTO_INCREMENT PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
-        conn->ExecSQL("CREATE TABLE person (personid " + key +
-                      ", lastname VARCHAR(30) NOT NULL, firstname VARCHAR(20), code VARCHAR(20), active " + yesno +
-                      " NOT NULL DEFAULT 'Y', salary DOUBLE DEFAULT 100.5, birthdate DATE, kids SMALLINT,"
-                      " stateid INTEGER, note VARCHAR(200) DEFAULT 'none')" +
-                      tail);
-        conn->ExecSQL("CREATE TABLE state (stateid INTEGER PRIMARY KEY, description VARCHAR(50) NOT NULL)" + tail);
-        conn->ExecSQL("INSERT INTO state (stateid, description) VALUES (1, 'Radi'), (2, 'Ne radi')");
+        ovintra::test::CreatePersonTables(*conn);
     }
 
     void AddRow(const QString& last, const QString& first, const QString& code, int state = 1) {
@@ -52,18 +43,7 @@ protected:
 
     // The query with persistent fields, the way the module's data module builds them.
     std::unique_ptr<TZQuery> MakeQuery(TZConnection* on = nullptr) {
-        auto q = std::make_unique<TZQuery>(on ? on : conn.get());
-        q->SetName("PersonZQ");
-        q->AddField<TLargeintField>("personid");
-        q->AddField<TStringField>("lastname", 30).SetDisplayLabel("Prezime");
-        q->AddField<TStringField>("firstname", 20).SetDisplayLabel("Ime");
-        q->AddField<TStringField>("code", 20).SetDisplayLabel("Kod");
-        q->AddField<TBooleanField>("active").SetDisplayLabel("Aktivan");
-        auto& salary = q->AddField<TFloatField>("salary");
-        salary.SetDisplayLabel("Plata");
-        salary.SetDisplayFormat("0.00");
-        q->AddField<TDateField>("birthdate").SetDisplayLabel("Datum rođenja");
-        q->AddField<TSmallintField>("kids").SetDisplayLabel("Dece");
+        auto q = ovintra::test::NewPersonQuery(on ? *on : *conn, true);
         q->AddField<TIntegerField>("stateid");
         q->AddField<TStringField>("note", 200);
         q->AddField<TLargeintField>("Calc").SetDisplayLabel("Računato");
@@ -74,11 +54,8 @@ protected:
     }
 
     QVariant Stored(const QString& column, std::int64_t id) {
-        auto c = conn->OpenCursor("SELECT " + column + " FROM person WHERE personid = :id", {{"id", qlonglong(id)}});
-        if (!c->next()) return QStringLiteral("<no row>");
-        if (c->isNull(0)) return QVariant();
-        const auto t = c->text(0);
-        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+        return ovintra::test::FirstCellText(*conn, "SELECT " + column + " FROM person WHERE personid = :id",
+                                            {{"id", qlonglong(id)}});
     }
 
     std::int64_t Count() {

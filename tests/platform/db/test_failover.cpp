@@ -35,13 +35,7 @@ std::int64_t scalar(TZConnection& c, const QString& sql, const Params& params = 
 
 // A fresh database on the test server, reached with a short read timeout (3 s: lock waits of 1 s).
 QString freshServerDatabase(const QString& server, int timeout = 3) {
-    const QString name = "ovf_" + QUuid::createUuid().toString(QUuid::Id128).left(16);
-    auto admin = TZConnection::FromUrl(server);
-    admin->ExecSQL("CREATE DATABASE " + name + " DEFAULT CHARACTER SET cp1250");
-    ConnectionSettings s = ConnectionSettings::parse(server);
-    s.database = name;
-    s.timeoutSeconds = timeout;
-    return s.displayUrl();
+    return ovintra::test::NewServerDatabaseUrl(server, timeout);
 }
 
 // A table of names whose insert sleeps `seconds` when the name asks for it, so a
@@ -62,28 +56,10 @@ std::unique_ptr<TZQuery> namesQuery(TZConnection& c) {
     return q;
 }
 
-template <class F>
-DatabaseError thrown(F&& f) {
-    try {
-        f();
-    } catch (const DatabaseError& e) {
-        return e;
-    }
-    ADD_FAILURE() << "no DatabaseError";
-    return DatabaseError("none");
-}
-
-bool needMysql() {
-    if (ovintra::test::EngineAvailable(Engine::MySQL)) return true;
-    if (ovintra::test::EngineRequired(Engine::MySQL))
-        ADD_FAILURE() << "MySQL is required but OVINTRA_TEST_MYSQL is not set";
-    return false;
-}
-
 // ---------------------------------------------------------------- one server
 
 TEST(LostReply, APostBlockedByALockIsReportedOnceAndStoredOnce) {
-    if (!needMysql()) GTEST_SKIP() << "no MariaDB here";
+    OVINTRA_REQUIRE_ENGINE(Engine::MySQL);
     const QString url = freshServerDatabase(qEnvironmentVariable("OVINTRA_TEST_MYSQL"));
     auto clerk = TZConnection::FromUrl(url);
     createNames(*clerk);
@@ -98,7 +74,7 @@ TEST(LostReply, APostBlockedByALockIsReportedOnceAndStoredOnce) {
     });
     q->Append();
     q->FieldByName("n").SetAsString("Petrović");
-    const DatabaseError e = thrown([&] { q->Post(); });
+    const DatabaseError e = ovintra::test::Thrown([&] { q->Post(); });
     release.join();
     EXPECT_TRUE(e.lockWait()) << e.message().toStdString();
     EXPECT_FALSE(e.connectionLost());
@@ -110,7 +86,7 @@ TEST(LostReply, APostBlockedByALockIsReportedOnceAndStoredOnce) {
 }
 
 TEST(LostReply, AnInsertWhoseReplyWasLostIsFoundNotStoredAgain) {
-    if (!needMysql()) GTEST_SKIP() << "no MariaDB here";
+    OVINTRA_REQUIRE_ENGINE(Engine::MySQL);
     const QString url = freshServerDatabase(qEnvironmentVariable("OVINTRA_TEST_MYSQL"));
     auto clerk = TZConnection::FromUrl(url);
     createNames(*clerk);
@@ -146,7 +122,7 @@ TEST(LostReply, AnInsertWhoseReplyWasLostIsFoundNotStoredAgain) {
 }
 
 TEST(LostReply, AServerKilledMidPostAndRestartedStoresTheRowOnce) {
-    if (!needMysql()) GTEST_SKIP() << "no MariaDB here";
+    OVINTRA_REQUIRE_ENGINE(Engine::MySQL);
     ovintra::test::TPrivateMariaDb server;
     ASSERT_TRUE(server.Start());
     const QString url = freshServerDatabase(server.Url(), 10);
@@ -166,7 +142,7 @@ TEST(LostReply, AServerKilledMidPostAndRestartedStoresTheRowOnce) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         ::kill(f.readAll().trimmed().toInt(), SIGKILL);
     });
-    const DatabaseError e = thrown([&] { q->Post(); });
+    const DatabaseError e = ovintra::test::Thrown([&] { q->Post(); });
     killer.join();
     EXPECT_TRUE(e.connectionLost()) << e.message().toStdString();
     EXPECT_EQ(q->State(), TDataSetState::dsInsert);

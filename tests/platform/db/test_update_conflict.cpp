@@ -3,6 +3,7 @@
 // row) still hold what that user read; other columns merge; rows stored in a
 // form this program reads differently never block an edit.
 
+#include "PersonTableFixture.h"
 #include "TestDatabase.h"
 
 #include "platform/db/TZQuery.h"
@@ -25,13 +26,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         connA = NewConnection();
         connB = NewConnection();
-        const bool my = engine() == Engine::MySQL;
-        const QString tail = my ? " ENGINE=InnoDB DEFAULT CHARSET cp1250" : "";
-        const QString yesno = my ? "ENUM('Y','N')" : "YESNO COLLATE NOCASE";
-        const QString key = my ? "BIGINT AUTO_INCREMENT PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
-        connA->ExecSQL("CREATE TABLE person (personid " + key +
-                       ", lastname VARCHAR(30), firstname VARCHAR(20), active " + yesno +
-                       " NOT NULL DEFAULT 'Y', salary DOUBLE, birthdate DATE, kids SMALLINT)" + tail);
+        ovintra::test::CreatePersonTables(*connA);
         connA->ExecSQL(
             "INSERT INTO person (lastname, firstname, active, salary, birthdate, kids) "
             "VALUES ('Petrović', 'Marko', 'Y', 1234.56, '1990-05-17', 2)");
@@ -40,28 +35,14 @@ protected:
     }
 
     static std::unique_ptr<TZQuery> MakeQuery(TZConnection& conn) {
-        auto q = std::make_unique<TZQuery>(&conn);
-        q->SetName("PersonZQ");
-        q->AddField<TLargeintField>("personid");
-        q->AddField<TStringField>("lastname", 30).SetDisplayLabel("Prezime");
-        q->AddField<TStringField>("firstname", 20).SetDisplayLabel("Ime");
-        q->AddField<TBooleanField>("active").SetDisplayLabel("Aktivan");
-        auto& salary = q->AddField<TFloatField>("salary");
-        salary.SetDisplayLabel("Plata");
-        salary.SetDisplayFormat("0.00");
-        q->AddField<TDateField>("birthdate").SetDisplayLabel("Datum rođenja");
-        q->AddField<TSmallintField>("kids").SetDisplayLabel("Dece");
+        auto q = ovintra::test::NewPersonQuery(conn, false);
         q->SetSQL("SELECT * FROM person");
         q->Open();
         return q;
     }
 
     QVariant Stored(const QString& column) {
-        auto c = connA->OpenCursor("SELECT " + column + " FROM person");
-        if (!c->next()) return QStringLiteral("<no row>");
-        if (c->isNull(0)) return QVariant();
-        const auto t = c->text(0);
-        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+        return ovintra::test::FirstCellText(*connA, "SELECT " + column + " FROM person");
     }
 
     static void Write(TZQuery& q, const QString& field, const QVariant& value) {

@@ -1,6 +1,7 @@
 // The bound entry controls on a real dataset: typing edits the row, posting
 // stores it, refused input keeps the user's text and the edit, the fields' text
 // hooks decide what is shown and stored, and locking follows the house look.
+#include "PersonTableFixture.h"
 #include "TestDatabase.h"
 
 #include "platform/db/TDataSource.h"
@@ -29,12 +30,11 @@ protected:
         EngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         conn = NewConnection();
-        const bool my = engine() == Engine::MySQL;
-        const QString tail = my ? " ENGINE=InnoDB DEFAULT CHARSET cp1250" : "";
-        const QString yesno = my ? "ENUM('Y','N')" : "YESNO COLLATE NOCASE";
-        const QString key = my ? "BIGINT AUTO_INCREMENT PRIMARY KEY" : "INTEGER PRIMARY KEY AUTOINCREMENT";
-        conn->ExecSQL("CREATE TABLE person (personid " + key + ", lastname VARCHAR(30) NOT NULL, active " + yesno +
-                      " NOT NULL DEFAULT 'Y', flag VARCHAR(1), sex VARCHAR(1), birthdate DATE, kids SMALLINT)" + tail);
+        const ovintra::test::TestColumnTypes types = ovintra::test::ColumnTypesOf(engine());
+        conn->ExecSQL("CREATE TABLE person (personid " + types.key + ", lastname VARCHAR(30) NOT NULL, active " +
+                      types.yesNo +
+                      " NOT NULL DEFAULT 'Y', flag VARCHAR(1), sex VARCHAR(1), birthdate DATE, kids SMALLINT)" +
+                      types.tableOptions);
         conn->ExecSQL(
             "INSERT INTO person (lastname, active, flag, sex, birthdate, kids) VALUES "
             "('Petrović', 'Y', 'y', 'm', '1980-02-03', 1), ('Jovanović', 'N', 'N', 'f', NULL, 0)");
