@@ -14,7 +14,8 @@ const std::vector<AdminCommand>& AdminCommands() {
         {"schema", "ispisuje DDL šeme Ovintra konzole za MySQL ili SQLite", RunSchemaCommand},
         {"init", "pravi šemu na praznoj bazi, po želji i demo podatke", RunInitCommand},
         {"upgrade", "prevodi bazu starijeg programa na verziju šeme ovog programa", RunUpgradeCommand},
-        {"report", "ispisuje izveštaj iz baze kao CSV (service: radni staž zaposlenih)", RunReportCommand},
+        {"report", "ispisuje izveštaj iz baze kao CSV (service: radni staž zaposlenih, history: istorija izmena)",
+         RunReportCommand},
         {"export", "izvozi zaposlene kao CSV ili Excel (XLSX) sa tipizovanim ćelijama", RunExportCommand},
         {"verify-login", "proverava lozinku zaposlenog pročitanu sa standardnog ulaza", RunVerifyLoginCommand},
     };

@@ -18,4 +18,12 @@ int ParseCommandLine(QCommandLineParser& parser, const QString& command, const Q
     return -1;
 }
 
+std::optional<QDateTime> ParseMoment(const QString& text) {
+    const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (day.isValid() && text.size() == 10) return QDateTime(day, QTime(0, 0));
+    const QDateTime moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd'T'HH:mm"));
+    if (moment.isValid() && text.size() == 16) return moment;
+    return std::nullopt;
+}
+
 }  // namespace ovintra::admin

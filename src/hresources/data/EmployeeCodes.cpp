@@ -25,8 +25,13 @@ QString text(const db::Cursor& cursor, int column) {
 QString EmployeeHolding(db::TZConnection& connection, const QString& column, const db::TField& field,
                         std::int64_t exceptId) {
     if (field.IsNull()) return {};
-    const db::KeyCondition holds = db::TextKeyEquals(connection.Engine(), host::CheckedSqlName(column), field.Size(),
-                                                     QStringLiteral("value"), field.AsString());
+    return EmployeeHolding(connection, column, field.Size(), field.AsString(), exceptId);
+}
+
+QString EmployeeHolding(db::TZConnection& connection, const QString& column, int width, const QString& value,
+                        std::int64_t exceptId) {
+    const db::KeyCondition holds =
+        db::TextKeyEquals(connection.Engine(), host::CheckedSqlName(column), width, QStringLiteral("value"), value);
     if (holds.value.isNull()) return {};
     auto cursor = connection.OpenCursor(
         QStringLiteral("SELECT lastname, firstname, code FROM employee WHERE %1 AND employeeid <> :id "
@@ -40,8 +45,12 @@ QString EmployeeHolding(db::TZConnection& connection, const QString& column, con
     return name;
 }
 
+QString HeldValueMessage(const QString& label, const QString& holder) {
+    return QStringLiteral("%1 već ima zaposleni %2").arg(label, holder);
+}
+
 void RefuseHeldValue(const db::TField& field, const QString& holder) {
-    throw db::ValidationError(QStringLiteral("%1 već ima zaposleni %2").arg(field.DisplayLabel(), holder));
+    throw db::ValidationError(HeldValueMessage(field.DisplayLabel(), holder));
 }
 
 bool IsDuplicateKey(const std::exception& error) {

@@ -8,6 +8,7 @@
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/detail/DetailFormEntries.h"
 #include "hresources/detail/DetailFormGrid.h"
+#include "hresources/detail/DetailHistoryPage.h"
 #include "hresources/detail/EmployeePhoto.h"
 #include "hresources/history/EmployeePreviousAverageValueUnit.h"
 #include "hresources/identity/EmployeePassword.h"
@@ -106,6 +107,7 @@ THResourcesDetailForm::THResourcesDetailForm(QWidget* parent) : TCustomDetailFor
     CreateEntryPages();
     CreateImagePage();
     CreateIdentificationPage();
+    AddHistoryPage(*this);
     FormCreate();
 }
 

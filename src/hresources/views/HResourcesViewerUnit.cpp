@@ -14,6 +14,7 @@
 #include "hresources/views/GridXlsxExport.h"
 #include "hresources/views/HResourcesNavigatorUnit.h"
 #include "hresources/views/ListColumns.h"
+#include "hresources/views/ViewerChangeCommands.h"
 #include "platform/widgets/TDBGrid.h"
 
 #include <QBoxLayout>
@@ -163,6 +164,7 @@ THResourcesViewerForm::THResourcesViewerForm(QWidget* parent) : TCustomViewerFor
     PopupMenu->addAction(ExportCSV);
     PopupMenu->addAction(ExportXLSX);
     PopupMenu->addAction(PrintList);
+    AddChangeCommands(*this);
 
     StatusLabel = new QLabel(this);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));

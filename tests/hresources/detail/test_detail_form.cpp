@@ -124,10 +124,10 @@ TEST_P(DetailFormLayout, EveryEntryIsBuiltNamedBoundLabelledAndInItsStartStateAs
     OpenEmployee(AddStampedEmployee());
     ShowForm();
     EXPECT_EQ(form->windowTitle(), "Detalji o zaposlenom");
-    ASSERT_EQ(form->PageControl->count(), 4);
-    const char* pages[] = {"GeneralTS", "JobTS", "ImageTS", "TimerTS"};
-    const char* captions[] = {nullptr, "Detalji posla", "Slika", "Identifikacija"};
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(form->PageControl->count(), 5);
+    const char* pages[] = {"GeneralTS", "JobTS", "ImageTS", "TimerTS", "HistoryTS"};
+    const char* captions[] = {nullptr, "Detalji posla", "Slika", "Identifikacija", "Istorija izmena"};
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(form->PageControl->widget(i)->objectName(), pages[i]);
         if (captions[i]) {
             EXPECT_EQ(form->PageControl->tabText(i), QString::fromUtf8(captions[i]));

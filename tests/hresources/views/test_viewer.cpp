@@ -154,8 +154,9 @@ TEST_P(ViewerTest, ColumnsCommandsToolBarAndMenu) {
               QStringList({"EmployeeAdd", "EmployeeEdit", "EmployeeDelete", "-", "TransportZones", "ServiceReport", "-",
                            "EmployeeOptions"}));
     EXPECT_EQ(names(frame->PopupMenu->actions()),
-              QStringList({"EmployeeAdd", "EmployeeEdit", "EmployeeDelete", "-", "TransportZones", "ServiceReport", "-",
-                           "EmployeeOptions", "-", "ColumnsVisibility", "-", "ExportCSV", "ExportXLSX", "PrintList"}));
+              QStringList({"EmployeeAdd", "EmployeeEdit", "EmployeeDelete", "EmployeeHistory", "-", "TransportZones",
+                           "ServiceReport", "-", "EmployeeOptions", "-", "ColumnsVisibility", "-", "ExportCSV",
+                           "ExportXLSX", "PrintList"}));
 
     frame->EnableCommands(false);
     EXPECT_FALSE(frame->EmployeeAdd->isEnabled());

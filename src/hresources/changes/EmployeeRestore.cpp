@@ -1,0 +1,289 @@
+#include "hresources/changes/EmployeeRestore.h"
+
+#include "hostdb/HostSchema.h"
+#include "hresources/changes/ChangeHistory.h"
+#include "hresources/data/EmployeeCodes.h"
+#include "platform/db/DatabaseError.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <set>
+
+namespace ovintra::hresources {
+
+namespace {
+
+const QString kEmployee = QStringLiteral("employee");
+
+// The rows that belong to an employee, as the delete takes them. The photo and the
+// login row are recorded too, but without what would bring them back: the photo's
+// content and the password are never kept in the history.
+struct TBelonging {
+    const char* table;
+    const char* lost;  // what is said when the row cannot come back; nullptr: it comes back
+};
+constexpr TBelonging kBelongings[] = {
+    {"employee", nullptr},
+    {"employeepreviousworking", nullptr},
+    {"employeepreviousaveragevalue", nullptr},
+    {"employeecard", nullptr},
+    {"employeelogin", "lozinka i ID kartica (postavite ih ponovo)"},
+    {"binarydata", "slika (učitajte je ponovo)"},
+};
+
+const TBelonging* BelongingOf(const QString& table) {
+    for (const TBelonging& b : kBelongings)
+        if (table == QLatin1String(b.table)) return &b;
+    return nullptr;
+}
+
+QString Old(const THistoryEntry& entry, const char* column) {
+    for (const TColumnChange& change : entry.changes)
+        if (change.column == QLatin1String(column)) return change.before.value_or(QString());
+    return {};
+}
+
+TDeletedEmployee DeletedFrom(const THistoryEntry& entry) {
+    TDeletedEmployee e;
+    e.id = entry.rowKey;
+    e.code = Old(entry, "code");
+    e.lastname = Old(entry, "lastname");
+    e.firstname = Old(entry, "firstname");
+    e.personalidentificator = Old(entry, "personalidentificator");
+    e.deletedAt = entry.changedAt;
+    e.deletedBy = entry.userName;
+    e.entryId = entry.id;
+    e.changeset = entry.changeset;
+    return e;
+}
+
+// The keys of the employees the history has entries of and the employee table has no row of. Read
+// along the index on (employeeid, changelogid) one key at a time, not entry by entry: with a million
+// entries the employees are a few thousand.
+std::vector<std::int64_t> GoneEmployeeIds(db::TZConnection& connection) {
+    std::vector<std::int64_t> keys;
+    if (connection.engine() == db::Engine::MySQL) {
+        // Answered by a loose index scan.
+        for (const auto& text : connection.TextColumn(
+                 QStringLiteral("SELECT DISTINCT employeeid FROM changelog WHERE employeeid IS NOT NULL")))
+            if (text) keys.push_back(std::stoll(*text));
+    } else {
+        // SQLite has no loose index scan: each next key is one seek.
+        const auto cursor = connection.OpenCursor(QStringLiteral(
+            "WITH RECURSIVE k(id) AS (SELECT MIN(employeeid) FROM changelog UNION ALL "
+            "SELECT (SELECT MIN(employeeid) FROM changelog WHERE employeeid > k.id) FROM k WHERE k.id IS NOT NULL) "
+            "SELECT id FROM k WHERE id IS NOT NULL"));
+        while (cursor->next()) keys.push_back(cursor->int64(0));
+    }
+    std::sort(keys.begin(), keys.end());
+    std::set<std::int64_t> present;
+    constexpr std::size_t kBatch = 500;
+    for (std::size_t from = 0; from < keys.size(); from += kBatch) {
+        QStringList list;
+        for (std::size_t i = from; i < std::min(keys.size(), from + kBatch); ++i) list << QString::number(keys[i]);
+        const auto cursor = connection.OpenCursor(
+            QStringLiteral("SELECT employeeid FROM employee WHERE employeeid IN (%1)").arg(list.join(u',')));
+        while (cursor->next()) present.insert(cursor->int64(0));
+    }
+    std::erase_if(keys, [&](std::int64_t key) { return present.count(key) > 0; });
+    return keys;
+}
+
+// The delete entries of those employees' rows, newest first; the keys are integers formatted into the text.
+std::vector<THistoryEntry> EmployeeDeletes(db::TZConnection& connection, const std::vector<std::int64_t>& keys) {
+    std::vector<THistoryEntry> entries;
+    constexpr std::size_t kBatch = 500;
+    for (std::size_t from = 0; from < keys.size(); from += kBatch) {
+        QStringList list;
+        for (std::size_t i = from; i < std::min(keys.size(), from + kBatch); ++i) list << QString::number(keys[i]);
+        const auto cursor = connection.OpenCursor(
+            QStringLiteral("SELECT changelogid, COALESCE(changeset, changelogid), changedat, username, rowkey, changes "
+                           "FROM changelog WHERE tablename = 'employee' AND rowkey IN (%1) AND kind = 'D' "
+                           "AND NOT EXISTS (SELECT 1 FROM employee e WHERE e.employeeid = changelog.rowkey)")
+                .arg(list.join(u',')));
+        while (cursor->next()) {
+            auto text = [&](int column) {
+                if (cursor->isNull(column)) return QString();
+                const std::string_view t = cursor->text(column);
+                return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+            };
+            THistoryEntry e;
+            e.id = cursor->int64(0);
+            e.changeset = cursor->int64(1);
+            e.changedAt = HistoryMoment(text(2));
+            e.userName = text(3);
+            e.table = kEmployee;
+            e.rowKey = cursor->int64(4);
+            e.employeeId = e.rowKey;
+            e.kind = TChangeKind::Delete;
+            e.changes = ParseChanges(text(5));
+            entries.push_back(std::move(e));
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const THistoryEntry& a, const THistoryEntry& b) { return a.id > b.id; });
+    return entries;
+}
+
+// A value from the history as the column's type binds it.
+QVariant Bound(const hostdb::Column& column, const std::optional<QString>& text) {
+    using hostdb::Kind;
+    if (!text) return {};
+    bool ok = true;
+    QVariant value;
+    switch (column.kind) {
+    case Kind::Int64:
+    case Kind::Int32:
+    case Kind::Int16: value = text->toLongLong(&ok); break;
+    case Kind::Double: value = text->toDouble(&ok); break;
+    case Kind::Date: {
+        const QDate day = QDate::fromString(text->left(10), Qt::ISODate);
+        ok = day.isValid();
+        value = day;
+        break;
+    }
+    case Kind::DateTime: {
+        const QDateTime moment = HistoryMoment(*text);
+        ok = moment.isValid();
+        value = moment;
+        break;
+    }
+    default: value = *text;
+    }
+    if (!ok)
+        throw db::ValidationError(
+            QStringLiteral("Istorija za kolonu %1 čuva vrednost koja se ne može upisati: %2").arg(column.name, *text));
+    return value;
+}
+
+// Inserts the row the delete entry holds, with its own key; only the schema's columns are written.
+void PutBack(db::TZConnection& connection, const THistoryEntry& entry) {
+    const hostdb::Table& table = hostdb::HostTable(entry.table);
+    QStringList columns, values;
+    db::Params params;
+    for (const TColumnChange& change : entry.changes) {
+        const hostdb::Column* column = table.column(change.column);
+        if (!column || change.form != TValueForm::Text) continue;
+        const QString parameter = QStringLiteral("p%1").arg(params.size());
+        columns << column->name;
+        values << u':' + parameter;
+        params.push_back({parameter, Bound(*column, change.before)});
+    }
+    const hostdb::Column* key = table.key();
+    if (key && std::find(columns.begin(), columns.end(), key->name) == columns.end()) {
+        columns << key->name;
+        values << QStringLiteral(":key");
+        params.push_back({QStringLiteral("key"), static_cast<qlonglong>(entry.rowKey)});
+    }
+    connection.ExecSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(table.name, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+                       params);
+}
+
+bool RowExists(db::TZConnection& connection, const QString& table, std::int64_t key) {
+    const hostdb::Table& t = hostdb::HostTable(table);
+    if (!t.key()) return false;
+    const auto cursor = connection.OpenCursor(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :key").arg(t.name, t.key()->name),
+        {{QStringLiteral("key"), static_cast<qlonglong>(key)}});
+    return cursor->next();
+}
+
+void Refuse(const TDeletedEmployee& employee, const QString& reason) {
+    throw db::ValidationError(QStringLiteral("Zaposleni %1 nije vraćen: %2.").arg(employee.Name(), reason));
+}
+
+// The code and the identity number as the data module's uniqueness rules check them.
+void CheckUniqueValues(db::TZConnection& connection, const TDeletedEmployee& employee) {
+    struct TUnique {
+        const char* column;
+        const char* label;
+        const QString& value;
+    };
+    const TUnique unique[] = {
+        {"code", "Kod", employee.code},
+        {"personalidentificator", "JMBG", employee.personalidentificator},
+    };
+    const hostdb::Table& table = hostdb::HostTable(kEmployee);
+    for (const TUnique& u : unique) {
+        if (u.value.trimmed().isEmpty()) continue;
+        const QString column = QLatin1String(u.column);
+        const QString holder = EmployeeHolding(connection, column, table.column(column)->width, u.value, employee.id);
+        if (!holder.isEmpty()) Refuse(employee, HeldValueMessage(QString::fromUtf8(u.label), holder));
+    }
+}
+
+}  // namespace
+
+QString TDeletedEmployee::Name() const {
+    QString name = (lastname + u' ' + firstname).trimmed();
+    if (!code.isEmpty()) name += QStringLiteral(" (%1)").arg(code);
+    return name;
+}
+
+std::vector<TDeletedEmployee> ReadDeletedEmployees(db::TZConnection& connection) {
+    std::vector<TDeletedEmployee> deleted;
+    std::set<std::int64_t> seen;
+    for (const THistoryEntry& entry : EmployeeDeletes(connection, GoneEmployeeIds(connection)))
+        if (seen.insert(entry.rowKey).second) deleted.push_back(DeletedFrom(entry));
+    return deleted;
+}
+
+std::optional<TDeletedEmployee> FindDeletedEmployee(db::TZConnection& connection, const QString& code) {
+    const QString wanted = code.trimmed();
+    for (const TDeletedEmployee& employee : ReadDeletedEmployees(connection))
+        if (!wanted.isEmpty() && employee.code.trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return employee;
+    return std::nullopt;
+}
+
+TRestoreOutcome RestoreEmployee(db::TZConnection& connection, std::int64_t employeeId) {
+    TRestoreOutcome outcome;
+    connection.StartTransaction();
+    try {
+        // Read inside the transaction: another clerk may have put it back, or deleted it again, meanwhile.
+        const std::vector<THistoryEntry> deletes = EmployeeDeletes(connection, {employeeId});
+        if (deletes.empty()) {
+            if (RowExists(connection, kEmployee, employeeId))
+                throw db::ValidationError(QStringLiteral("Zaposleni je već vraćen."));
+            throw db::ValidationError(QStringLiteral("U istoriji nema brisanja tog zaposlenog."));
+        }
+        outcome.employee = DeletedFrom(deletes.front());
+        CheckUniqueValues(connection, outcome.employee);
+
+        std::vector<THistoryEntry> rows;
+        std::set<QString> lost;
+        for (THistoryEntry& entry : ReadChangeset(connection, outcome.employee.changeset)) {
+            const TBelonging* belonging = BelongingOf(entry.table);
+            if (entry.kind != TChangeKind::Delete || !belonging) continue;
+            if (entry.table != kEmployee && entry.employeeId != employeeId) continue;
+            if (belonging->lost) {
+                lost.insert(QString::fromUtf8(belonging->lost));
+                continue;
+            }
+            if (RowExists(connection, entry.table, entry.rowKey))
+                Refuse(outcome.employee, QStringLiteral("red %1 (ključ %2) je u međuvremenu zauzet")
+                                             .arg(entry.table)
+                                             .arg(entry.rowKey));
+            rows.push_back(std::move(entry));
+        }
+        // The employee first: the rows that belong to it refer to its key.
+        std::stable_partition(rows.begin(), rows.end(), [](const THistoryEntry& e) { return e.table == kEmployee; });
+        for (const THistoryEntry& entry : rows) PutBack(connection, entry);
+        connection.Commit();
+        outcome.rows = static_cast<int>(rows.size());
+        for (const QString& what : lost) outcome.notRestored << what;
+    } catch (...) {
+        connection.Rollback();
+        throw;
+    }
+    return outcome;
+}
+
+QString RestoreOutcomeText(const TRestoreOutcome& outcome) {
+    QString text = QStringLiteral("Zaposleni %1 je vraćen.").arg(outcome.employee.Name());
+    if (!outcome.notRestored.isEmpty())
+        text += QStringLiteral(" Istorija ne čuva, pa nije vraćeno: %1.").arg(outcome.notRestored.join(QStringLiteral("; ")));
+    return text;
+}
+
+}  // namespace ovintra::hresources

@@ -1,0 +1,29 @@
+#pragma once
+
+// History entries written straight into changelog, as the change recorder writes
+// them, for the tests of what reads the history.
+
+#include "platform/db/TZConnection.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+namespace ovintra::hresources::hrtest {
+
+struct TEntry {
+    QDateTime at;
+    QString user;
+    QString table;
+    std::int64_t rowKey = 0;
+    std::int64_t employeeId = 0;  // 0: NULL
+    QString kind;
+    QString changes;  // the JSON array
+    std::int64_t changeset = 0;  // 0: NULL, the entry opens its own set
+};
+
+// Returns the entry's changelogid.
+std::int64_t AddEntry(db::TZConnection& conn, const TEntry& entry);
+
+}  // namespace ovintra::hresources::hrtest
