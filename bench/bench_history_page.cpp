@@ -76,7 +76,8 @@ QString Changes(int i) {
             .arg(900 + i % 300);
     case 2: return QStringLiteral(R"([{"c":"city","o":"Niš","n":"Beograd"},{"c":"zip","o":"18000","n":"11000"}])");
     default:
-        return QStringLiteral(R"([{"c":"phone","o":"064%1","n":"065%2"},{"c":"address","o":"Ulica %3","n":"Ulica %4"}])")
+        return QStringLiteral(
+                   R"([{"c":"phone","o":"064%1","n":"065%2"},{"c":"address","o":"Ulica %3","n":"Ulica %4"}])")
             .arg(i % 10000000, 7, 10, QLatin1Char('0'))
             .arg((i + 7) % 10000000, 7, 10, QLatin1Char('0'))
             .arg(i % 300)
@@ -155,11 +156,11 @@ void Fill(db::TZConnection& conn) {
     writer.Flush();
     // The employees whose entries these are; the deleted ones below have none.
     for (std::int64_t id = 1; id <= kBusyEmployee; ++id)
-        conn.ExecSQL(QStringLiteral(
-                         "INSERT INTO employee (employeeid, code, firstname, lastname, communitycode, contracttype, "
-                         "workingfromdate, workingtodate, startworkingdate) VALUES (:id, :code, 'Ana', 'Petrović', "
-                         "'101', 'Neodređeno', :day, :day, :day)"),
-                     {{"id", qlonglong(id)}, {"code", QString::number(id)}, {"day", QDate(2020, 1, 1)}});
+        conn.ExecSQL(
+            QStringLiteral("INSERT INTO employee (employeeid, code, firstname, lastname, communitycode, contracttype, "
+                           "workingfromdate, workingtodate, startworkingdate) VALUES (:id, :code, 'Ana', 'Petrović', "
+                           "'101', 'Neodređeno', :day, :day, :day)"),
+            {{"id", qlonglong(id)}, {"code", QString::number(id)}, {"day", QDate(2020, 1, 1)}});
     // Employees deleted with a row that belonged to them, each delete its own changeset.
     for (int d = 0; d < kDeletedEmployees; ++d) {
         const std::int64_t id = kBusyEmployee + 1 + d;
@@ -170,11 +171,12 @@ void Fill(db::TZConnection& conn) {
                        .arg(id));
         writer.Flush();
         const std::int64_t set = conn.GetLastInsertID();
-        writer.Add(at, QStringLiteral("korisnik2"), QStringLiteral("employee"), id, id, "D",
-                   QStringLiteral(R"([{"c":"employeeid","o":"%1"},{"c":"code","o":"D%1"},{"c":"lastname","o":"Obrisani"},)"
-                                  R"({"c":"firstname","o":"%1"}])")
-                       .arg(id),
-                   set);
+        writer.Add(
+            at, QStringLiteral("korisnik2"), QStringLiteral("employee"), id, id, "D",
+            QStringLiteral(R"([{"c":"employeeid","o":"%1"},{"c":"code","o":"D%1"},{"c":"lastname","o":"Obrisani"},)"
+                           R"({"c":"firstname","o":"%1"}])")
+                .arg(id),
+            set);
         writer.Flush();
     }
     conn.Commit();
@@ -297,7 +299,8 @@ int main(int argc, char** argv) {
     static std::vector<EngineSetup> setups;
     setups.reserve(2);
     try {
-        setups.push_back({db::Engine::SQLite, QStringLiteral("sqlite:") + scratch.filePath(QStringLiteral("history.db"))});
+        setups.push_back(
+            {db::Engine::SQLite, QStringLiteral("sqlite:") + scratch.filePath(QStringLiteral("history.db"))});
         const QString mysql = qEnvironmentVariable("OVINTRA_BENCH_MYSQL");
         if (!mysql.isEmpty()) setups.push_back({db::Engine::MySQL, MariaDbUrl(mysql)});
         for (EngineSetup& setup : setups) Prepare(setup);

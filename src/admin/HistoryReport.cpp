@@ -42,8 +42,9 @@ std::map<std::int64_t, QString> EmployeeCodes(db::TZConnection& conn) {
 
 // The employee with that code now, else the latest deleted one that had it; 0 when none.
 std::int64_t EmployeeIdOf(db::TZConnection& conn, const QString& code) {
-    auto cursor = conn.OpenCursor(QStringLiteral("SELECT employeeid FROM employee WHERE code = :code ORDER BY employeeid"),
-                                  {{QStringLiteral("code"), code}});
+    auto cursor =
+        conn.OpenCursor(QStringLiteral("SELECT employeeid FROM employee WHERE code = :code ORDER BY employeeid"),
+                        {{QStringLiteral("code"), code}});
     if (cursor->next()) return cursor->int64(0);
     const auto deleted = hresources::FindDeletedEmployee(conn, code);
     return deleted ? deleted->id : 0;
@@ -54,13 +55,16 @@ QString Csv(const std::vector<THistoryEntry>& entries, const std::map<std::int64
         "changelogid,changeset,changedat,username,employeeid,code,table,rowkey,kind,column,old,new,form\n");
     for (const THistoryEntry& e : entries) {
         const auto code = codes.find(e.employeeId);
-        const QString head =
-            QStringList{QString::number(e.id), QString::number(e.changeset),
-                        e.changedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), Field(e.userName),
-                        e.employeeId ? QString::number(e.employeeId) : QString(),
-                        code == codes.end() ? QString() : Field(code->second), Field(e.table),
-                        QString::number(e.rowKey), QString(hresources::ChangeKindCode(e.kind))}
-                .join(u',');
+        const QString head = QStringList{QString::number(e.id),
+                                         QString::number(e.changeset),
+                                         e.changedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                         Field(e.userName),
+                                         e.employeeId ? QString::number(e.employeeId) : QString(),
+                                         code == codes.end() ? QString() : Field(code->second),
+                                         Field(e.table),
+                                         QString::number(e.rowKey),
+                                         QString(hresources::ChangeKindCode(e.kind))}
+                                 .join(u',');
         std::vector<TColumnChange> changes = e.changes;
         if (changes.empty()) changes.push_back({});
         for (const TColumnChange& c : changes)

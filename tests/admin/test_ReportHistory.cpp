@@ -34,12 +34,14 @@ protected:
         AddEntry(*conn, {day, "marko", "employee", ana, ana, "U",
                          R"([{"c":"lastname","o":"Perić, ml.","n":"Jović"},{"c":"phone","o":null,"n":"=1+1"}])"});
         // Someone deleted since: a delete set of the employee's row and one that belonged to it.
-        const auto set = AddEntry(*conn, {day.addDays(1), "jelena", "employeelogin", 41, 77, "D",
-                                          R"([{"c":"password","changed":true}])"});
+        const auto set = AddEntry(
+            *conn, {day.addDays(1), "jelena", "employeelogin", 41, 77, "D", R"([{"c":"password","changed":true}])"});
         AddEntry(*conn, {day.addDays(1), "jelena", "employee", 77, 77, "D",
                          R"([{"c":"employeeid","o":"77"},{"c":"code","o":"003"},{"c":"lastname","o":"Zorić"}])", set});
-        AddEntry(*conn, {day.addDays(2), "marko", "binarydata", 5, ana, "U", R"([{"c":"data","o_size":10,"n_size":20}])"});
-        AddEntry(*conn, {day.addDays(3), "marko", "employeetransportzone", 2, 0, "I", R"([{"c":"name","n":"Zona A"}])"});
+        AddEntry(*conn,
+                 {day.addDays(2), "marko", "binarydata", 5, ana, "U", R"([{"c":"data","o_size":10,"n_size":20}])"});
+        AddEntry(*conn,
+                 {day.addDays(3), "marko", "employeetransportzone", 2, 0, "I", R"([{"c":"name","n":"Zona A"}])"});
     }
     Outcome Report(QStringList args) {
         args.prepend("history");
@@ -53,15 +55,15 @@ protected:
 
 TEST_P(AdminReportHistory, PrintsTheEntriesOldestFirstOneLinePerColumn) {
     const QString a = QString::number(ana);
-    const QString all =
-        "1,1,2024-03-14 10:30:00,marko," + a + ",001,employee," + a + ",U,lastname,\"Perić, ml.\",Jović,text\n" +
-        "1,1,2024-03-14 10:30:00,marko," + a + ",001,employee," + a + ",U,phone,,\"=1+1\",text\n" +
-        "2,2,2024-03-15 10:30:00,jelena,77,003,employeelogin,41,D,password,,,secret\n" +
-        "3,2,2024-03-15 10:30:00,jelena,77,003,employee,77,D,employeeid,77,,text\n" +
-        "3,2,2024-03-15 10:30:00,jelena,77,003,employee,77,D,code,003,,text\n" +
-        "3,2,2024-03-15 10:30:00,jelena,77,003,employee,77,D,lastname,Zorić,,text\n" +
-        "4,4,2024-03-16 10:30:00,marko," + a + ",001,binarydata,5,U,data,10,20,size\n" +
-        "5,5,2024-03-17 10:30:00,marko,,,employeetransportzone,2,I,name,,Zona A,text\n";
+    const QString all = "1,1,2024-03-14 10:30:00,marko," + a + ",001,employee," + a +
+                        ",U,lastname,\"Perić, ml.\",Jović,text\n" + "1,1,2024-03-14 10:30:00,marko," + a +
+                        ",001,employee," + a + ",U,phone,,\"=1+1\",text\n" +
+                        "2,2,2024-03-15 10:30:00,jelena,77,003,employeelogin,41,D,password,,,secret\n" +
+                        "3,2,2024-03-15 10:30:00,jelena,77,003,employee,77,D,employeeid,77,,text\n" +
+                        "3,2,2024-03-15 10:30:00,jelena,77,003,employee,77,D,code,003,,text\n" +
+                        "3,2,2024-03-15 10:30:00,jelena,77,003,employee,77,D,lastname,Zorić,,text\n" +
+                        "4,4,2024-03-16 10:30:00,marko," + a + ",001,binarydata,5,U,data,10,20,size\n" +
+                        "5,5,2024-03-17 10:30:00,marko,,,employeetransportzone,2,I,name,,Zona A,text\n";
     const Outcome r = Report({});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.toStdString(), (kHeader + all).toStdString());

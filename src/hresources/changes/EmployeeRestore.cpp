@@ -121,7 +121,8 @@ std::vector<THistoryEntry> EmployeeDeletes(db::TZConnection& connection, const s
             entries.push_back(std::move(e));
         }
     }
-    std::sort(entries.begin(), entries.end(), [](const THistoryEntry& a, const THistoryEntry& b) { return a.id > b.id; });
+    std::sort(entries.begin(), entries.end(),
+              [](const THistoryEntry& a, const THistoryEntry& b) { return a.id > b.id; });
     return entries;
 }
 
@@ -183,9 +184,9 @@ void PutBack(db::TZConnection& connection, const THistoryEntry& entry) {
 bool RowExists(db::TZConnection& connection, const QString& table, std::int64_t key) {
     const hostdb::Table& t = hostdb::HostTable(table);
     if (!t.key()) return false;
-    const auto cursor = connection.OpenCursor(
-        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :key").arg(t.name, t.key()->name),
-        {{QStringLiteral("key"), static_cast<qlonglong>(key)}});
+    const auto cursor =
+        connection.OpenCursor(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :key").arg(t.name, t.key()->name),
+                              {{QStringLiteral("key"), static_cast<qlonglong>(key)}});
     return cursor->next();
 }
 
@@ -261,9 +262,8 @@ TRestoreOutcome RestoreEmployee(db::TZConnection& connection, std::int64_t emplo
                 continue;
             }
             if (RowExists(connection, entry.table, entry.rowKey))
-                Refuse(outcome.employee, QStringLiteral("red %1 (ključ %2) je u međuvremenu zauzet")
-                                             .arg(entry.table)
-                                             .arg(entry.rowKey));
+                Refuse(outcome.employee,
+                       QStringLiteral("red %1 (ključ %2) je u međuvremenu zauzet").arg(entry.table).arg(entry.rowKey));
             rows.push_back(std::move(entry));
         }
         // The employee first: the rows that belong to it refer to its key.
@@ -282,7 +282,8 @@ TRestoreOutcome RestoreEmployee(db::TZConnection& connection, std::int64_t emplo
 QString RestoreOutcomeText(const TRestoreOutcome& outcome) {
     QString text = QStringLiteral("Zaposleni %1 je vraćen.").arg(outcome.employee.Name());
     if (!outcome.notRestored.isEmpty())
-        text += QStringLiteral(" Istorija ne čuva, pa nije vraćeno: %1.").arg(outcome.notRestored.join(QStringLiteral("; ")));
+        text += QStringLiteral(" Istorija ne čuva, pa nije vraćeno: %1.")
+                    .arg(outcome.notRestored.join(QStringLiteral("; ")));
     return text;
 }
 

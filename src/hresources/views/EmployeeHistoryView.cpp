@@ -122,9 +122,9 @@ TEmployeeHistoryView::TEmployeeHistoryView(QWidget* parent) : QWidget(parent) {
     // Wide enough for a moment and for the longer table names; the values get the rest.
     const QFontMetrics metrics = HistoryGrid->fontMetrics();
     auto width = [&](const char* sample) { return metrics.horizontalAdvance(QString::fromUtf8(sample)) + 16; };
-    const int widths[kColumns] = {width("00.00.0000 00:00:00"), width("korisnik.ime"),
+    const int widths[kColumns] = {width("00.00.0000 00:00:00"),          width("korisnik.ime"),
                                   width("Prethodni radni staž: izmena"), width("Datum promene kontakta"),
-                                  width("Stara vrednost polja"), width("Nova vrednost polja")};
+                                  width("Stara vrednost polja"),         width("Nova vrednost polja")};
     for (int c = 0; c < kColumns; ++c) HistoryGrid->setColumnWidth(c, widths[c]);
     HistoryGrid->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(HistoryGrid, 1);

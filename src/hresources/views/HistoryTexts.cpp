@@ -103,7 +103,7 @@ QString ValueText(const THResourcesDM& dm, const db::TField* field, const std::o
     switch (field->DataType()) {
     case db::TFieldType::ftBoolean:
         return host::HostText(value->compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 ? host::YES_CAP
-                                                                                            : host::NO_CAP);
+                                                                                           : host::NO_CAP);
     case db::TFieldType::ftDate: {
         const QDate day = QDate::fromString(value->left(10), Qt::ISODate);
         return day.isValid() ? day.toString(QStringLiteral("dd.MM.yyyy")) : *value;

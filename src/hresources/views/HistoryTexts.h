@@ -29,10 +29,10 @@ OV_EXPORT QString HistoryValueText(const THResourcesDM& dm, const QString& table
 struct THistoryLine {
     QDateTime when;
     QString who;
-    QString what;    // the table and the kind of change: "Zaposleni: izmena"
-    QString table;   // as stored, with the column for the field filter
+    QString what;   // the table and the kind of change: "Zaposleni: izmena"
+    QString table;  // as stored, with the column for the field filter
     QString column;
-    QString field;   // its label
+    QString field;  // its label
     QString before;
     QString after;
 };

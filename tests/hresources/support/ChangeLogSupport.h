@@ -19,7 +19,7 @@ struct TEntry {
     std::int64_t rowKey = 0;
     std::int64_t employeeId = 0;  // 0: NULL
     QString kind;
-    QString changes;  // the JSON array
+    QString changes;             // the JSON array
     std::int64_t changeset = 0;  // 0: NULL, the entry opens its own set
 };
 

@@ -48,10 +48,10 @@ protected:
         AddEntry(Conn(), {At(10, 11), "marko", "employeepreviousworking", 5, ana, "U",
                           R"([{"c":"employer","o":"Alfa","n":"Beta"},{"c":"relatedcompany","o":"N","n":"Y"}])"});
         AddEntry(Conn(), {At(12, 12), "marko", "employeelogin", 3, ana, "U", R"([{"c":"password","changed":true}])"});
-        AddEntry(Conn(), {At(13, 8), "marko", "employee", other, other, "U",
-                          R"([{"c":"lastname","o":"X","n":"Jović"}])"});
-        AddEntry(Conn(), {At(14, 13), "jelena", "binarydata", 9, ana, "U",
-                          R"([{"c":"data","o_size":1200,"n_size":3400}])"});
+        AddEntry(Conn(),
+                 {At(13, 8), "marko", "employee", other, other, "U", R"([{"c":"lastname","o":"X","n":"Jović"}])"});
+        AddEntry(Conn(),
+                 {At(14, 13), "jelena", "binarydata", 9, ana, "U", R"([{"c":"data","o_size":1200,"n_size":3400}])"});
     }
 
     TEmployeeHistoryView* Page() { return form->findChild<TEmployeeHistoryView*>("HistoryTS"); }
@@ -160,8 +160,9 @@ TEST_P(HistoryViewTest, PrintsTheShownLinesThroughTheConsolesWizard) {
     page.SinceCB->setChecked(true);
     page.PrintButton->click();
     ASSERT_EQ(console->RunModuleCalls.size(), 1);
-    EXPECT_EQ(console->RunModuleCalls[0], host::HostText(host::CMN_PRINT_WIZ_NAME) +
-                                              "|title:Ana Petrović - Istorija izmena;header:polje: JMBG, od 02.03.2024");
+    EXPECT_EQ(console->RunModuleCalls[0],
+              host::HostText(host::CMN_PRINT_WIZ_NAME) +
+                  "|title:Ana Petrović - Istorija izmena;header:polje: JMBG, od 02.03.2024");
     EXPECT_EQ(console->ActiveGrid, nullptr) << "the console's grid is given back";
 }
 
