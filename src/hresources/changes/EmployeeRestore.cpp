@@ -4,6 +4,7 @@
 #include "hresources/changes/ChangeHistory.h"
 #include "hresources/data/EmployeeCodes.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/SqlDialect.h"
 
 #include <QDate>
 
@@ -63,19 +64,13 @@ TDeletedEmployee DeletedFrom(const THistoryEntry& entry) {
 // entries the employees are a few thousand.
 std::vector<std::int64_t> GoneEmployeeIds(db::TZConnection& connection) {
     std::vector<std::int64_t> keys;
-    if (connection.engine() == db::Engine::MySQL) {
-        // Answered by a loose index scan.
-        for (const auto& text : connection.TextColumn(
-                 QStringLiteral("SELECT DISTINCT employeeid FROM changelog WHERE employeeid IS NOT NULL")))
-            if (text) keys.push_back(std::stoll(*text));
-    } else {
-        // SQLite has no loose index scan: each next key is one seek.
-        const auto cursor = connection.OpenCursor(QStringLiteral(
-            "WITH RECURSIVE k(id) AS (SELECT MIN(employeeid) FROM changelog UNION ALL "
-            "SELECT (SELECT MIN(employeeid) FROM changelog WHERE employeeid > k.id) FROM k WHERE k.id IS NOT NULL) "
-            "SELECT id FROM k WHERE id IS NOT NULL"));
-        while (cursor->next()) keys.push_back(cursor->int64(0));
-    }
+    const hostdb::Table& changelog = hostdb::HostTable(QStringLiteral("changelog"));
+    QString index;
+    for (const hostdb::Index& i : changelog.indexes)
+        if (i.columns.front() == u"employeeid") index = hostdb::IndexName(changelog, i);
+    for (const auto& text : connection.TextColumn(
+             connection.Dialect().DistinctValues(QStringLiteral("employeeid"), changelog.name, index)))
+        if (text) keys.push_back(std::stoll(*text));
     std::sort(keys.begin(), keys.end());
     std::set<std::int64_t> present;
     constexpr std::size_t kBatch = 500;
