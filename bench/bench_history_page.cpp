@@ -181,12 +181,12 @@ void Fill(db::TZConnection& conn) {
     }
     conn.Commit();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::fprintf(stderr, "%s: %d history entries written in %.1f s\n", bench::EngineName(conn.engine()).c_str(),
+    std::fprintf(stderr, "%s: %d history entries written in %.1f s\n", bench::EngineName(conn.Engine()).c_str(),
                  kEntries, seconds);
 }
 
 void Prepare(EngineSetup& setup) {
-    setup.conn = db::TZConnection::fromUrl(setup.url);
+    setup.conn = db::TZConnection::FromUrl(setup.url);
     setup.conn->Connect();
     if (!hostdb::IsHostSchema(*setup.conn)) hostdb::CreateSchema(*setup.conn);
     const std::int64_t have = Count(*setup.conn, QStringLiteral("SELECT COUNT(*) FROM changelog"));
@@ -207,7 +207,7 @@ QString MariaDbUrl(const QString& benchUrl) {
     const auto settings = db::ConnectionSettings::parse(benchUrl);
     const QString name = settings.database + QStringLiteral("_history");
     {
-        auto conn = db::TZConnection::fromUrl(benchUrl);
+        auto conn = db::TZConnection::FromUrl(benchUrl);
         conn->Connect();
         conn->ExecSQL(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1`").arg(name));
     }
