@@ -379,6 +379,12 @@ namespace {
 // refused naming that employee.
 bool TestUniqueEmployeeColumn(db::TField& field, const QString& column) {
     if (!host::TestZeroLength(field)) return false;
+    // An edit that leaves the value as it was read does not write the column:
+    // nothing to look up (two statements of every post otherwise).
+    const db::TDataSet* dataSet = field.DataSet();
+    if (dataSet && dataSet->State() == db::TDataSetState::dsEdit &&
+        (!dataSet->FieldAssigned(field) || field.Value() == field.OldValue()))
+        return true;
     if (host::TestUnique(field, QStringLiteral("employee"), column, QStringLiteral("employeeid"), QString(), 0))
         return true;
     auto* query = dynamic_cast<db::TZQuery*>(field.DataSet());
