@@ -50,6 +50,8 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
+
 using namespace ovintra;
 using namespace ovintra::hresources;
 
@@ -368,11 +370,29 @@ QString Script() { return QStringLiteral(OVINTRA_SOURCE_DIR "/scripts/galera.sh"
 bool RunScript(const QStringList& args, QString* out = nullptr) {
     QProcess p;
     p.start(QStringLiteral("bash"), QStringList{Script()} + args);
-    if (!p.waitForFinished(180000)) return false;
+    // A rejoin may take minutes on a busy machine (a full state transfer); one cut
+    // short leaves a node half recovered, so the wait is long.
+    if (!p.waitForFinished(900000)) {
+        std::fprintf(stderr, "galera.sh %s: no answer in 15 minutes\n", qPrintable(args.join(u' ')));
+        return false;
+    }
     if (out) *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     if (p.exitCode() != 0)
         std::fprintf(stderr, "galera.sh %s: %s\n", qPrintable(args.join(u' ')), p.readAllStandardError().constData());
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Every node up and Synced in one cluster of 3 before a run starts (and before
+// its ledger is checked): a node that did not come back from the last failover
+// rejoins first.
+bool ClusterWhole(const QString& dir) {
+    if (RunScript({QStringLiteral("wait"), dir})) return true;
+    for (int node = 1; node <= 3; ++node) {
+        QFile pidFile(QStringLiteral("%1/node%2/mariadbd.pid").arg(dir).arg(node));
+        const bool running = pidFile.open(QIODevice::ReadOnly) && ::kill(pidFile.readAll().trimmed().toInt(), 0) == 0;
+        if (!running) RunScript({QStringLiteral("rejoin"), dir, QString::number(node)});
+    }
+    return RunScript({QStringLiteral("wait"), dir});
 }
 
 struct TWindow {
@@ -391,6 +411,10 @@ void BM_Clerks(benchmark::State& state, const TOffice* office) {
     double elapsed = 0;
     for (auto _ : state) {
         std::vector<qlonglong> pool;
+        if (!office->clusterDir.isEmpty() && !ClusterWhole(office->clusterDir)) {
+            state.SkipWithError("the cluster did not come back to 3 Synced nodes");
+            return;
+        }
         try {
             PrepareOffice(*office);
             pool = PoolKeys(office->url);
@@ -431,6 +455,7 @@ void BM_Clerks(benchmark::State& state, const TOffice* office) {
         elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(elapsed);
     }
+    if (!office->clusterDir.isEmpty()) ClusterWhole(office->clusterDir);
 
     std::vector<double> all, outside, inside;
     long stored = 0, conflicts = 0, errors = 0;

@@ -8,12 +8,13 @@
 #   scripts/galera.sh isolate DIR NODE on|off
 #                                            cuts the node off the cluster (it stays up, not Primary) or lets it back
 #   scripts/galera.sh url DIR [NODE]         the cluster URL, or one node's
+#   scripts/galera.sh wait DIR               waits until every node is up, Synced and in one cluster of 3
 # Node N listens on BASEPORT+10*(N-1) for clients; +1 gcomm, +2 IST, +3 SST.
 # BASEPORT defaults to OVINTRA_TEST_GALERA_PORT, else 34400. Run as root, the
 # nodes run as user mysql (rsync's state transfer refuses root), so every
 # folder above DIR must be traversable by others.
 set -euo pipefail
-cmd=${1:?start|stop|kill|rejoin|isolate|url}
+cmd=${1:?start|stop|kill|rejoin|isolate|url|wait}
 dir=${2:?cluster folder}
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
@@ -180,9 +181,20 @@ rejoin)
   # The position the crashed node's data stands at, so it takes only what it missed (IST).
   mapfile -t opts < <(options "$n")
   rm -f "$d/recover.log"
-  /usr/sbin/mariadbd "${opts[@]}" --log-error="$d/recover.log" --wsrep-recover </dev/null >/dev/null 2>&1 ||
-    fail "wsrep-recover of node $n failed; see $d/recover.log"
-  position=$(sed -n 's/.*Recovered position: *\([^ ]*\).*/\1/p' "$d/recover.log" | tail -n 1)
+  # The recovery run is done once it printed the position. It does not always
+  # end by itself: with an indexed virtual column (employee.code_length) it went
+  # on retrying to open that table, gaining gigabytes, so it is stopped here.
+  /usr/sbin/mariadbd "${opts[@]}" --log-error="$d/recover.log" --wsrep-recover </dev/null >/dev/null 2>&1 &
+  recovering=$!
+  position=
+  for _ in $(seq 1 1200); do
+    position=$(sed -n 's/.*Recovered position: *\([^ ]*\).*/\1/p' "$d/recover.log" 2>/dev/null | tail -n 1)
+    [ -n "$position" ] && break
+    kill -0 "$recovering" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$recovering" 2>/dev/null || true
+  wait "$recovering" 2>/dev/null || true
   [ -n "$position" ] || fail "no recovered position for node $n; see $d/recover.log"
   launch "$n" --wsrep-start-position="$position"
   wait_synced "$n" || fail "node $n did not rejoin"
@@ -202,8 +214,14 @@ isolate)
   *) fail "isolate takes on or off" ;;
   esac
   ;;
+wait)
+  for n in "${nodes[@]}"; do
+    alive "$n" || fail "node $n is not running"
+    wait_synced "$n" 3 || fail "node $n is not Synced in a cluster of 3"
+  done
+  ;;
 url)
   if [ -n "${3:-}" ]; then echo "mysql://root@127.0.0.1:$(port "$3" 0)/"; else cluster_url; fi
   ;;
-*) echo "usage: $0 start|stop|kill|rejoin|isolate|url DIR [BASEPORT|NODE]" >&2; exit 2 ;;
+*) echo "usage: $0 start|stop|kill|rejoin|isolate|url|wait DIR [BASEPORT|NODE]" >&2; exit 2 ;;
 esac
