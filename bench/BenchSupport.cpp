@@ -106,6 +106,7 @@ struct TFloorQuery::Impl {
     ~Impl() {
         if (stmt) sqlite3_finalize(stmt);
         if (sqlite) sqlite3_close(sqlite);
+        if (prepared) mysql_stmt_close(prepared);
         if (mysql) mysql_close(mysql);
     }
 
@@ -156,7 +157,7 @@ struct TFloorQuery::Impl {
 
     // The text protocol streaming the rows: no conversion into bound buffers and
     // no copy of the whole result on the client.
-    std::uint64_t RunMysql() {
+    std::uint64_t RunMysqlText() {
         if (mysql_real_query(mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0) FailMysql();
         MYSQL_RES* result = mysql_use_result(mysql);
         if (!result) FailMysql();
@@ -171,20 +172,89 @@ struct TFloorQuery::Impl {
         if (failed) FailMysql();
         return touched;
     }
+
+    // The binary protocol of a prepared statement, the rows streamed into
+    // buffers bound once in each column's own type.
+    std::uint64_t RunMysqlBinary() {
+        if (!prepared) {
+            prepared = mysql_stmt_init(mysql);
+            if (!prepared || mysql_stmt_prepare(prepared, text.constData(), static_cast<unsigned long>(text.size())))
+                FailMysql();
+        }
+        if (mysql_stmt_execute(prepared)) throw std::runtime_error(mysql_stmt_error(prepared));
+        MYSQL_RES* meta = mysql_stmt_result_metadata(prepared);
+        if (!meta) throw std::runtime_error(mysql_stmt_error(prepared));
+        const unsigned columns = mysql_num_fields(meta);
+        const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
+        std::vector<MYSQL_BIND> binds(columns, MYSQL_BIND{});
+        std::vector<unsigned long> lengths(columns);
+        std::vector<my_bool> nulls(columns), errors(columns);
+        std::vector<std::vector<char>> buffers(columns);
+        for (unsigned c = 0; c < columns; ++c) {
+            const enum_field_types t = fields[c].type;
+            const bool number = t == MYSQL_TYPE_TINY || t == MYSQL_TYPE_SHORT || t == MYSQL_TYPE_LONG ||
+                                t == MYSQL_TYPE_INT24 || t == MYSQL_TYPE_LONGLONG || t == MYSQL_TYPE_FLOAT ||
+                                t == MYSQL_TYPE_DOUBLE;
+            const bool time = t == MYSQL_TYPE_DATE || t == MYSQL_TYPE_DATETIME || t == MYSQL_TYPE_TIMESTAMP;
+            buffers[c].resize(number ? 8
+                              : time ? sizeof(MYSQL_TIME)
+                                     : std::min<unsigned long>(fields[c].length, 65536) + 1);
+            binds[c].buffer_type = number || time ? t : MYSQL_TYPE_STRING;
+            binds[c].buffer = buffers[c].data();
+            binds[c].buffer_length = buffers[c].size();
+            binds[c].length = &lengths[c];
+            binds[c].is_null = &nulls[c];
+            binds[c].error = &errors[c];
+        }
+        if (columns && mysql_stmt_bind_result(prepared, binds.data()))
+            throw std::runtime_error(mysql_stmt_error(prepared));
+        std::uint64_t touched = 0;
+        int rc;
+        while ((rc = mysql_stmt_fetch(prepared)) == 0 || rc == MYSQL_DATA_TRUNCATED)
+            for (unsigned c = 0; c < columns; ++c) touched += lengths[c] + (nulls[c] ? 0 : 1);
+        const bool failed = rc != MYSQL_NO_DATA;
+        mysql_free_result(meta);
+        mysql_stmt_free_result(prepared);
+        if (failed) throw std::runtime_error(mysql_stmt_error(prepared));
+        return touched;
+    }
+
+    MYSQL_STMT* prepared = nullptr;
+    bool binary = false;
 };
 
 TFloorQuery::TFloorQuery(const QString& url, const QString& sql) : d(std::make_unique<Impl>()) {
     const auto settings = db::ConnectionSettings::parse(url);
     d->text = sql.toUtf8();
-    if (settings.engine == db::Engine::SQLite)
+    if (settings.engine == db::Engine::SQLite) {
         d->OpenSqlite(settings);
-    else
-        d->OpenMysql(settings);
+        return;
+    }
+    d->OpenMysql(settings);
+    // Which protocol is faster depends on the rows (the server formats every
+    // value as text for one, the client converts into buffers for the other):
+    // one read of each, the faster one is the floor.
+    const auto time = [](auto&& read) {
+        const auto t0 = std::chrono::steady_clock::now();
+        read();
+        return std::chrono::steady_clock::now() - t0;
+    };
+    const auto text = time([&] { d->RunMysqlText(); });
+    const auto binary = time([&] { d->RunMysqlBinary(); });
+    d->binary = binary < text;
 }
 
 TFloorQuery::~TFloorQuery() = default;
 
-std::uint64_t TFloorQuery::Run() { return d->stmt ? d->RunSqlite() : d->RunMysql(); }
+std::uint64_t TFloorQuery::Run() {
+    if (d->stmt) return d->RunSqlite();
+    return d->binary ? d->RunMysqlBinary() : d->RunMysqlText();
+}
+
+const char* TFloorQuery::Method() const {
+    if (d->stmt) return "sqlite3_step";
+    return d->binary ? "binary protocol" : "text protocol";
+}
 
 // --- databases of another size ---------------------------------------------------
 

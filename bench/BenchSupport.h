@@ -41,9 +41,10 @@ bool PrepareDemoDatabases(const std::vector<TBenchDatabase>& databases, const ch
 
 // The floor of a SELECT: the fastest way each engine's own C API reads its rows,
 // every column of every row. SQLite opened read-only without mutexes (as the
-// system opens it), the statement prepared once; MySQL through the text
-// protocol, the rows streamed (mysql_use_result). Connecting and preparing
-// happen in the constructor, outside the timed part.
+// system opens it), the statement prepared once; MySQL streaming the rows
+// through the text protocol (mysql_use_result) or a prepared statement's binary
+// protocol, whichever read them faster once each in the constructor.
+// Connecting, preparing and that choice happen outside the timed part.
 class TFloorQuery {
 public:
     TFloorQuery(const QString& url, const QString& sql);  // `sql` has no parameters
@@ -52,6 +53,8 @@ public:
     TFloorQuery& operator=(const TFloorQuery&) = delete;
     // Reads every row; returns a sum of what it touched.
     std::uint64_t Run();
+    // How it reads, for the benchmark's label.
+    const char* Method() const;
 
 private:
     struct Impl;

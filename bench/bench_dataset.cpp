@@ -186,6 +186,7 @@ void BM_Floor(benchmark::State& state, EngineSetup* setup) {
     setup->floorSeconds = Seconds(state, total);
     state.counters["ratio"] = 1.0;
     state.counters["rows"] = setup->rows;
+    state.SetLabel(floor.Method());
 }
 
 void BM_QtStructs(benchmark::State& state, EngineSetup* setup) {

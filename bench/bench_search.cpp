@@ -122,6 +122,7 @@ void BM_Floor(benchmark::State& state, EngineSetup* setup) {
     setup->floorSeconds = Seconds(state, total);
     state.counters["ratio"] = 1.0;
     state.counters["rows"] = setup->rows;
+    state.SetLabel(floor.Method());
 }
 
 void BM_Search(benchmark::State& state, EngineSetup* setup, bool calculate) {
