@@ -152,6 +152,7 @@ struct TLedger {
     int conflicts = 0;
     int errors = 0;
     QString failure;  // a clerk that could not go on
+    Clock::time_point finishedAt;
 };
 
 // --- one clerk ------------------------------------------------------------------
@@ -436,6 +437,7 @@ void BM_Clerks(benchmark::State& state, const TOffice* office) {
                 } catch (const std::exception& e) {
                     ledger.failure = QString::fromUtf8(e.what());
                 }
+                ledger.finishedAt = Clock::now();
             });
         if (!office->clusterDir.isEmpty()) {
             const auto at = [&](double part) {
@@ -452,7 +454,10 @@ void BM_Clerks(benchmark::State& state, const TOffice* office) {
             failover.push_back({rejoin, std::chrono::duration<double>(Clock::now() - start).count() + 2});
         }
         for (std::thread& t : threads) t.join();
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        // Until the last clerk's last post: a rejoin still running at the deadline does not count.
+        Clock::time_point last = start;
+        for (const TLedger& l : ledgers) last = std::max(last, l.finishedAt);
+        elapsed = std::chrono::duration<double>(last - start).count();
         state.SetIterationTime(elapsed);
     }
     if (!office->clusterDir.isEmpty()) ClusterWhole(office->clusterDir);

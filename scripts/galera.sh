@@ -188,7 +188,7 @@ rejoin)
   recovering=$!
   position=
   for _ in $(seq 1 1200); do
-    position=$(sed -n 's/.*Recovered position: *\([^ ]*\).*/\1/p' "$d/recover.log" 2>/dev/null | tail -n 1)
+    position=$({ sed -n 's/.*Recovered position: *\([^ ]*\).*/\1/p' "$d/recover.log" 2>/dev/null || true; } | tail -n 1)
     [ -n "$position" ] && break
     kill -0 "$recovering" 2>/dev/null || break
     sleep 0.1
