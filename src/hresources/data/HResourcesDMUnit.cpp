@@ -375,10 +375,20 @@ void THResourcesDM::CreateFieldValidations() {
 
 namespace {
 
+// After an insert whose outcome is unknown the next post first looks for the
+// row that insert may have stored; a look-up before it would find that row and
+// take it for another employee's. A value another employee really holds is
+// refused by the unique index and named by EmployeeZQPostError.
+bool OwnInsertMayHaveLanded(const db::TField& field) {
+    const auto* query = dynamic_cast<const db::TZQuery*>(field.DataSet());
+    return query && query->State() == db::TDataSetState::dsInsert && query->InsertOutcomeUnknown();
+}
+
 // The uniqueness rule of an employee's column; a value another employee holds is
 // refused naming that employee.
 bool TestUniqueEmployeeColumn(db::TField& field, const QString& column) {
     if (!host::TestZeroLength(field)) return false;
+    if (OwnInsertMayHaveLanded(field)) return true;
     // An edit that leaves the value as it was read does not write the column:
     // nothing to look up (two statements of every post otherwise).
     const db::TDataSet* dataSet = field.DataSet();
@@ -406,6 +416,7 @@ bool TestUniqueCode(db::TField& field) { return TestUniqueEmployeeColumn(field, 
 // --- storing a new employee -------------------------------------------------------
 
 bool THResourcesDM::TestEmployeeCode(db::TField& field) {
+    if (OwnInsertMayHaveLanded(field)) return true;  // the proposed code may be that row's
     if (!field.DataSet() || field.DataSet()->State() != db::TDataSetState::dsInsert || FGeneratedCode.isEmpty() ||
         field.AsString() != FGeneratedCode)
         return TestUniqueCode(field);

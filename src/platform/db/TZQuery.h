@@ -39,6 +39,9 @@ public:
     void ExecSQL();
     // Rows the last ExecSQL, post or delete found.
     std::int64_t RowsAffected() const { return rowsAffected_; }
+    // Whether the last insert's outcome is unknown (the connection broke after
+    // it was sent): the next post first looks for the row it may have stored.
+    bool InsertOutcomeUnknown() const { return unknown_ && unknown_->insert; }
 
     // The table posts and deletes write, and its key columns (comma separated).
     // Empty: taken at open from the result, the base table of the first column

@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace ovintra;
@@ -206,6 +207,29 @@ TEST_P(ClerksTest, ClerksAddingEmployeesAtOnceGetDistinctCodes) {
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM employee"), 1 + kClerks * kEach);
     EXPECT_EQ(Count("SELECT COUNT(DISTINCT code) FROM employee"), 1 + kClerks * kEach);
+}
+
+TEST_P(ClerksTest, ANewEmployeeWhoseInsertLostItsReplyIsStoredOnceWithoutAMessage) {
+    if (engine() != db::Engine::MySQL) GTEST_SKIP() << "a lost reply needs a server";
+    // The server takes 4 s for this insert; the clerk waits 3 s.
+    Conn().ExecSQL(
+        "CREATE TRIGGER employee_slow BEFORE INSERT ON employee FOR EACH ROW "
+        "SET @slept = IF(NEW.lastname = 'Sporić', SLEEP(4), 0)");
+    db::ConnectionSettings impatient = db::ConnectionSettings::parse(url());
+    impatient.timeoutSeconds = 3;
+    TClerk clerk(std::make_unique<db::TZConnection>(impatient));
+    clerk.AppendEmployee("0303980710001");
+    clerk.dm->EmployeeZQlastname->SetAsString("Sporić");
+    EXPECT_THROW(clerk.dm->EmployeeZQ->Post(), db::OutcomeUnknownError);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the server stores it meanwhile
+
+    // Pressed again: the post finds the row its insert stored; no rule takes that
+    // row for another employee's (its identity number, its code), nothing is stored twice.
+    clerk.dm->EmployeeZQ->Post();
+    EXPECT_EQ(clerk.dm->EmployeeZQ->State(), db::TDataSetState::dsBrowse);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employee WHERE lastname = 'Sporić'"), 1);
+    EXPECT_EQ(Stored("code", "lastname = 'Sporić'"), clerk.dm->EmployeeZQcode->AsString());
+    EXPECT_TRUE(Boxes.empty());
 }
 
 TEST_P(ClerksTest, ACardBoundMeanwhileIsNeverReplacedUnseen) {

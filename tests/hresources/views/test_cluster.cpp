@@ -94,7 +94,11 @@ protected:
             "INSERT INTO employee (code, firstname, lastname, personalidentificator, communitycode, contracttype, "
             "workingfromdate, workingtodate, startworkingdate) VALUES (:code, :first, :last, :pid, '101', "
             "'Neodređeno', :day, :day, :day)",
-            {{"code", code}, {"first", firstname}, {"last", lastname}, {"pid", "P" + code}, {"day", QDate(2020, 1, 1)}});
+            {{"code", code},
+             {"first", firstname},
+             {"last", lastname},
+             {"pid", "P" + code},
+             {"day", QDate(2020, 1, 1)}});
         return static_cast<int>(conn_->GetLastInsertID());
     }
     bool Script(const QStringList& args) {
@@ -119,8 +123,9 @@ protected:
         s.port = s.servers[0].port;
         db::TZConnection node3(s);
         node3.SyncWithCluster();
-        auto c = node3.OpenCursor("SELECT schoolname, (SELECT COUNT(*) FROM employee) FROM employee WHERE employeeid = :id",
-                                  {{"id", employee}});
+        auto c =
+            node3.OpenCursor("SELECT schoolname, (SELECT COUNT(*) FROM employee) FROM employee WHERE employeeid = :id",
+                             {{"id", employee}});
         if (!c->next()) return "(no row)";
         const auto school = c->text(0);
         return QString::fromUtf8(school.data(), qsizetype(school.size())) + " / " + QString::number(c->int64(1));
@@ -128,7 +133,7 @@ protected:
     // Finds the employee in the list and types its school in the detail form, OK
     // stores it; `whileOpen` runs once the form is up, before the typing.
     void EditSchool(THResourcesViewerForm& list, const QString& code, const QString& school,
-                   const std::function<void()>& whileOpen = {}) {
+                    const std::function<void()>& whileOpen = {}) {
         ASSERT_TRUE(HResourcesDM->EmployeeZQ->Locate("code", code));
         bool shown = false;
         test::WhenModal(
