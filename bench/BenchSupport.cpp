@@ -55,7 +55,10 @@ std::string EngineName(db::Engine engine) { return engine == db::Engine::SQLite 
 std::vector<TBenchDatabase> BenchDatabases(const QTemporaryDir& scratch, const QString& fileName) {
     const int rows = BenchRows();
     std::vector<TBenchDatabase> databases;
-    databases.push_back({db::Engine::SQLite, QStringLiteral("sqlite:") + scratch.filePath(fileName), rows});
+    // OVINTRA_BENCH_SQLITE=0 leaves SQLite out (a MariaDB run at a million rows
+    // then does not first write a million rows to a scratch file).
+    if (qEnvironmentVariable("OVINTRA_BENCH_SQLITE") != u"0")
+        databases.push_back({db::Engine::SQLite, QStringLiteral("sqlite:") + scratch.filePath(fileName), rows});
     const QString mysqlUrl = qEnvironmentVariable("OVINTRA_BENCH_MYSQL");
     if (!mysqlUrl.isEmpty()) databases.push_back({db::Engine::MySQL, mysqlUrl, rows});
     return databases;

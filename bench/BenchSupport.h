@@ -29,7 +29,8 @@ int BenchRows();
 // "SQLite" or "MySQL", for the benchmarks' names.
 std::string EngineName(db::Engine engine);
 
-// SQLite in `scratch`/`fileName`, then MariaDB when OVINTRA_BENCH_MYSQL is set.
+// SQLite in `scratch`/`fileName` (unless OVINTRA_BENCH_SQLITE=0), then MariaDB
+// when OVINTRA_BENCH_MYSQL is set.
 std::vector<TBenchDatabase> BenchDatabases(const QTemporaryDir& scratch, const QString& fileName);
 
 std::int64_t CountEmployees(db::TZConnection& conn);
