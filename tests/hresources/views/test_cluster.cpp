@@ -5,8 +5,10 @@
 // once with it dead before the list is opened. No message, each change stored
 // once, read back through another node.
 
+#include "DetailFormFixture.h"
 #include "ModalAnswer.h"
 #include "ModuleTestSupport.h"
+#include "TestDatabase.h"
 #include "hostdb/SchemaInstall.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/detail/HResourcesDetailUnit.h"
@@ -18,11 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QProcess>
 #include <QPushButton>
-#include <QUuid>
 
 #include <memory>
 
@@ -30,17 +29,6 @@ using namespace ovintra;
 using namespace ovintra::hresources;
 
 namespace {
-
-void Type(QWidget* widget, const QString& text) {
-    widget->setFocus();
-    for (const QChar ch : text) {
-        const int key = ch.unicode() < 0x80 ? int(ch.toUpper().unicode()) : int(Qt::Key_unknown);
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
-    }
-}
 
 class ClusterConsole : public ::testing::Test {
 protected:
@@ -52,12 +40,7 @@ protected:
             GTEST_SKIP() << "no Galera cluster (OVINTRA_TEST_GALERA unset)";
         }
         // A database of this test's own on the cluster, reached through every node's address.
-        const QString name = "ovc_" + QUuid::createUuid().toString(QUuid::Id128).left(16);
-        db::TZConnection::fromUrl(cluster_)->ExecSQL("CREATE DATABASE " + name + " DEFAULT CHARACTER SET cp1250");
-        db::ConnectionSettings settings = db::ConnectionSettings::parse(cluster_);
-        settings.database = name;
-        settings.timeoutSeconds = 10;
-        conn_ = std::make_unique<db::TZConnection>(settings);
+        conn_ = db::TZConnection::FromUrl(test::NewServerDatabaseUrl(cluster_));
         hostdb::CreateSchema(*conn_);
         ana_ = Employee("Petrović", "Ana", "001");
         ivan_ = Employee("Marić", "Ivan", "002");
@@ -117,7 +100,7 @@ protected:
     }
     // The employee's school as node 3 holds it once it has applied everything before.
     QString SchoolOnNode3(int employee) const {
-        db::ConnectionSettings s = conn_->settings();
+        db::ConnectionSettings s = conn_->Settings();
         s.servers = {s.servers[2]};
         s.host = s.servers[0].host;
         s.port = s.servers[0].port;
@@ -142,7 +125,7 @@ protected:
                 ASSERT_NE(form, nullptr) << modal->metaObject()->className();
                 shown = true;
                 if (whileOpen) whileOpen();
-                Type(form->DBEdit33, school);
+                hrtest::Type(form->DBEdit33, school);
                 form->OKButton->click();
                 if (modal->isVisible()) modal->close();  // refused: the boxes say why
             },
