@@ -3,6 +3,7 @@
 #include "ExportCommand.h"
 #include "InitCommand.h"
 #include "ReportCommand.h"
+#include "RestoreEmployeeCommand.h"
 #include "SchemaCommand.h"
 #include "UpgradeCommand.h"
 #include "VerifyLoginCommand.h"
@@ -17,6 +18,7 @@ const std::vector<AdminCommand>& AdminCommands() {
         {"report", "ispisuje izveštaj iz baze kao CSV (service: radni staž zaposlenih, history: istorija izmena)",
          RunReportCommand},
         {"export", "izvozi zaposlene kao CSV ili Excel (XLSX) sa tipizovanim ćelijama", RunExportCommand},
+        {"restore-employee", "vraća obrisanog zaposlenog iz istorije izmena", RunRestoreEmployeeCommand},
         {"verify-login", "proverava lozinku zaposlenog pročitanu sa standardnog ulaza", RunVerifyLoginCommand},
     };
     return commands;

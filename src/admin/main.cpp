@@ -10,7 +10,7 @@ namespace {
 
 void overview(QTextStream& s) {
     s << "Upotreba: ovintra-admin NAREDBA [OPCIJE]   (ovintra-admin NAREDBA --help: opcije naredbe)\n\nNaredbe:\n";
-    for (const AdminCommand& c : AdminCommands()) s << "  " << c.name.leftJustified(14) << c.summary << "\n";
+    for (const AdminCommand& c : AdminCommands()) s << "  " << c.name.leftJustified(18) << c.summary << "\n";
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 
 namespace ovintra::hresources {
 
-struct TDeletedEmployee {
+struct OV_EXPORT TDeletedEmployee {
     std::int64_t id = 0;
     QString code;
     QString lastname;

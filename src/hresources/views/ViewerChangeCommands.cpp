@@ -1,6 +1,7 @@
 #include "hresources/views/ViewerChangeCommands.h"
 
 #include "host/ErrorDisplay.h"
+#include "hresources/views/DeletedEmployeesUnit.h"
 #include "hresources/views/EmployeeHistoryView.h"
 #include "hresources/views/HResourcesViewerUnit.h"
 
@@ -26,6 +27,12 @@ void AddChangeCommands(THResourcesViewerForm& viewer) {
     history->setObjectName(QStringLiteral("EmployeeHistory"));
     host::GuardedConnect(history, &QAction::triggered, &viewer, [&viewer] { ShowEmployeeHistory(&viewer); });
     InsertAfter(*viewer.PopupMenu, viewer.EmployeeDelete, history);
+
+    // A write, so among the frame's commands: off with them, and in the console's menu of the module.
+    QAction* deleted =
+        viewer.ActionList->AddAction(QStringLiteral("DeletedEmployees"), QStringLiteral("Obrisani zaposleni..."),
+                                     [&viewer] { ShowDeletedEmployees(&viewer); });
+    InsertAfter(*viewer.PopupMenu, viewer.ServiceReport, deleted);
 }
 
 }  // namespace ovintra::hresources

@@ -1,0 +1,90 @@
+// ovintra-admin restore-employee: a deleted employee put back from the change
+// history, as the "Obrisani zaposleni" window does, on both engines; its exit codes.
+
+#include "ChangeLogSupport.h"
+#include "TestDatabase.h"
+#include "hostdb/SchemaInstall.h"
+
+#include <gtest/gtest.h>
+
+#include "AdminProcess.h"
+
+using namespace ovintra;
+using hresources::hrtest::DeleteEmployeeRecorded;
+using test::Outcome;
+
+namespace {
+
+class AdminRestoreEmployee : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        conn = NewConnection();
+        hostdb::CreateSchema(*conn);
+        ana = Add("001", "Jović", "1234567890123");
+        conn->ExecSQL(
+            "INSERT INTO employeepreviousworking (employeeid, employer, workingstartdate, workingenddate) "
+            "VALUES (:id, 'Alfa', :d, :d)",
+            {{"id", qlonglong(ana)}, {"d", QDate(2001, 9, 1)}});
+    }
+    std::int64_t Add(const QString& code, const QString& last, const QString& pid) {
+        conn->ExecSQL(
+            "INSERT INTO employee (code, firstname, lastname, personalidentificator, communitycode, contracttype, "
+            "workingfromdate, workingtodate, startworkingdate) VALUES (:code, 'Ana', :last, :pid, '1', 'Neodređeno', "
+            ":d, :d, :d)",
+            {{"code", code}, {"last", last}, {"pid", pid}, {"d", QDate(2020, 1, 1)}});
+        return conn->GetLastInsertID();
+    }
+    std::int64_t Count(const QString& sql) {
+        auto c = conn->OpenCursor(sql);
+        return c->next() ? c->int64(0) : -1;
+    }
+    Outcome Restore(const QString& code) { return test::RunAdmin({"restore-employee", code, "--database", url()}); }
+    std::unique_ptr<db::TZConnection> conn;
+    std::int64_t ana = 0;
+};
+
+TEST_P(AdminRestoreEmployee, RestoresRefusesAndSaysWhy) {
+    DeleteEmployeeRecorded(*conn, ana, QDateTime(QDate(2024, 3, 14), QTime(9, 0)));
+    const Outcome restored = Restore("001");
+    ASSERT_EQ(restored.code, 0) << restored.err.toStdString();
+    EXPECT_EQ(restored.out.toStdString(), "Zaposleni Jović Ana (001) je vraćen.\n");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employee WHERE employeeid = " + QString::number(ana) + " AND code = '001'"),
+              1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employeepreviousworking WHERE employer = 'Alfa'"), 1);
+
+    const Outcome again = Restore("001");
+    EXPECT_EQ(again.code, 1);
+    EXPECT_EQ(again.err.toStdString(), "ovintra-admin restore-employee: nema obrisanog zaposlenog sa kodom 001\n");
+
+    // Deleted once more, and its identity number given to another employee meanwhile.
+    DeleteEmployeeRecorded(*conn, ana, QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+    Add("002", "Marić", "1234567890123");
+    const Outcome refused = Restore("001");
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_EQ(refused.err.toStdString(),
+              "ovintra-admin restore-employee: Zaposleni Jović Ana (001) nije vraćen: JMBG već ima zaposleni Marić "
+              "Ana (002).\n");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employee"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employeepreviousworking"), 0);
+}
+
+OVINTRA_INSTANTIATE_ENGINES(AdminRestoreEmployee);
+
+TEST(AdminRestoreEmployeeUsage, BadArgumentsExitWithTwo) {
+    const QStringList cases[] = {
+        {"restore-employee", "--database", "sqlite::memory:"},
+        {"restore-employee", "001", "002", "--database", "sqlite::memory:"},
+        {"restore-employee", "001", "--database", "postgres://x/y"},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Outcome r = test::RunAdmin(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+}
+
+}  // namespace
