@@ -267,6 +267,11 @@ TRestoreOutcome RestoreEmployee(db::TZConnection& connection, std::int64_t emplo
         connection.Commit();
         outcome.rows = static_cast<int>(rows.size());
         for (const QString& what : lost) outcome.notRestored << what;
+    } catch (const std::exception& error) {
+        connection.Rollback();
+        // Another clerk stored the code or the identity number between the check and the insert.
+        if (IsDuplicateKey(error) && outcome.employee.id != 0) CheckUniqueValues(connection, outcome.employee);
+        throw;
     } catch (...) {
         connection.Rollback();
         throw;

@@ -155,8 +155,8 @@ TEST_P(ViewerTest, ColumnsCommandsToolBarAndMenu) {
                            "EmployeeOptions"}));
     EXPECT_EQ(names(frame->PopupMenu->actions()),
               QStringList({"EmployeeAdd", "EmployeeEdit", "EmployeeDelete", "EmployeeHistory", "-", "TransportZones",
-                           "ServiceReport", "-", "EmployeeOptions", "-", "ColumnsVisibility", "-", "ExportCSV",
-                           "ExportXLSX", "PrintList"}));
+                           "ServiceReport", "DeletedEmployees", "-", "EmployeeOptions", "-", "ColumnsVisibility", "-",
+                           "ExportCSV", "ExportXLSX", "PrintList"}));
 
     frame->EnableCommands(false);
     EXPECT_FALSE(frame->EmployeeAdd->isEnabled());
