@@ -1,6 +1,7 @@
 #include "AdminCommand.h"
 
 #include "ExportCommand.h"
+#include "ImportCommand.h"
 #include "InitCommand.h"
 #include "ReportCommand.h"
 #include "RestoreEmployeeCommand.h"
@@ -19,6 +20,8 @@ const std::vector<AdminCommand>& AdminCommands() {
          RunReportCommand},
         {"export", "izvozi zaposlene kao CSV ili Excel (XLSX) sa tipizovanim ćelijama", RunExportCommand},
         {"restore-employee", "vraća obrisanog zaposlenog iz istorije izmena", RunRestoreEmployeeCommand},
+        {"import", "uvozi zaposlene iz CSV datoteke (employees) ili ispisuje šablon za uvoz (template)",
+         RunImportCommand},
         {"verify-login", "proverava lozinku zaposlenog pročitanu sa standardnog ulaza", RunVerifyLoginCommand},
     };
     return commands;

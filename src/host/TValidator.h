@@ -51,6 +51,15 @@ public:
     // required is not tested.
     void Validate(db::TDataSet& dataSet) const;
 
+    struct TProblem {
+        db::TField* field;
+        QString message;
+    };
+    // Every rule that fails on the dataset's current row, in list order, with the
+    // message Validate would raise for it; a test that refuses by raising
+    // ValidationError gives that error's message.
+    std::vector<TProblem> Problems(db::TDataSet& dataSet) const;
+
     const TFieldValidations& Validations() const { return validations_; }
 
 private:

@@ -3,6 +3,7 @@
 // Inserts many rows into one table through prepared statements with bound
 // values, several rows per statement on MySQL to save round trips.
 
+#include "platform/Export.h"
 #include "platform/db/TZConnection.h"
 
 #include <QString>
@@ -13,7 +14,7 @@
 
 namespace ovintra::hostdb {
 
-class BatchInsert {
+class OV_EXPORT BatchInsert {
 public:
     BatchInsert(db::TZConnection& conn, const QString& table, std::vector<QString> columns);
     ~BatchInsert();  // does not flush: an unwinding exception must not write more
