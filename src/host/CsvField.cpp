@@ -27,11 +27,15 @@ bool PlainNumber(const QString& value) {
     return digitBefore;
 }
 
+bool NeutralisedAsFormula(const QString& value) { return StartsAsFormula(value) && !PlainNumber(value); }
+
 }  // namespace
 
+QString CsvSpreadsheetText(const QString& value) { return NeutralisedAsFormula(value) ? u'\'' + value : value; }
+
 QString CsvField(const QString& value, QChar separator, TCsvReader reader) {
-    const bool formula = StartsAsFormula(value) && !PlainNumber(value);
-    const QString text = formula && reader == TCsvReader::Spreadsheet ? u'\'' + value : value;
+    const bool formula = NeutralisedAsFormula(value);
+    const QString text = reader == TCsvReader::Spreadsheet ? CsvSpreadsheetText(value) : value;
     if (!formula && !text.contains(separator) && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
         return text;
     QString quoted = text;

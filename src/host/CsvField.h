@@ -24,4 +24,9 @@ enum class TCsvReader { Spreadsheet, Program };
 // formula, and the apostrophe would turn it into text.
 OV_EXPORT QString CsvField(const QString& value, QChar separator, TCsvReader reader);
 
+// The text a spreadsheet export holds for the value before quoting: the value,
+// with the apostrophe in front where it would begin as a formula. Reading the
+// file back, a cell holding this text stands for the value.
+OV_EXPORT QString CsvSpreadsheetText(const QString& value);
+
 }  // namespace ovintra::host

@@ -77,12 +77,28 @@ TCsvTable ReadCsvTable(const QByteArray& bytes) {
         any = false;
     };
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c != u'"') {
-                cell += c;
-            } else if (i + 1 < size && text.at(i + 1) == u'"') {
+    const QChar* data = text.constData();
+    // Runs of ordinary characters are appended at once: a cell is rarely more than one run.
+    auto runEnd = [&](qsizetype from, bool inQuotes) {
+        qsizetype i = from;
+        if (inQuotes) {
+            while (i < size && data[i] != u'"') ++i;
+        } else {
+            while (i < size && data[i] != separator && data[i] != u'"' && data[i] != u'\r' && data[i] != u'\n') ++i;
+        }
+        return i;
+    };
+    for (qsizetype i = 0; i < size;) {
+        const qsizetype end = runEnd(i, quoted);
+        if (end > i) {
+            cell.append(QStringView(data + i, end - i));
+            any = true;
+            i = end;
+            continue;
+        }
+        const QChar c = data[i++];
+        if (quoted) {  // c is a quote
+            if (i < size && data[i] == u'"') {
                 cell += u'"';
                 ++i;
             } else {
@@ -97,11 +113,9 @@ TCsvTable ReadCsvTable(const QByteArray& bytes) {
         } else if (c == separator) {
             cells << cell;
             cell.clear();
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n') ++i;
+        } else {  // a line break
+            if (c == u'\r' && i < size && data[i] == u'\n') ++i;
             endRecord();
-        } else {
-            cell += c;
         }
     }
     if (quoted)

@@ -75,10 +75,15 @@ public:
         try {
             RunRows();
             if (!FSummary.dryRun) Finish();
-        } catch (...) {
+        } catch (const std::exception& error) {
             FDM.EmployeeZQ->Cancel();
             if (FConn.InTransaction()) FConn.Rollback();
-            throw;
+            if (!IsDuplicateKey(error)) throw;
+            // Another clerk stored the same code or number after this run read the table.
+            FSummary.problems.push_back(
+                {0, QString(), QString(),
+                 QStringLiteral("Drugi korisnik je u međuvremenu upisao zaposlenog sa istim kodom ili JMBG; "
+                                "ništa nije uvezeno. Pokrenite uvoz ponovo.")});
         }
         FDM.EmployeeZQ->Cancel();
         std::stable_sort(FSummary.problems.begin(), FSummary.problems.end(),
@@ -99,8 +104,9 @@ private:
                 if (column.field == FDM.EmployeeZQcode) FCodeColumn = column.index;
                 if (column.field == FDM.EmployeeZQpersonalidentificator) FIdColumn = column.index;
             } else if (column.kind == TImportColumnKind::Unknown || column.kind == TImportColumnKind::Repeated) {
-                FSummary.problems.push_back(
-                    {1, column.title, QString(), ImportColumnNote(column, FImport.FColumns) + QLatin1Char('.')});
+                QString note = ImportColumnNote(column, FImport.FColumns) + QLatin1Char('.');
+                note[0] = note[0].toUpper();
+                FSummary.problems.push_back({1, column.title, QString(), note});
             }
         }
     }
@@ -236,12 +242,15 @@ private:
                     QStringLiteral("%1: '%2' nije jedna od ponuđenih vrednosti").arg(field.DisplayLabel(), text));
         } catch (const OvintraError& refused) {
             Problem(row, column.title, text, refused.message());
+            FRefusedFields.push_back(&field);
         }
     }
 
     void Validate(const host::TCsvRow& row) {
+        // A cell already refused is not reported again for the value it left behind.
         for (const host::TValidator::TProblem& problem : FValidator->Problems(*FDM.EmployeeZQ))
-            Problem(row, TitleOf(problem.field), problem.field->Text(), problem.message);
+            if (std::find(FRefusedFields.begin(), FRefusedFields.end(), problem.field) == FRefusedFields.end())
+                Problem(row, TitleOf(problem.field), problem.field->Text(), problem.message);
     }
 
     void UpdateRow(const host::TCsvRow& row, std::int64_t id) {
@@ -261,7 +270,8 @@ private:
             const QString text = Cell(row, column.index);
             // What the list shows for the stored value is no change: a file exported
             // from the list comes back without rounding its numbers anew.
-            if (text == employees.CellText(at, *column.field)) continue;
+            const QString shown = employees.CellText(at, *column.field);
+            if (text == shown || text == host::CsvSpreadsheetText(shown)) continue;
             changed = true;
             SetCell(row, column, text);
         }
@@ -297,6 +307,7 @@ private:
         db::TZQuery& employees = *FDM.EmployeeZQ;
         Begin(row, 0);
         if (employees.State() != db::TDataSetState::dsInsert) StartNewRows();
+        FDM.EmployeeZQcode->Clear();
         for (const TImportColumn& column : FImported) {
             const QString text = Cell(row, column.index);
             // An empty cell leaves a new employee's starting value.
@@ -319,6 +330,7 @@ private:
         FRowNumber = row.number;
         FEmployeeId = id;
         FRowRefused = false;
+        FRefusedFields.clear();
     }
 
     // The staging row takes a new employee's starting values once; the first code it
@@ -376,19 +388,7 @@ private:
             FConn.Rollback();
             return;
         }
-        try {
-            for (auto& [signature, batch] : FBatches) batch->finish();
-        } catch (const std::exception& error) {
-            FDM.EmployeeZQ->Cancel();
-            FConn.Rollback();
-            if (!IsDuplicateKey(error)) throw;
-            // Another clerk stored the same code or number after this run read the table.
-            FSummary.problems.push_back(
-                {0, QString(), QString(),
-                 QStringLiteral("Drugi korisnik je u međuvremenu upisao zaposlenog sa istim kodom ili JMBG; "
-                                "ništa nije uvezeno. Pokrenite uvoz ponovo.")});
-            return;
-        }
+        for (auto& [signature, batch] : FBatches) batch->finish();
         FDM.EmployeeZQ->Cancel();
         FConn.Commit();
         FSummary.stored = true;
@@ -414,6 +414,7 @@ private:
     int FRowNumber = 0;
     std::int64_t FEmployeeId = 0;
     bool FRowRefused = false;
+    std::vector<const db::TField*> FRefusedFields;
     int FDone = 0;
     QElapsedTimer FTimer;
     qint64 FLastReport = 0;
