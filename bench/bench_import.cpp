@@ -54,13 +54,14 @@ QByteArray DemoFile(const QTemporaryDir& scratch, int rows) {
     hostdb::FillDemoData(*conn, rows, 1);
     hresources::THResourcesDM dm;
     dm.SetZConnection(conn.get());
-    dm.EmployeeZQ->SetSQL(
-        QStringList{QString::fromLatin1(hresources::EmployeeDesignSQL[0]), QString::fromLatin1(hresources::EmployeeDesignSQL[1])});
+    dm.EmployeeZQ->SetSQL(QStringList{QString::fromLatin1(hresources::EmployeeDesignSQL[0]),
+                                      QString::fromLatin1(hresources::EmployeeDesignSQL[1])});
     dm.EmployeeZQ->Open();
     const std::vector<db::TField*> fields = hresources::ImportableFields(dm);
     QString text;
     QStringList line;
-    for (const db::TField* field : fields) line << host::CsvField(field->DisplayLabel(), u';', host::TCsvReader::Program);
+    for (const db::TField* field : fields)
+        line << host::CsvField(field->DisplayLabel(), u';', host::TCsvReader::Program);
     text += line.join(u';') + QStringLiteral("\r\n");
     for (int row = 0; row < dm.EmployeeZQ->RowCount(); ++row) {
         line.clear();
@@ -184,8 +185,7 @@ int main(int argc, char** argv) {
     if (const QString mysql = qEnvironmentVariable("OVINTRA_BENCH_MYSQL"); !mysql.isEmpty())
         setups.push_back({db::Engine::MySQL, ImportDatabase(db::Engine::MySQL, mysql, scratch), &file});
     for (TSetup& setup : setups) {
-        const std::string name =
-            "import_employees/" + bench::EngineName(setup.engine) + "/" + std::to_string(rows);
+        const std::string name = "import_employees/" + bench::EngineName(setup.engine) + "/" + std::to_string(rows);
         benchmark::RegisterBenchmark(name.c_str(), BM_Import, &setup)
             ->Unit(benchmark::kSecond)
             ->Iterations(1)

@@ -80,7 +80,8 @@ int RunImportCommand(const QStringList& args, CommandIo& io) {
     if (positional.size() > 2) return usage("neočekivan argument " + positional.at(2));
     const QString input = positional.at(1);
     QFile file(input);
-    if (!file.open(QIODevice::ReadOnly)) return usage(QString("datoteka %1 se ne može čitati: %2").arg(input, file.errorString()));
+    if (!file.open(QIODevice::ReadOnly))
+        return usage(QString("datoteka %1 se ne može čitati: %2").arg(input, file.errorString()));
     const QByteArray bytes = file.readAll();
     file.close();
 

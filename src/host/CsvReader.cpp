@@ -119,8 +119,7 @@ TCsvTable ReadCsvTable(const QByteArray& bytes) {
         }
     }
     if (quoted)
-        throw OvintraError(
-            QStringLiteral("Navodnik otvoren u redu %1 nije zatvoren do kraja datoteke.").arg(quoteRow));
+        throw OvintraError(QStringLiteral("Navodnik otvoren u redu %1 nije zatvoren do kraja datoteke.").arg(quoteRow));
     if (any) endRecord();
     return table;
 }

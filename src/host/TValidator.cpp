@@ -49,7 +49,8 @@ std::vector<TValidator::TProblem> TValidator::Problems(db::TDataSet& dataSet) co
     for (const auto& rule : validations_) {
         if (!rule.Field || rule.Field->DataSet() != &dataSet) continue;
         if (FieldIsEmpty(*rule.Field)) {
-            if (rule.Required) problems.push_back({rule.Field, FormatMessage(rule.MsgRequired, {rule.Field->DisplayLabel()})});
+            if (rule.Required)
+                problems.push_back({rule.Field, FormatMessage(rule.MsgRequired, {rule.Field->DisplayLabel()})});
             continue;
         }
         try {

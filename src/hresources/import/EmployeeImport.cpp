@@ -117,8 +117,8 @@ private:
             "SELECT employeeid, code, personalidentificator, lastname, firstname FROM employee ORDER BY employeeid"));
         while (cursor->next()) {
             THolder holder{cursor->int64(0), QString()};
-            QString name = (CursorText(*cursor, 3).trimmed() + QLatin1Char(' ') + CursorText(*cursor, 4).trimmed())
-                               .trimmed();
+            QString name =
+                (CursorText(*cursor, 3).trimmed() + QLatin1Char(' ') + CursorText(*cursor, 4).trimmed()).trimmed();
             const QString code = CursorText(*cursor, 1);
             if (!code.trimmed().isEmpty()) name += QStringLiteral(" (%1)").arg(code.trimmed());
             holder.name = name;
@@ -182,9 +182,8 @@ private:
         const QString key = db::cp1250Key(field.AsString());
         if (key.isNull()) return false;
         if (const auto first = fileRows.constFind(key); first != fileRows.cend() && *first != FRowNumber)
-            throw db::ValidationError(QStringLiteral("%1 se ponavlja u datoteci: isti je u redu %2")
-                                          .arg(field.DisplayLabel())
-                                          .arg(*first));
+            throw db::ValidationError(
+                QStringLiteral("%1 se ponavlja u datoteci: isti je u redu %2").arg(field.DisplayLabel()).arg(*first));
         if (const auto holder = holders.constFind(key); holder != holders.cend() && holder->id != FEmployeeId)
             RefuseHeldValue(field, holder->name);
         return true;
@@ -331,6 +330,12 @@ private:
         FEmployeeId = id;
         FRowRefused = false;
         FRefusedFields.clear();
+        // A value beyond the header's columns belongs to no column: said, not dropped.
+        const int width = static_cast<int>(FImport.FTable.header.size());
+        for (int c = width; c < row.cells.size(); ++c)
+            if (!row.cells.at(c).isEmpty())
+                Problem(row, QString(), row.cells.at(c),
+                        QStringLiteral("Vrednost u %1. koloni, a zaglavlje ima %2 kolona.").arg(c + 1).arg(width));
     }
 
     // The staging row takes a new employee's starting values once; the first code it

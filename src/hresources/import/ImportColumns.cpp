@@ -12,8 +12,8 @@ namespace {
 // Written by the program itself (the key, the stamps of the detail form) or a
 // reference to another table's key: a file never sets them.
 bool NeverImported(const THResourcesDM& dm, const db::TField* field) {
-    return field->Calculated() || field == dm.EmployeeZQemployeeid ||
-           field == dm.EmployeeZQemployeetransportzoneid || field->FieldName().endsWith(QLatin1String("changedate")) ||
+    return field->Calculated() || field == dm.EmployeeZQemployeeid || field == dm.EmployeeZQemployeetransportzoneid ||
+           field->FieldName().endsWith(QLatin1String("changedate")) ||
            field->FieldName().endsWith(QLatin1String("changeuserid"));
 }
 

@@ -86,9 +86,10 @@ TEST_P(EmployeeImportTest, StoresFilesAsSpreadsheetsAndProgramsWriteThem) {
           {"active", "N"},
           {"contracttype", "Neodređeno"}}},
         {"UTF-8 with BOM, ',', a quoted comma",
-         QByteArray("\xEF\xBB\xBF") + QStringLiteral("lastname,firstname,personalidentificator,communitycode,Adresa\r\n"
-                                                     "Živković,Čedomir,0202990710022,101,\"Knez Mihailova 5, stan 3\"\r\n")
-                                          .toUtf8(),
+         QByteArray("\xEF\xBB\xBF") +
+             QStringLiteral("lastname,firstname,personalidentificator,communitycode,Adresa\r\n"
+                            "Živković,Čedomir,0202990710022,101,\"Knez Mihailova 5, stan 3\"\r\n")
+                 .toUtf8(),
          "UTF-8 (BOM)",
          ',',
          "personalidentificator = '0202990710022'",
@@ -121,18 +122,18 @@ TEST_P(EmployeeImportTest, StoresFilesAsSpreadsheetsAndProgramsWriteThem) {
 TEST_P(EmployeeImportTest, DryRunFindsEveryProblemAndNeitherRunChangesAnything) {
     Employee("Stari", "Sava", "001");  // its identity number is "P001"
     const QString lastname31(31, u'a');
-    const QByteArray file =
-        QStringLiteral("Prezime;Ime;Kod;JMBG;Šifra opš.;Pol;Datum rođenja;Napomena\r\n"
-                       "Jović;Ana;;1111111111111;101;Ženski;01.02.1990;x\r\n"
-                       "Perić;Iva;;1111111111111;101;Ženski;01.02.1990;\r\n"
-                       "Lazić;Marko;;p001 ;101;Muški;31.02.1990;\r\n"
-                       ";Mira;;2222222222222;101;Ženska;01.01.1991;\r\n"
-                       "%1;Nina;;3333333333333;101;Ženski;;\r\n"
-                       "Ωmega;Zoja;;4444444444444;;Ženski;;\r\n"
-                       "Ilić;Vera;005;5555555555555;101;Ženski;;\r\n"
-                       "Ilić;Vesna;005;6666666666666;101;Ženski;;\r\n")
-            .arg(lastname31)
-            .toUtf8();
+    const QByteArray file = QStringLiteral(
+                                "Prezime;Ime;Kod;JMBG;Šifra opš.;Pol;Datum rođenja;Napomena\r\n"
+                                "Jović;Ana;;1111111111111;101;Ženski;01.02.1990;x\r\n"
+                                "Perić;Iva;;1111111111111;101;Ženski;01.02.1990;\r\n"
+                                "Lazić;Marko;;p001 ;101;Muški;31.02.1990;\r\n"
+                                ";Mira;;2222222222222;101;Ženska;01.01.1991;\r\n"
+                                "%1;Nina;;3333333333333;101;Ženski;;\r\n"
+                                "Ωmega;Zoja;;4444444444444;;Ženski;;\r\n"
+                                "Ilić;Vera;005;5555555555555;101;Ženski;;\r\n"
+                                "Ilić;Vesna;005;6666666666666;101;Ženski;;\r\n")
+                                .arg(lastname31)
+                                .toUtf8();
     const QString before = Snapshot();
     struct Expected {
         int row;
@@ -287,9 +288,10 @@ TEST_P(EmployeeImportTest, ALargeFileIsStoredWholeOrNotAtAllAndReportsItsProgres
     int rows = 0;
     while (text.size() < 6 * 1024 * 1024) {
         ++rows;
-        text += QStringLiteral("Prezime%1;Ime%1;%2;101;Bulevar kralja Aleksandra %1, Beograd;"
-                               "Zaposleni uvezen iz velike datoteke, red %1, sa dužim opisom posla;"
-                               "Samostalni referent za kadrovske poslove;011/%1;ime%1@primer.rs\r\n")
+        text += QStringLiteral(
+                    "Prezime%1;Ime%1;%2;101;Bulevar kralja Aleksandra %1, Beograd;"
+                    "Zaposleni uvezen iz velike datoteke, red %1, sa dužim opisom posla;"
+                    "Samostalni referent za kadrovske poslove;011/%1;ime%1@primer.rs\r\n")
                     .arg(rows)
                     .arg(1000000000000LL + rows);
     }
