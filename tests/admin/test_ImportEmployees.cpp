@@ -54,7 +54,8 @@ const QByteArray kGood = QStringLiteral(
 
 TEST_P(AdminImport, DryRunThenImportExitZero) {
     Write(Path("zaposleni.csv"), kGood);
-    const Outcome check = test::RunAdmin({"import", "employees", Path("zaposleni.csv"), "--dry-run", "--database", url()});
+    const Outcome check =
+        test::RunAdmin({"import", "employees", Path("zaposleni.csv"), "--dry-run", "--database", url()});
     ASSERT_EQ(check.code, 0) << check.err.toStdString();
     EXPECT_TRUE(check.out.contains("novih: 2")) << check.out.toStdString();
     EXPECT_EQ(Employees(), 0);
@@ -73,7 +74,9 @@ TEST_P(AdminImport, RefusedRowsExitOneWithTheErrorFileAndNothingStored) {
     for (const bool dryRun : {true, false}) {
         SCOPED_TRACE(dryRun);
         QStringList args{"import", "employees", Path("zaposleni.csv"), "--database", url()};
-        if (dryRun) args << "--dry-run" << "--errors" << Path("problemi.csv");
+        if (dryRun)
+            args << "--dry-run"
+                 << "--errors" << Path("problemi.csv");
         const Outcome r = test::RunAdmin(args);
         EXPECT_EQ(r.code, 1) << r.err.toStdString() << r.out.toStdString();
         EXPECT_EQ(Employees(), 0);
@@ -81,7 +84,8 @@ TEST_P(AdminImport, RefusedRowsExitOneWithTheErrorFileAndNothingStored) {
         EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));  // a spreadsheet opens it with the letters intact
         const QString errors = QString::fromUtf8(bytes);
         EXPECT_TRUE(errors.startsWith(QStringLiteral("Red;Kolona;Vrednost;Greška\r\n"))) << errors.toStdString();
-        EXPECT_TRUE(errors.contains(QStringLiteral("4;JMBG;0101990710011;JMBG se ponavlja u datoteci: isti je u redu 2")))
+        EXPECT_TRUE(
+            errors.contains(QStringLiteral("4;JMBG;0101990710011;JMBG se ponavlja u datoteci: isti je u redu 2")))
             << errors.toStdString();
         EXPECT_TRUE(errors.contains(QStringLiteral("\r\n4;;višak;Vrednost u 5. koloni, a zaglavlje ima 4 kolona.")))
             << errors.toStdString();
