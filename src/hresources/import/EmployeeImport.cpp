@@ -7,7 +7,7 @@
 #include "hresources/data/EmployeeCodes.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "platform/db/DatabaseError.h"
-#include "platform/db/SqliteCollation.h"
+#include "platform/db/TextCollation.h"
 #include "platform/rtl/NumberFormat.h"
 
 #include <QElapsedTimer>
