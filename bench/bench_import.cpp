@@ -11,7 +11,8 @@
 //
 // Counters: `dry_ratio` and `import_ratio`, each run's time over the floor (the
 // target is at most 3); `max_gap_ms`, the longest time between two progress
-// reports (the target is at most 500); the times in seconds.
+// reports, from the run's start to its end (the target is at most 500); the
+// times in seconds, `read_file_s` the reading of the file within each run's time.
 //
 // SQLite always; MariaDB when OVINTRA_BENCH_MYSQL names a database (a URL): the
 // import goes into a database named after it with "_import" appended, made anew.
@@ -128,7 +129,7 @@ void BM_Import(benchmark::State& state, TSetup* setup) {
     hostdb::CreateSchema(*conn);
     hostdb::FillReferenceData(*conn);
 
-    double dry = 0, real = 0, floor = 0, maxGap = 0;
+    double dry = 0, real = 0, floor = 0, maxGap = 0, parse = 0;
     int added = 0;
     for (auto _ : state) {
         conn->ExecSQL(QStringLiteral("DELETE FROM employee"));
@@ -137,14 +138,20 @@ void BM_Import(benchmark::State& state, TSetup* setup) {
             maxGap = std::max(maxGap, static_cast<double>(sinceReport.restart()));
             return true;
         };
-        auto t0 = Clock::now();
-        sinceReport.start();
-        const hresources::TImportSummary check = hresources::TEmployeeImport(*conn, *setup->file).Run(true, progress);
-        dry = Since(t0);
-        t0 = Clock::now();
-        sinceReport.start();
-        const hresources::TImportSummary done = hresources::TEmployeeImport(*conn, *setup->file).Run(false, progress);
-        real = Since(t0);
+        // One run: reading the file (the wizard's first step), then the run itself, whose
+        // progress is timed from its start to its end.
+        auto run = [&](bool dryRun, double& seconds) {
+            const auto t0 = Clock::now();
+            hresources::TEmployeeImport import(*conn, *setup->file);
+            parse = std::max(parse, Since(t0));
+            sinceReport.start();
+            hresources::TImportSummary summary = import.Run(dryRun, progress);
+            maxGap = std::max(maxGap, static_cast<double>(sinceReport.elapsed()));
+            seconds = Since(t0);
+            return summary;
+        };
+        const hresources::TImportSummary check = run(true, dry);
+        const hresources::TImportSummary done = run(false, real);
         if (!check.problems.empty() || !done.stored) {
             state.SkipWithError(("the import refused the file: " +
                                  (done.problems.empty() ? QString() : done.problems.front().message).toStdString())
@@ -155,7 +162,7 @@ void BM_Import(benchmark::State& state, TSetup* setup) {
 
         TRows rows = ReadBack(*conn);
         conn->ExecSQL(QStringLiteral("DELETE FROM employee"));
-        t0 = Clock::now();
+        const auto t0 = Clock::now();
         conn->StartTransaction();
         hostdb::BatchInsert batch(*conn, QStringLiteral("employee"), rows.columns);
         for (auto& row : rows.values) batch.add(std::move(row));
@@ -169,6 +176,7 @@ void BM_Import(benchmark::State& state, TSetup* setup) {
     state.counters["dry_s"] = dry;
     state.counters["import_s"] = real;
     state.counters["floor_s"] = floor;
+    state.counters["read_file_s"] = parse;
     state.SetLabel(std::to_string(added) + " employees");
 }
 

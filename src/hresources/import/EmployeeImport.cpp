@@ -61,15 +61,18 @@ public:
         if (table.header.isEmpty() || (table.header.size() == 1 && table.header.first().trimmed().isEmpty()))
             return Refuse(QStringLiteral("Datoteka je prazna: nema zaglavlja sa nazivima kolona."));
         FSummary.rows = static_cast<int>(table.rows.size());
+        FTimer.start();
         CheckHeader();
         ReadHolders();
         ScanFile();
+        if (!Report(/*always=*/true)) return Stopped();
         FDM.SetZConnection(&FConn);
         // The file's values are stored as they are: a postal code does not fill in the place here.
         FDM.EmployeeZQzip->OnChange = nullptr;
         FDM.EmployeeZQcity->OnChange = nullptr;
         OpenEmployees();
         MakeValidator();
+        if (!Report(/*always=*/true)) return Stopped();
 
         if (!FSummary.dryRun) FConn.StartTransaction();
         try {
@@ -92,6 +95,11 @@ public:
     }
 
 private:
+    TImportSummary Stopped() {
+        FSummary.cancelled = true;
+        return FSummary;
+    }
+
     TImportSummary Refuse(const QString& message) {
         FSummary.problems.push_back({0, QString(), QString(), message});
         return FSummary;
@@ -191,8 +199,6 @@ private:
 
     void RunRows() {
         const auto& rows = FImport.FTable.rows;
-        FTimer.start();
-        FLastReport = 0;
         // Employees the file updates first, on their own rows; then the new ones.
         for (int pass = 0; pass < 2 && !FSummary.cancelled; ++pass) {
             for (std::size_t i = 0; i < rows.size(); ++i) {
