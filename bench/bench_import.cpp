@@ -48,7 +48,7 @@ double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock:
 
 // Every importable column of every demo employee, as the list shows the values.
 QByteArray DemoFile(const QTemporaryDir& scratch, int rows) {
-    auto conn = db::TZConnection::fromUrl(QStringLiteral("sqlite:") + scratch.filePath(QStringLiteral("source.db")));
+    auto conn = db::TZConnection::FromUrl(QStringLiteral("sqlite:") + scratch.filePath(QStringLiteral("source.db")));
     conn->Connect();
     hostdb::CreateSchema(*conn);
     hostdb::FillReferenceData(*conn);
@@ -76,7 +76,7 @@ QByteArray DemoFile(const QTemporaryDir& scratch, int rows) {
 QString ImportDatabase(db::Engine engine, const QString& url, const QTemporaryDir& scratch) {
     if (engine == db::Engine::SQLite) return QStringLiteral("sqlite:") + scratch.filePath(QStringLiteral("import.db"));
     const QString name = db::ConnectionSettings::parse(url).database + QStringLiteral("_import");
-    auto conn = db::TZConnection::fromUrl(url);
+    auto conn = db::TZConnection::FromUrl(url);
     conn->Connect();
     conn->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
     conn->ExecSQL(QStringLiteral("CREATE DATABASE `%1`").arg(name));
@@ -124,7 +124,7 @@ struct TSetup {
 };
 
 void BM_Import(benchmark::State& state, TSetup* setup) {
-    auto conn = db::TZConnection::fromUrl(setup->url);
+    auto conn = db::TZConnection::FromUrl(setup->url);
     conn->Connect();
     hostdb::CreateSchema(*conn);
     hostdb::FillReferenceData(*conn);
