@@ -1,5 +1,6 @@
 #include "AdminCommand.h"
 
+#include "CardCommand.h"
 #include "ExportCommand.h"
 #include "ImportCommand.h"
 #include "InitCommand.h"
@@ -22,6 +23,7 @@ const std::vector<AdminCommand>& AdminCommands() {
         {"restore-employee", "vraća obrisanog zaposlenog iz istorije izmena", RunRestoreEmployeeCommand},
         {"import", "uvozi zaposlene iz CSV datoteke (employees) ili ispisuje šablon za uvoz (template)",
          RunImportCommand},
+        {"card", "piše karton zaposlenog kao PDF", RunCardCommand, /*paints=*/true},
         {"verify-login", "proverava lozinku zaposlenog pročitanu sa standardnog ulaza", RunVerifyLoginCommand},
     };
     return commands;

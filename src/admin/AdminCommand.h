@@ -22,6 +22,8 @@ struct AdminCommand {
     QString name;
     QString summary;
     int (*run)(const QStringList& args, CommandIo& io);
+    // Lays out text and pictures (a PDF): runs with fonts, on a screen of its own, never shown.
+    bool paints = false;
 };
 
 // Every subcommand; a new one is one line here and a unit of its own.

@@ -3,6 +3,9 @@
 #include "AdminCommand.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <memory>
 
 using namespace ovintra::admin;
 
@@ -13,10 +16,21 @@ void overview(QTextStream& s) {
     for (const AdminCommand& c : AdminCommands()) s << "  " << c.name.leftJustified(18) << c.summary << "\n";
 }
 
+bool Paints(int argc, char** argv) {
+    if (argc < 2) return false;
+    for (const AdminCommand& c : AdminCommands())
+        if (c.paints && c.name == QString::fromLocal8Bit(argv[1])) return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Fonts need a GUI application; a command that only writes files needs no display.
+    const bool paints = Paints(argc, argv);
+    if (paints && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        paints ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName("ovintra-admin");
     QTextStream out(stdout);
     QTextStream err(stderr);

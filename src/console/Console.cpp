@@ -35,7 +35,7 @@ bool TConsole::FindModule(const host::TGUID& iid, void** out) {
     if (!out) return false;
     *out = nullptr;
     if (iid == host::ISecurityModule::IID) return security_->QueryInterface(iid, out);
-    if (iid == IPrintWizard::IID) return printWizard_->QueryInterface(iid, out);
+    if (iid == IPrintWizard::IID || iid == host::IDocumentPrint::IID) return printWizard_->QueryInterface(iid, out);
     for (const auto& module : loader_.Modules())
         if (module->snapin->QueryInterface(iid, out) && *out) return true;
     *out = nullptr;

@@ -6,6 +6,7 @@
 #include "host/HostTexts.h"
 #include "host/MessageBoxes.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -16,7 +17,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace ovintra::console {
 
@@ -32,25 +36,43 @@ QPushButton* AddButton(QDialogButtonBox* box, const char* name, const QString& t
 }  // namespace
 
 TPrintWizardForm::TPrintWizardForm(QTableView* grid, const PrintParams& params, QWidget* parent)
-    : QDialog(parent),
-      grid_(grid),
-      titleEdit_(new QLineEdit(params.title, this)),
-      headerEdit_(new QLineEdit(params.header, this)) {
+    : QDialog(parent), grid_(grid) {
+    const GridPrinter measure(*grid, params);
+    Build(params, QStringLiteral("Tabela: %1, %2.")
+                      .arg(host::CountOf(measure.RowCount(), "red", "reda", "redova"),
+                           host::CountOf(measure.ColumnCount(), "kolona", "kolone", "kolona")));
+}
+
+TPrintWizardForm::TPrintWizardForm(const QTextDocument& document, const PrintParams& params, QWidget* parent)
+    : QDialog(parent), document_(&document) {
+    // Laid out as on the page the printer will have, so the count is what comes out.
+    const std::unique_ptr<QTextDocument> copy(document.clone());
+    QPrinter printer(QPrinter::HighResolution);
+    // As QTextDocument::print lays it out: 96 units an inch, whatever the printer's
+    // resolution, inside a margin of 2 cm on every side of the printable area.
+    constexpr qreal kUnitsPerInch = 96;
+    const qreal margin = 2 / 2.54 * kUnitsPerInch;
+    const QSizeF page = printer.pageLayout().paintRect(QPageLayout::Inch).size() * kUnitsPerInch;
+    copy->setPageSize(page - QSizeF(2 * margin, 2 * margin));
+    Build(params, QStringLiteral("Dokument: %1.").arg(host::CountOf(copy->pageCount(), "strana", "strane", "strana")));
+}
+
+void TPrintWizardForm::Build(const PrintParams& params, const QString& summaryText) {
+    titleEdit_ = new QLineEdit(params.title, this);
+    headerEdit_ = new QLineEdit(params.header, this);
     setObjectName("PrintWizardForm");
     setWindowTitle(host::HostText(host::CMN_PRINT_WIZ_NAME));
     titleEdit_->setObjectName("TitleEdit");
     headerEdit_->setObjectName("HeaderEdit");
 
-    const GridPrinter measure(*grid, params);
-    auto* summary = new QLabel(QStringLiteral("Tabela: %1, %2.")
-                                   .arg(host::CountOf(measure.RowCount(), "red", "reda", "redova"),
-                                        host::CountOf(measure.ColumnCount(), "kolona", "kolone", "kolona")),
-                               this);
+    auto* summary = new QLabel(summaryText, this);
     summary->setObjectName("SummaryLabel");
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Naslov:"), titleEdit_);
-    form->addRow(QStringLiteral("Zaglavlje:"), headerEdit_);
+    // A document carries its own headings.
+    if (!document_) form->addRow(QStringLiteral("Zaglavlje:"), headerEdit_);
+    headerEdit_->setVisible(!document_);
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->setObjectName("ButtonBox");
@@ -76,6 +98,13 @@ TPrintWizardForm::TPrintWizardForm(QTableView* grid, const PrintParams& params, 
 PrintParams TPrintWizardForm::Params() const { return {titleEdit_->text().trimmed(), headerEdit_->text().trimmed()}; }
 
 bool TPrintWizardForm::Paint(QPrinter& printer) {
+    if (document_) {
+        printer.setDocName(Params().title);
+        // print() reports nothing: a printer that cannot be opened shows as an invalid one.
+        if (!printer.isValid()) return false;
+        document_->print(&printer);
+        return printer.printerState() != QPrinter::Error;
+    }
     if (!grid_) {
         host::ShowError(QStringLiteral("Tabela za štampu više ne postoji."));
         return false;
@@ -85,6 +114,10 @@ bool TPrintWizardForm::Paint(QPrinter& printer) {
 }
 
 void TPrintWizardForm::ChooseOrientation(QPrinter& printer) {
+    if (document_) {
+        printer.setPageOrientation(QPageLayout::Portrait);
+        return;
+    }
     if (!grid_) return;
     const GridPrinter::Layout layout = GridPrinter(*grid_, Params()).Plan(printer);
     printer.setPageOrientation(layout.orientation);
@@ -100,7 +133,7 @@ bool TPrintWizardForm::ExportPdf(const QString& fileName) {
     printer.setOutputFileName(fileName);
     ChooseOrientation(printer);
     if (!Paint(printer) || !QFileInfo(fileName).isFile() || QFileInfo(fileName).size() == 0) {
-        if (grid_) host::ShowError(QStringLiteral("PDF datoteka %1 nije upisana.").arg(fileName));
+        if (grid_ || document_) host::ShowError(QStringLiteral("PDF datoteka %1 nije upisana.").arg(fileName));
         return false;
     }
     return true;
@@ -139,6 +172,7 @@ TPrintWizard::~TPrintWizard() = default;
 
 bool TPrintWizard::QueryInterface(const host::TGUID& iid, void** out) {
     if (iid == IPrintWizard::IID) return Answer<IPrintWizard>(this, out);
+    if (iid == host::IDocumentPrint::IID) return Answer<host::IDocumentPrint>(this, out);
     return TInterfacedObject::QueryInterface(iid, out);
 }
 
@@ -149,6 +183,11 @@ void TPrintWizard::Execute(const QString& params) {
         return;
     }
     TPrintWizardForm form(grid, ParsePrintParams(params), grid->window());
+    form.exec();
+}
+
+void TPrintWizard::PrintDocument(const QString& params, const QTextDocument& document) {
+    TPrintWizardForm form(document, ParsePrintParams(params), QApplication::activeWindow());
     form.exec();
 }
 

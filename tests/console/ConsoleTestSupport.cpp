@@ -1,5 +1,7 @@
 #include "ConsoleTestSupport.h"
 
+#include "PdfRead.h"
+
 #include "hostdb/SchemaInstall.h"
 
 #include <QDir>
@@ -52,12 +54,7 @@ QStringList* StandinLog() {
     return result;
 }
 
-QString PdfText(const QString& pdfFile) {
-    QProcess process;
-    process.start("pdftotext", {"-layout", "-enc", "UTF-8", pdfFile, "-"});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+QString PdfText(const QString& pdfFile) { return ovintra::test::PdfText(pdfFile); }
 
 namespace {
 

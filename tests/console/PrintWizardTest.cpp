@@ -14,10 +14,12 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTimer>
 
 using namespace ovintra;
@@ -240,6 +242,39 @@ TEST(PrintWizard, AnUnwritablePdfIsReportedNotClaimed) {
     EXPECT_FALSE(form.ExportPdf(QDir(ScratchDir()).filePath("no-such-folder/x.pdf")));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes().front().type, host::TMsgDlgType::Error);
+}
+
+TEST(PrintWizard, PrintsAWholeDocumentAModuleHandsIt) {
+    if (!HavePdfTools()) GTEST_SKIP() << "pdftotext is not installed";
+    MessageRecorder boxes;
+    auto console = NewConsole();
+    // Modules find it as a host module, as they find the security module.
+    EXPECT_TRUE(console->FindModuleAs<host::IDocumentPrint>());
+
+    QTextDocument document;
+    QString html = "<h1>Karton zaposlenog</h1>";
+    for (int i = 1; i <= 150; ++i) html += QString("<p>Red %1: Đurđa Šćekić</p>").arg(i);
+    document.setHtml(html);
+    TPrintWizardForm form(document, ParsePrintParams("title:Ana Marić - Karton zaposlenog;header:"));
+    EXPECT_EQ(form.findChild<QLineEdit*>("TitleEdit")->text(), "Ana Marić - Karton zaposlenog");
+    // A document has its own headings: no header line to fill in.
+    EXPECT_TRUE(form.findChild<QLineEdit*>("HeaderEdit")->isHidden());
+    const QString summary = form.findChild<QLabel*>("SummaryLabel")->text();
+    const QString pdf = QDir(ScratchDir()).filePath("document.pdf");
+    ASSERT_TRUE(form.ExportPdf(pdf));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains("Karton zaposlenog"));
+    EXPECT_TRUE(text.contains("Red 150: Đurđa Šćekić"));
+    // The summary counts the pages that came out.
+    const int pages = PdfPages(pdf);
+    EXPECT_GE(pages, 3);
+    EXPECT_TRUE(summary.startsWith(QString("Dokument: %1 stran").arg(pages))) << summary.toStdString();
+
+    EXPECT_FALSE(form.ExportPdf(QDir(ScratchDir()).filePath("no-such-folder/x.pdf")));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes().front().type, host::TMsgDlgType::Error);
+    console->Shutdown();
 }
 
 TEST(PrintWizard, WithoutAnActiveGridItWarnsAndOpensNothing) {

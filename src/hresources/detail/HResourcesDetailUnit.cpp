@@ -10,6 +10,7 @@
 #include "hresources/detail/DetailFormGrid.h"
 #include "hresources/detail/DetailHistoryPage.h"
 #include "hresources/detail/EmployeePhoto.h"
+#include "hresources/detail/PersonnelCard.h"
 #include "hresources/history/EmployeePreviousAverageValueUnit.h"
 #include "hresources/identity/EmployeePassword.h"
 #include "hresources/identity/TIDCardBinding.h"
@@ -108,6 +109,9 @@ THResourcesDetailForm::THResourcesDetailForm(QWidget* parent) : TCustomDetailFor
     CreateImagePage();
     CreateIdentificationPage();
     AddHistoryPage(*this);
+    PrintCardButton = NewButton(BottomPanel, "PrintCardButton", QStringLiteral("Štampaj karton"));
+    static_cast<QBoxLayout*>(BottomPanel->layout())->insertWidget(0, PrintCardButton);
+    GuardedConnect(PrintCardButton, &QPushButton::clicked, this, [this] { PrintCardButtonClick(); });
     FormCreate();
 }
 
@@ -533,6 +537,10 @@ void THResourcesDetailForm::ShowStamp(db::TField& userField, QLineEdit* edit) {
     QString name;
     DM().GetPublisher(userId, name, false);
     edit->setText(name);
+}
+
+void THResourcesDetailForm::PrintCardButtonClick() {
+    PrintPersonnelCard(DM(), [this] { ActionList->Execute(CustomApply); });
 }
 
 void THResourcesDetailForm::NameDetailChangeDateButtonClick() {

@@ -150,6 +150,9 @@ public:
     QPushButton* IDCardBtn;
     QPushButton* RemoveIDCardBtn;
 
+    // "Štampaj karton", at the left of the bottom buttons: the personnel card through the print wizard.
+    QPushButton* PrintCardButton;
+
     // The card rows of the employee (EmployeeCardZQ), the form's own.
     db::TDataSource* DataSource1;
 
@@ -191,6 +194,7 @@ public:
     void PreviousAverageValuesButtonClick();
     void PasswordButtonClick();
     void RemoveIDCardBtnClick();
+    void PrintCardButtonClick();
 
     // Whether a change-tracked group is unlocked.
     bool NameDetailsUnlocked() const;

@@ -31,6 +31,7 @@ void TStandinConsole::RunModule(const QString& name, const QString& params) { Ru
 
 bool TStandinConsole::FindModule(const host::TGUID& iid, void** out) {
     if (out) *out = nullptr;
+    if (iid == host::IDocumentPrint::IID && DocumentPrint) return DocumentPrint->QueryInterface(iid, out);
     if (!Security) return false;
     return Security->QueryInterface(iid, out);
 }

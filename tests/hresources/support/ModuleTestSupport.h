@@ -6,6 +6,7 @@
 
 #include "TestDatabase.h"
 #include "host/Clock.h"
+#include "host/DocumentPrint.h"
 #include "host/Hooks.h"
 #include "host/Interfaces.h"
 #include "host/MessageBoxes.h"
@@ -47,6 +48,8 @@ public:
     bool FindModule(const host::TGUID& iid, void** out) override;
 
     host::TIntfPtr<TStandinSecurity> Security;
+    // Answered as the console's wizard for whole documents when set.
+    host::TIntfPtr<host::IDocumentPrint> DocumentPrint;
     QTableView* ActiveGrid = nullptr;
     QStringList RunModuleCalls;
 };

@@ -1,0 +1,35 @@
+#include "PdfRead.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace ovintra::test {
+
+QString PdfText(const QString& pdfFile) {
+    QProcess process;
+    process.start("pdftotext", {"-layout", "-enc", "UTF-8", pdfFile, "-"});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int PdfImageCount(const QString& pdfFile) {
+    QProcess process;
+    process.start("pdfimages", {"-list", pdfFile});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) return -1;
+    // Two title lines, then one line a picture.
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    return static_cast<int>(std::max<qsizetype>(0, lines.size() - 2));
+}
+
+QString OneLine(const QString& text) {
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    // Fonts set "fi" and "fl" as one letter, which the text then holds.
+    return QString(text)
+        .replace(QChar(0xFB01), QStringLiteral("fi"))
+        .replace(QChar(0xFB02), QStringLiteral("fl"))
+        .replace(space, QStringLiteral(" "))
+        .trimmed();
+}
+
+}  // namespace ovintra::test

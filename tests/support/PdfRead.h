@@ -1,0 +1,17 @@
+#pragma once
+
+// What a PDF holds, read through poppler's command-line tools as a reader would.
+
+#include <QString>
+
+namespace ovintra::test {
+
+// The text of every page, laid out as on the page (pdftotext -layout); empty when it cannot be read.
+QString PdfText(const QString& pdfFile);
+// The number of pictures the pages show (pdfimages -list); -1 when it cannot be read.
+int PdfImageCount(const QString& pdfFile);
+// The text with every run of white space made one space and ligatures as their letters, for looking up
+// phrases a layout may break.
+QString OneLine(const QString& text);
+
+}  // namespace ovintra::test
