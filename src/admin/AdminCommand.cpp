@@ -17,7 +17,9 @@ const std::vector<AdminCommand>& AdminCommands() {
         {"schema", "ispisuje DDL šeme Ovintra konzole za MySQL ili SQLite", RunSchemaCommand},
         {"init", "pravi šemu na praznoj bazi, po želji i demo podatke", RunInitCommand},
         {"upgrade", "prevodi bazu starijeg programa na verziju šeme ovog programa", RunUpgradeCommand},
-        {"report", "ispisuje izveštaj iz baze kao CSV (service: radni staž zaposlenih, history: istorija izmena)",
+        {"report",
+         "ispisuje izveštaj iz baze kao CSV (service: radni staž, history: istorija izmena, jubilee: jubilarne "
+         "nagrade)",
          RunReportCommand},
         {"export", "izvozi zaposlene kao CSV ili Excel (XLSX) sa tipizovanim ćelijama", RunExportCommand},
         {"restore-employee", "vraća obrisanog zaposlenog iz istorije izmena", RunRestoreEmployeeCommand},

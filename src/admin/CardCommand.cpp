@@ -19,7 +19,8 @@ namespace {
 
 // The account the tool runs under: the card says who printed it.
 QString OperatingSystemLogin() {
-    if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name) return QString::fromLocal8Bit(entry->pw_name);
+    if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name)
+        return QString::fromLocal8Bit(entry->pw_name);
     return qEnvironmentVariable("USER");
 }
 

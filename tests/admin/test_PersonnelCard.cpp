@@ -45,7 +45,8 @@ protected:
 TEST_P(AdminPersonnelCard, WritesTheCardOfTheEmployeeWithTheCode) {
     const int id = AddEmployee("0042", "Đurić", "Šćepan");
     AddEmployee("0043", "Anić", "Ana");
-    conn->ExecSQL("INSERT INTO hostuser (login, firstname, lastname, active) VALUES ('jelena', 'Jelena', 'Jovanović', 'Y')");
+    conn->ExecSQL(
+        "INSERT INTO hostuser (login, firstname, lastname, active) VALUES ('jelena', 'Jelena', 'Jovanović', 'Y')");
     const qlonglong user = conn->GetLastInsertID();
     conn->ExecSQL("UPDATE employee SET bankdetailchangeuserid = :u, bankdetailchangedate = :d WHERE employeeid = :id",
                   {{"u", user}, {"d", QDate(2020, 5, 4)}, {"id", id}});
@@ -67,9 +68,9 @@ TEST_P(AdminPersonnelCard, WritesTheCardOfTheEmployeeWithTheCode) {
     const Outcome r = test::RunAdmin({"card", "0042", "--pdf", pdf, "--database", url()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QString text = test::OneLine(test::PdfText(pdf));
-    for (const char* phrase : {"Karton zaposlenog", "Šćepan Đurić", "Kod: 0042", "Lični podaci", "Bankovni podaci",
-                               "Jelena Jovanović", "Alfa d.o.o. 01.09.2001 31.08.2005 Ne 4 g. 0 m. 0 d.",
-                               "Staž kod poslodavca na dan", "(ovintra-admin)"})
+    for (const char* phrase :
+         {"Karton zaposlenog", "Šćepan Đurić", "Kod: 0042", "Lični podaci", "Bankovni podaci", "Jelena Jovanović",
+          "Alfa d.o.o. 01.09.2001 31.08.2005 Ne 4 g. 0 m. 0 d.", "Staž kod poslodavca na dan", "(ovintra-admin)"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(phrase))) << phrase << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Anić"));
     EXPECT_EQ(test::PdfImageCount(pdf), 1);

@@ -61,9 +61,8 @@ QString EntryText(THResourcesDM& dm, const TDetailEntry& entry, const db::TField
     if (column == QLatin1String("workingstateid"))
         return LookUp(conn, QStringLiteral("SELECT description FROM workingstate WHERE workingstateid = :id"), field);
     if (column == QLatin1String("employeetransportzoneid"))
-        return LookUp(conn,
-                      QStringLiteral("SELECT name FROM employeetransportzone WHERE employeetransportzoneid = :id"),
-                      field);
+        return LookUp(
+            conn, QStringLiteral("SELECT name FROM employeetransportzone WHERE employeetransportzoneid = :id"), field);
     if (field.DataType() == db::TFieldType::ftBoolean)
         return host::HostText(!field.IsNull() && field.AsBoolean() ? host::YES_CAP : host::NO_CAP);
     return field.DisplayText();
@@ -80,8 +79,9 @@ QString PairsTable(const std::vector<std::pair<QString, QString>>& pairs, std::s
         html += QStringLiteral("<tr>");
         for (std::size_t j = i; j < i + perRow; ++j) {
             if (j < pairs.size())
-                html += QStringLiteral("<td style=\"white-space:nowrap; color:#555555\">%1</td><td width=\"32%\">%2</td>")
-                            .arg(Html(pairs[j].first), Html(pairs[j].second));
+                html +=
+                    QStringLiteral("<td style=\"white-space:nowrap; color:#555555\">%1</td><td width=\"32%\">%2</td>")
+                        .arg(Html(pairs[j].first), Html(pairs[j].second));
             else
                 html += QStringLiteral("<td></td><td></td>");
         }
@@ -142,8 +142,8 @@ QString PreviousEmployment(THResourcesDM& dm, TDateTime now) {
     if (rows.empty())
         html += QStringLiteral("<p>Nema prethodnog zaposlenja.</p>");
     else
-        html += GridTable({QStringLiteral("Poslodavac"), QStringLiteral("Početni datum"), QStringLiteral("Krajnji datum"),
-                           QStringLiteral("Povezano lice"), QStringLiteral("Staž")},
+        html += GridTable({QStringLiteral("Poslodavac"), QStringLiteral("Početni datum"),
+                           QStringLiteral("Krajnji datum"), QStringLiteral("Povezano lice"), QStringLiteral("Staž")},
                           rows);
 
     const db::TField& from = *dm.EmployeeZQworkingfromdate;
@@ -153,11 +153,11 @@ QString PreviousEmployment(THResourcesDM& dm, TDateTime now) {
     };
     const auto small = [](const db::TField& field) { return field.IsNull() ? 0 : field.AsInteger(); };
     const TDateTime start = day(from, 0);
-    const TLengthOfService service = LengthOfService(
-        start, day(*dm.EmployeeZQworkingtodate, start),
-        {small(*dm.EmployeeZQpreviousworkingyears), small(*dm.EmployeeZQpreviousworkingmonths),
-         small(*dm.EmployeeZQpreviousworkingdays)},
-        periods, now);
+    const TLengthOfService service =
+        LengthOfService(start, day(*dm.EmployeeZQworkingtodate, start),
+                        {small(*dm.EmployeeZQpreviousworkingyears), small(*dm.EmployeeZQpreviousworkingmonths),
+                         small(*dm.EmployeeZQpreviousworkingdays)},
+                        periods, now);
     const QString asOf = rtl::ToQDateTime(now).toString(QStringLiteral("dd.MM.yyyy"));
     html += PairsTable({{QStringLiteral("Staž kod poslodavca na dan %1").arg(asOf), SpanText(service.atEmployer)},
                         {QStringLiteral("Ukupan staž na dan %1").arg(asOf), SpanText(service.total)}},
@@ -253,7 +253,8 @@ void PrintPersonnelCard(THResourcesDM& dm, const std::function<void()>& apply) {
     // Held for the call: the console may be let go while the wizard runs.
     const host::TIntfPtr<host::IConsole> console = GlobalConsole;
     const QString wizard = host::HostText(host::CMN_PRINT_WIZ_NAME);
-    const auto printer = console ? console->FindModuleAs<host::IDocumentPrint>() : host::TIntfPtr<host::IDocumentPrint>();
+    const auto printer =
+        console ? console->FindModuleAs<host::IDocumentPrint>() : host::TIntfPtr<host::IDocumentPrint>();
     if (!printer) throw OvintraError(host::HostText(host::CMN_NO_MODULE, {wizard}));
     int userId = 0;
     QString user;

@@ -7,6 +7,7 @@
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/data/HResourcesOptionsUnit.h"
 #include "hresources/history/ConsolePrint.h"
+#include "hresources/history/JubileeReportUnit.h"
 #include "hresources/history/ServiceReportUnit.h"
 #include "hresources/history/TransportZoneUnit.h"
 #include "hresources/module/HResourcesFrames.h"
@@ -28,13 +29,26 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cmath>
+
 namespace ovintra::hresources {
 
 namespace {
 
 constexpr const char* kWorkingYears = kWorkingYearsColumn;
 
-enum Image { ImgAdd, ImgEdit, ImgDelete, ImgExport, ImgPrint, ImgZones, ImgOptions, ImgService, ImageCount };
+enum Image {
+    ImgAdd,
+    ImgEdit,
+    ImgDelete,
+    ImgExport,
+    ImgPrint,
+    ImgZones,
+    ImgOptions,
+    ImgService,
+    ImgJubilee,
+    ImageCount
+};
 
 QIcon PaintIcon(Image image) {
     QPixmap pixmap(16, 16);
@@ -85,6 +99,17 @@ QIcon PaintIcon(Image image) {
         p.drawLine(8, 8, 8, 4);
         p.drawLine(8, 8, 11, 10);
         break;
+    case ImgJubilee: {
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const qreal radius = i % 2 ? 2.8 : 6.5;
+            const qreal angle = (i * 36 - 90) * 3.14159265 / 180;
+            star << QPointF(8 + radius * std::cos(angle), 8 + radius * std::sin(angle));
+        }
+        p.setBrush(QColor(220, 170, 30));
+        p.drawPolygon(star);
+        break;
+    }
     case ImageCount: break;
     }
     return QIcon(pixmap);
@@ -125,6 +150,8 @@ THResourcesViewerForm::THResourcesViewerForm(QWidget* parent) : TCustomViewerFor
         add("TransportZones", "Zone prevoza", QKeySequence(), ImgZones, &THResourcesViewerForm::TransportZonesExecute);
     ServiceReport = add("ServiceReport", "Radni staž zaposlenih", QKeySequence(), ImgService,
                         &THResourcesViewerForm::ServiceReportExecute);
+    JubileeReport = add("JubileeReport", "Jubilarne nagrade", QKeySequence(), ImgJubilee,
+                        &THResourcesViewerForm::JubileeReportExecute);
     EmployeeOptions =
         add("EmployeeOptions", "Opcije", QKeySequence(), ImgOptions, &THResourcesViewerForm::EmployeeOptionsExecute);
 
@@ -147,6 +174,7 @@ THResourcesViewerForm::THResourcesViewerForm(QWidget* parent) : TCustomViewerFor
     ActionTB->addSeparator();
     ActionTB->addAction(TransportZones);
     ActionTB->addAction(ServiceReport);
+    ActionTB->addAction(JubileeReport);
     ActionTB->addSeparator();
     ActionTB->addAction(EmployeeOptions);
 
@@ -156,6 +184,7 @@ THResourcesViewerForm::THResourcesViewerForm(QWidget* parent) : TCustomViewerFor
     PopupMenu->addSeparator();
     PopupMenu->addAction(TransportZones);
     PopupMenu->addAction(ServiceReport);
+    PopupMenu->addAction(JubileeReport);
     PopupMenu->addSeparator();
     PopupMenu->addAction(EmployeeOptions);
     PopupMenu->addSeparator();
@@ -254,6 +283,8 @@ void THResourcesViewerForm::EmployeeDeleteExecute() { DeleteEmployee(DM()); }
 void THResourcesViewerForm::TransportZonesExecute() { ShowTransportZones(this); }
 
 void THResourcesViewerForm::ServiceReportExecute() { ShowServiceReport(this); }
+
+void THResourcesViewerForm::JubileeReportExecute() { ShowJubileeReport(this); }
 
 void THResourcesViewerForm::EmployeeOptionsExecute() {
     auto* form = new TOptionsForm(this);

@@ -33,6 +33,7 @@ public:
     QAction* EmployeeDelete;
     QAction* TransportZones;
     QAction* ServiceReport;
+    QAction* JubileeReport;
     QAction* EmployeeOptions;
     // Pop-up menu only: they change nothing, so they stay usable when the commands are off.
     QAction* ExportCSV;
@@ -47,7 +48,7 @@ public:
     static constexpr int QuickSearchDelayMs = 250;
     void QuickSearchRun();
 
-    // The frame's images: add, edit, delete, export, print, transport zones, options, service report.
+    // The frame's images: add, edit, delete, export, print, transport zones, options, service report, jubilees.
     const std::vector<QIcon>& ImageList() const { return FImageList; }
 
     // When set, a double-click on a data row runs this instead of EmployeeEdit.
@@ -58,6 +59,7 @@ public:
     void EmployeeDeleteExecute();
     void TransportZonesExecute();
     void ServiceReportExecute();
+    void JubileeReportExecute();
     void EmployeeOptionsExecute();
     void ExportCSVExecute();
     void ExportXLSXExecute();

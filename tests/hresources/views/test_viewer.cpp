@@ -151,12 +151,12 @@ TEST_P(ViewerTest, ColumnsCommandsToolBarAndMenu) {
         return out;
     };
     EXPECT_EQ(names(frame->ActionTB->actions()),
-              QStringList({"EmployeeAdd", "EmployeeEdit", "EmployeeDelete", "-", "TransportZones", "ServiceReport", "-",
-                           "EmployeeOptions"}));
+              QStringList({"EmployeeAdd", "EmployeeEdit", "EmployeeDelete", "-", "TransportZones", "ServiceReport",
+                           "JubileeReport", "-", "EmployeeOptions"}));
     EXPECT_EQ(names(frame->PopupMenu->actions()),
               QStringList({"EmployeeAdd", "EmployeeEdit", "EmployeeDelete", "EmployeeHistory", "-", "TransportZones",
-                           "ServiceReport", "DeletedEmployees", "-", "EmployeeOptions", "-", "ColumnsVisibility", "-",
-                           "ExportCSV", "ExportXLSX", "PrintList"}));
+                           "ServiceReport", "DeletedEmployees", "JubileeReport", "-", "EmployeeOptions", "-",
+                           "ColumnsVisibility", "-", "ExportCSV", "ExportXLSX", "PrintList"}));
 
     frame->EnableCommands(false);
     EXPECT_FALSE(frame->EmployeeAdd->isEnabled());
