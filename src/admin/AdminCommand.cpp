@@ -4,6 +4,7 @@
 #include "ExportCommand.h"
 #include "ImportCommand.h"
 #include "InitCommand.h"
+#include "PersonCommand.h"
 #include "ReportCommand.h"
 #include "RestoreEmployeeCommand.h"
 #include "SchemaCommand.h"
@@ -26,6 +27,7 @@ const std::vector<AdminCommand>& AdminCommands() {
         {"import", "uvozi zaposlene iz CSV datoteke (employees) ili ispisuje šablon za uvoz (template)",
          RunImportCommand},
         {"card", "piše karton zaposlenog kao PDF", RunCardCommand, /*paints=*/true},
+        {"person", "podaci o jednoj osobi: export (sve o zaposlenom sa istorijom, JSON)", RunPersonCommand},
         {"verify-login", "proverava lozinku zaposlenog pročitanu sa standardnog ulaza", RunVerifyLoginCommand},
     };
     return commands;

@@ -1,0 +1,83 @@
+#include "PersonCommand.h"
+
+#include "AdminDatabase.h"
+#include "CommandLine.h"
+#include "PersonExport.h"
+#include "host/Clock.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace ovintra::admin {
+
+namespace {
+
+QString OperatingSystemLogin() {
+    if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name)
+        return QString::fromLocal8Bit(entry->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+void WriteOut(const QByteArray& bytes, const QString& fileName) {
+    if (fileName.isEmpty()) {
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
+            throw OvintraError(QString("standardni izlaz nije upisan: %1").arg(out.errorString()));
+        return;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw OvintraError(QString("datoteka %1 nije upisana: %2").arg(fileName, file.errorString()));
+}
+
+}  // namespace
+
+int RunPersonCommand(const QStringList& args, CommandIo& io) {
+    const QString command = "person";
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QString("Podaci o jednoj osobi po zakonu o zaštiti podataka o ličnosti. \"export KOD\": sve što baza čuva "
+                "o zaposlenom (red zaposlenog, prethodni staž i zarade, kartice, prijava bez lozinke, fotografija "
+                "kao base64) sa istorijom izmena, kao JSON. Bez --output na standardni izlaz. Bez --database "
+                "ugrađena baza konzole. %1")
+            .arg(DatabaseOption::PasswordNote()));
+    parser.addPositionalArgument("radnja", "export");
+    parser.addPositionalArgument("kod", "Kod zaposlenog.");
+    const QCommandLineOption output("output", "Datoteka u koju se piše JSON.", "datoteka");
+    const DatabaseOption database(/*required=*/false);
+    parser.addOptions({output, database.option()});
+    if (const int done = ParseCommandLine(parser, command, args, io); done >= 0) return done;
+
+    auto usage = [&](const QString& message) { return Report(io, command, message, ExitUsage); };
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty()) return usage("nedostaje radnja (export)");
+    if (positional.first() != "export") return usage("nepoznata radnja " + positional.first());
+    if (positional.size() < 2) return usage("nedostaje kod zaposlenog");
+    if (positional.size() > 2) return usage("neočekivan argument " + positional.at(2));
+    if (parser.isSet(output) && parser.value(output).isEmpty()) return usage("--output bez imena datoteke");
+    const QString code = positional.at(1);
+
+    const std::optional<db::ConnectionSettings> settings = database.Settings(parser, command, io);
+    if (!settings) return ExitUsage;
+    try {
+        const auto connection = OpenDatabase(*settings, Access::ReadOnly);
+        const std::optional<std::int64_t> id = EmployeeByCode(*connection, code);
+        if (!id) return Report(io, command, QString("nema zaposlenog sa kodom %1").arg(code));
+        QJsonObject document = PersonExport(*connection, *id);
+        document.insert("code", code);
+        document.insert("exportedAt", host::Now().toString(Qt::ISODate));
+        document.insert("exportedBy", OperatingSystemLogin());
+        WriteOut(QJsonDocument(document).toJson(QJsonDocument::Indented), parser.value(output));
+    } catch (const OvintraError& e) {
+        return Report(io, command, e.message());
+    } catch (const std::exception& e) {
+        return Report(io, command, QString::fromLocal8Bit(e.what()));
+    }
+    return ExitOk;
+}
+
+}  // namespace ovintra::admin
