@@ -10,6 +10,7 @@
 #include "hresources/history/JubileeReportUnit.h"
 #include "hresources/history/ServiceReportUnit.h"
 #include "hresources/history/TransportZoneUnit.h"
+#include "hresources/import/ImportWizard.h"
 #include "hresources/module/HResourcesFrames.h"
 #include "hresources/views/GridCsvExport.h"
 #include "hresources/views/GridXlsxExport.h"
@@ -152,6 +153,8 @@ THResourcesViewerForm::THResourcesViewerForm(QWidget* parent) : TCustomViewerFor
                         &THResourcesViewerForm::ServiceReportExecute);
     JubileeReport = add("JubileeReport", "Jubilarne nagrade", QKeySequence(), ImgJubilee,
                         &THResourcesViewerForm::JubileeReportExecute);
+    // A command: it writes, so it goes off with the others.
+    ImportCSV = add("ImportCSV", "Uvoz iz CSV...", QKeySequence(), ImgExport, &THResourcesViewerForm::ImportCSVExecute);
     EmployeeOptions =
         add("EmployeeOptions", "Opcije", QKeySequence(), ImgOptions, &THResourcesViewerForm::EmployeeOptionsExecute);
 
@@ -192,6 +195,7 @@ THResourcesViewerForm::THResourcesViewerForm(QWidget* parent) : TCustomViewerFor
     PopupMenu->addSeparator();
     PopupMenu->addAction(ExportCSV);
     PopupMenu->addAction(ExportXLSX);
+    PopupMenu->addAction(ImportCSV);
     PopupMenu->addAction(PrintList);
     AddChangeCommands(*this);
 
@@ -296,6 +300,8 @@ void THResourcesViewerForm::ExportCSVExecute() { ExportGridCsv(*DBG, this, QStri
 void THResourcesViewerForm::ExportXLSXExecute() {
     ExportGridXlsx(*DBG, this, QStringLiteral("zaposleni.xlsx"), QStringLiteral("Zaposleni"));
 }
+
+void THResourcesViewerForm::ImportCSVExecute() { ShowImportWizard(this); }
 
 void THResourcesViewerForm::PrintListExecute() {
     PrintThroughConsole(DBG, QStringLiteral("title:Spisak zaposlenih;header:"));

@@ -35,6 +35,8 @@ public:
     QAction* ServiceReport;
     QAction* JubileeReport;
     QAction* EmployeeOptions;
+    // Pop-up menu only, a command like the ones above: "Uvoz iz CSV".
+    QAction* ImportCSV;
     // Pop-up menu only: they change nothing, so they stay usable when the commands are off.
     QAction* ExportCSV;
     QAction* ExportXLSX;
@@ -63,6 +65,7 @@ public:
     void EmployeeOptionsExecute();
     void ExportCSVExecute();
     void ExportXLSXExecute();
+    void ImportCSVExecute();
     void PrintListExecute();
 
     // The user's stored columns and widths; nothing without an open connection.
