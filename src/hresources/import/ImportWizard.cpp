@@ -102,10 +102,10 @@ TImportWizard::TImportWizard(QWidget* parent) : QDialog(parent) {
     SummaryLabel = Caption(QString(), checkPage);
     SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
     checkLayout->addWidget(SummaryLabel);
-    ProblemsGrid = Grid("ProblemsGrid",
-                        {QStringLiteral("Red"), QStringLiteral("Kolona"), QStringLiteral("Vrednost"),
-                         QStringLiteral("Greška")},
-                        checkPage);
+    ProblemsGrid =
+        Grid("ProblemsGrid",
+             {QStringLiteral("Red"), QStringLiteral("Kolona"), QStringLiteral("Vrednost"), QStringLiteral("Greška")},
+             checkPage);
     ProblemsGrid->setColumnWidth(0, 50);
     ProblemsGrid->setColumnWidth(1, 150);
     ProblemsGrid->setColumnWidth(2, 160);
@@ -213,9 +213,9 @@ void TImportWizard::reject() {
 void TImportWizard::SaveProblemsButtonClick() {
     if (!FSummary) return;
     const QFileInfo input(FileEdit->text().trimmed());
-    QString fileName = host::ExecuteSaveDialog({this, QStringLiteral("Sačuvaj greške"),
-                                                QStringLiteral("CSV datoteka (*.csv)"),
-                                                input.completeBaseName() + QStringLiteral("-greske.csv")});
+    QString fileName =
+        host::ExecuteSaveDialog({this, QStringLiteral("Sačuvaj greške"), QStringLiteral("CSV datoteka (*.csv)"),
+                                 input.completeBaseName() + QStringLiteral("-greske.csv")});
     if (fileName.isEmpty()) return;
     QSaveFile file(fileName);
     const QByteArray bytes = ImportProblemsCsv(FSummary->problems);
@@ -298,7 +298,8 @@ void TImportWizard::RunImport(bool dryRun) {
     FImported = summary->stored;
     if (FImported && HResourcesDM) {
         HResourcesDM->RefreshPickLists(QStringLiteral("employee"));
-        if (!THResourcesNavigatorForm::LastSearch().SQL.isEmpty()) LoadEmployees(THResourcesNavigatorForm::LastSearch());
+        if (!THResourcesNavigatorForm::LastSearch().SQL.isEmpty())
+            LoadEmployees(THResourcesNavigatorForm::LastSearch());
     }
     FSummary = std::move(summary);
     ShowSummary(*FSummary);

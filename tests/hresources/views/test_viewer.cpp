@@ -137,6 +137,7 @@ TEST_P(ViewerTest, ColumnsCommandsToolBarAndMenu) {
         {frame->TransportZones, "TransportZones", "Zone prevoza", QKeySequence()},
         {frame->ServiceReport, "ServiceReport", "Radni staž zaposlenih", QKeySequence()},
         {frame->EmployeeOptions, "EmployeeOptions", "Opcije", QKeySequence()},
+        {frame->ImportCSV, "ImportCSV", "Uvoz iz CSV...", QKeySequence()},
     };
     for (const Command& c : commands) {
         SCOPED_TRACE(c.name);
@@ -156,7 +157,7 @@ TEST_P(ViewerTest, ColumnsCommandsToolBarAndMenu) {
     EXPECT_EQ(names(frame->PopupMenu->actions()),
               QStringList({"EmployeeAdd", "EmployeeEdit", "EmployeeDelete", "EmployeeHistory", "-", "TransportZones",
                            "ServiceReport", "DeletedEmployees", "JubileeReport", "-", "EmployeeOptions", "-",
-                           "ColumnsVisibility", "-", "ExportCSV", "ExportXLSX", "PrintList"}));
+                           "ColumnsVisibility", "-", "ExportCSV", "ExportXLSX", "ImportCSV", "PrintList"}));
 
     frame->EnableCommands(false);
     EXPECT_FALSE(frame->EmployeeAdd->isEnabled());
