@@ -1,6 +1,7 @@
 #include "console/SecurityModule.h"
 
 #include "console/OperatingSystemUser.h"
+#include "host/ChangeLog.h"
 
 namespace ovintra::console {
 
@@ -15,7 +16,10 @@ bool TSecurityModule::QueryInterface(const host::TGUID& iid, void** out) {
 
 void TSecurityModule::Connect() {
     connection_->Connect();
-    if (!operator_) operator_ = EnsureUser(OperatorLogin());
+    if (operator_) return;
+    operator_ = EnsureUser(OperatorLogin());
+    // From here on every write of the module's tables names the operator in the change history.
+    host::RecordChanges(*connection_, operator_->ID, operator_->Login);
 }
 
 bool TSecurityModule::GetUser(host::TUserDesc& user, bool byId) {

@@ -20,10 +20,12 @@ int rowsFor(const db::SqlDialect& sql, std::size_t columns) {
 
 }  // namespace
 
-BatchInsert::BatchInsert(db::TZConnection& conn, const QString& table, std::vector<QString> columns)
+BatchInsert::BatchInsert(db::TZConnection& conn, const QString& table, std::vector<QString> columns,
+                         std::vector<Computed> computed)
     : conn_(conn),
       table_(table),
       columns_(std::move(columns)),
+      computed_(std::move(computed)),
       rowsPerStatement_(rowsFor(conn.Dialect(), columns_.size())) {
     for (int r = 0; r < rowsPerStatement_; ++r)
         for (std::size_t c = 0; c < columns_.size(); ++c) names_.push_back(QString("r%1c%2").arg(r).arg(c));
@@ -37,10 +39,12 @@ QString BatchInsert::statement(int rows) const {
     const db::SqlDialect& sql = conn_.Dialect();
     QStringList cols;
     for (const QString& c : columns_) cols << sql.QuoteName(c);
+    for (const Computed& c : computed_) cols << sql.QuoteName(c.column);
     QStringList tuples;
     for (int r = 0; r < rows; ++r) {
         QStringList marks;
         for (std::size_t c = 0; c < columns_.size(); ++c) marks << ':' + names_[r * columns_.size() + c];
+        for (const Computed& c : computed_) marks << c.expression;
         tuples << '(' + marks.join(',') + ')';
     }
     return "INSERT INTO " + sql.QuoteName(table_) + " (" + cols.join(',') + ") VALUES " + tuples.join(',');

@@ -16,7 +16,13 @@ namespace ovintra::hostdb {
 
 class OV_EXPORT BatchInsert {
 public:
-    BatchInsert(db::TZConnection& conn, const QString& table, std::vector<QString> columns);
+    // A column and the SQL expression it takes in every row (the server's clock).
+    struct Computed {
+        QString column;
+        QString expression;
+    };
+    BatchInsert(db::TZConnection& conn, const QString& table, std::vector<QString> columns,
+                std::vector<Computed> computed = {});
     ~BatchInsert();  // does not flush: an unwinding exception must not write more
     BatchInsert(const BatchInsert&) = delete;
     BatchInsert& operator=(const BatchInsert&) = delete;
@@ -34,6 +40,7 @@ private:
     db::TZConnection& conn_;
     QString table_;
     std::vector<QString> columns_;
+    std::vector<Computed> computed_;
     int rowsPerStatement_;
     std::vector<QString> names_;  // placeholder names, row-major
     QString fullText_;

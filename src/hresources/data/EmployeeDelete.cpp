@@ -3,6 +3,7 @@
 #include "host/MessageBoxes.h"
 #include "host/UpdateConflicts.h"
 #include "hresources/data/HResourcesDMUnit.h"
+#include "platform/db/ChangeRecorder.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/TZConnection.h"
 #include "platform/db/UpdateConflict.h"
@@ -11,12 +12,18 @@ namespace ovintra::hresources {
 
 namespace {
 
-constexpr const char* kBelongings[] = {
-    "DELETE FROM employeepreviousworking WHERE employeeid = :id",
-    "DELETE FROM employeepreviousaveragevalue WHERE employeeid = :id",
-    "DELETE FROM employeecard WHERE employeeid = :id",
-    "DELETE FROM employeelogin WHERE employeeid = :id",
-    "DELETE FROM binarydata WHERE externaltable = 'employee' AND externalid = :id",
+// What belongs to an employee: the table, its key and the rows of the employee.
+struct TBelonging {
+    const char* table;
+    const char* key;
+    const char* where;
+};
+constexpr TBelonging kBelongings[] = {
+    {"employeepreviousworking", "employeepreviousworkingid", "employeeid = :id"},
+    {"employeepreviousaveragevalue", "employeepreviousaveragevalueid", "employeeid = :id"},
+    {"employeecard", "employeecardid", "employeeid = :id"},
+    {"employeelogin", "employeeloginid", "employeeid = :id"},
+    {"binarydata", "binarydataid", "externaltable = 'employee' AND externalid = :id"},
 };
 
 db::TZConnection& Connection(const THResourcesDM& dm) {
@@ -67,7 +74,14 @@ void DeleteEmployeeBelongings(THResourcesDM& dm) {
     if (!connection.InTransaction())
         throw db::DataSetError(QStringLiteral("Zaposleni se briše samo zajedno sa svojim podacima (DeleteEmployee)."));
     const QVariant key = dm.EmployeeZQemployeeid->Value();
-    for (const char* statement : kBelongings) connection.ExecSQL(QString::fromLatin1(statement), {{"id", key}});
+    // Each row goes into the history whole, so the employee can be put back with everything of it.
+    for (const TBelonging& belonging : kBelongings) {
+        const QString table = QString::fromLatin1(belonging.table);
+        db::RecordedWrite write(connection, table);
+        db::DeleteRecorded(write, connection, table, QString::fromLatin1(belonging.key),
+                           QString::fromLatin1(belonging.where), {{"id", key}}, key.toLongLong());
+        write.Commit();
+    }
 }
 
 }  // namespace ovintra::hresources

@@ -1,6 +1,8 @@
 #include "hresources/detail/EmployeePhoto.h"
 
+#include "platform/db/ChangeRecorder.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/TZQuery.h"
 
 #include <QBuffer>
@@ -26,8 +28,6 @@ const char kInsert[] =
     "INSERT INTO binarydata (externalid,externaltable,datatype,data) VALUES (%1,'%2','%3',:ThePicture)";
 const char kUpdate[] =
     "UPDATE binarydata SET data = :ThePicture WHERE externaltable = 'employee' AND externalid = %1 AND datatype = 'im'";
-const char kDelete[] =
-    "DELETE FROM binarydata WHERE externaltable = 'employee' AND externalid = %1 AND datatype = 'im'";
 
 [[noreturn]] void Refuse(const QString& path, const QString& why) {
     throw db::ValidationError(
@@ -139,19 +139,72 @@ TStoredPhoto ReadEmployeePhoto(db::TZConnection& connection, int employeeId) {
     return photo;
 }
 
+namespace {
+
+const QString kPhotoTable = QStringLiteral("binarydata");
+const QString kPhotoKey = QStringLiteral("binarydataid");
+
+// The employee's photo rows and their sizes, locked until the write's transaction ends.
+std::vector<std::pair<std::int64_t, qint64>> PhotoRows(db::TZConnection& connection, int employeeId) {
+    const QString select = connection.Dialect().LockingRead(QStringLiteral(
+        "SELECT binarydataid, LENGTH(data) FROM binarydata WHERE datatype = 'im' AND externalid = :id AND "
+        "externaltable = 'employee'"));
+    auto cursor = connection.OpenCursor(select, {{QStringLiteral("id"), employeeId}});
+    std::vector<std::pair<std::int64_t, qint64>> rows;
+    while (cursor->next()) rows.emplace_back(cursor->int64(0), cursor->isNull(1) ? 0 : cursor->int64(1));
+    return rows;
+}
+
+QVariant Size(qint64 bytes) { return QVariant::fromValue(db::BlobSize{bytes}); }
+
+}  // namespace
+
 int InsertEmployeePhoto(db::TZConnection& connection, int employeeId, const QByteArray& jpeg) {
+    db::RecordedWrite write(connection, kPhotoTable);
+    if (write.Recording() && !PhotoRows(connection, employeeId).empty()) {
+        // A photo stored meanwhile (or by an attempt whose outcome was lost) is replaced, not doubled.
+        UpdateEmployeePhoto(connection, employeeId, jpeg);
+        write.Commit();
+        return static_cast<int>(PhotoRows(connection, employeeId).front().first);
+    }
     ExecPicture(connection,
                 QString::fromLatin1(kInsert).arg(employeeId).arg(QStringLiteral("employee"), QStringLiteral("im")),
                 jpeg);
-    return static_cast<int>(connection.GetLastInsertID());
+    const std::int64_t id = connection.GetLastInsertID();
+    write.Add({kPhotoTable,
+               id,
+               write.InsertKind(),
+               {},
+               {{kPhotoKey, QVariant::fromValue<qlonglong>(id)},
+                {QStringLiteral("externalid"), employeeId},
+                {QStringLiteral("externaltable"), QStringLiteral("employee")},
+                {QStringLiteral("datatype"), QStringLiteral("im")},
+                {QStringLiteral("data"), Size(jpeg.size())}},
+               employeeId});
+    write.Commit();
+    return static_cast<int>(id);
 }
 
 void UpdateEmployeePhoto(db::TZConnection& connection, int employeeId, const QByteArray& jpeg) {
+    db::RecordedWrite write(connection, kPhotoTable);
+    const auto before = write.Recording() ? PhotoRows(connection, employeeId) : decltype(PhotoRows(connection, 0)){};
     ExecPicture(connection, QString::fromLatin1(kUpdate).arg(employeeId), jpeg);
+    for (const auto& [id, size] : before)
+        write.Add({kPhotoTable,
+                   id,
+                   db::ChangeKind::Update,
+                   {{QStringLiteral("data"), Size(size)}},
+                   {{QStringLiteral("data"), Size(jpeg.size())}},
+                   employeeId});
+    write.Commit();
 }
 
 void DeleteEmployeePhoto(db::TZConnection& connection, int employeeId) {
-    connection.ExecSQL(QString::fromLatin1(kDelete).arg(employeeId));
+    db::RecordedWrite write(connection, kPhotoTable);
+    db::DeleteRecorded(write, connection, kPhotoTable, kPhotoKey,
+                       QStringLiteral("externaltable = 'employee' AND externalid = :id AND datatype = 'im'"),
+                       {{QStringLiteral("id"), employeeId}}, employeeId);
+    write.Commit();
 }
 
 }  // namespace ovintra::hresources

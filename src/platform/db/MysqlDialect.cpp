@@ -39,6 +39,8 @@ bool MysqlDialect::OutcomeMayBeUnknown() const { return true; }
 
 bool MysqlDialect::StatementIsRoundTrip() const { return true; }
 
+QString MysqlDialect::CurrentDateTime() const { return QStringLiteral("NOW()"); }
+
 // The column's collation already compares so; only the empty text has to go.
 QString MysqlDialect::TextKey(const QString& column, int) const { return "NULLIF(" + column + ", '')"; }
 

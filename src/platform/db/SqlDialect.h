@@ -66,6 +66,8 @@ public:
     virtual bool OutcomeMayBeUnknown() const = 0;
     // Whether each statement costs a round trip, so that many rows in one INSERT pay.
     virtual bool StatementIsRoundTrip() const = 0;
+    // The server's clock as a DATETIME value in its local time, for a statement to store.
+    virtual QString CurrentDateTime() const = 0;
 
     // --- text as the tables compare it (see TextKey.h)
     virtual QString TextKey(const QString& column, int width) const = 0;

@@ -29,6 +29,9 @@ bool SqliteDialect::OutcomeMayBeUnknown() const { return false; }
 
 bool SqliteDialect::StatementIsRoundTrip() const { return false; }
 
+// CURRENT_TIMESTAMP would be UTC here; the other engine gives its local time.
+QString SqliteDialect::CurrentDateTime() const { return QStringLiteral("datetime('now', 'localtime')"); }
+
 // The key index's own expression, of built-in functions only, so the index means
 // the same on every SQLite client.
 QString SqliteDialect::TextKey(const QString& column, int width) const { return cp1250KeySql(column, width); }

@@ -15,6 +15,7 @@ public:
     QString LockingRead(const QString& select) const override;
     bool OutcomeMayBeUnknown() const override;
     bool StatementIsRoundTrip() const override;
+    QString CurrentDateTime() const override;
 
     QString TextKey(const QString& column, int width) const override;
     KeyCondition TextKeyEquals(const QString& column, int width, const QString& parameter,

@@ -1,5 +1,6 @@
 #include "platform/db/TZConnection.h"
 
+#include "platform/db/ChangeRecorder.h"
 #include "platform/db/MysqlConnection.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/SqliteConnection.h"
@@ -184,6 +185,9 @@ struct TZConnection::Impl {
 
     ConnectionSettings settings;
     std::unique_ptr<EngineConnection> engine;
+    std::uint64_t transactions = 0;
+    std::shared_ptr<ChangeRecorder> recorder;
+    int restoring = 0;
 };
 
 TZConnection::TZConnection(ConnectionSettings settings) : d(std::make_unique<Impl>(std::move(settings))) {}
@@ -224,7 +228,10 @@ std::vector<std::optional<std::string>> TZConnection::TextColumn(const QString& 
 
 std::int64_t TZConnection::GetLastInsertID() { return d->use().lastInsertId(); }
 
-void TZConnection::StartTransaction() { d->use().begin(); }
+void TZConnection::StartTransaction() {
+    d->use().begin();
+    ++d->transactions;
+}
 
 void TZConnection::Commit() { d->use().commit(); }
 
@@ -233,6 +240,14 @@ void TZConnection::Rollback() {
 }
 
 bool TZConnection::InTransaction() const { return d->engine->inTransaction(); }
+
+std::uint64_t TZConnection::TransactionNumber() const { return d->transactions; }
+
+void TZConnection::SetChangeRecorder(std::shared_ptr<ChangeRecorder> recorder) { d->recorder = std::move(recorder); }
+
+ChangeRecorder* TZConnection::Recorder() const { return d->recorder.get(); }
+
+int& TZConnection::RestoringDepth() { return d->restoring; }
 
 std::vector<QString> TZConnection::TableNames() { return d->use().tableNames(); }
 

@@ -23,6 +23,7 @@ namespace ovintra::db {
 
 enum class Engine { SQLite, MySQL };
 
+class ChangeRecorder;
 class SqlDialect;
 
 // One server of a MySQL URL.
@@ -158,6 +159,15 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const;
+    // Tells one transaction StartTransaction opened from the next.
+    std::uint64_t TransactionNumber() const;
+
+    // Who records the writes through this connection in the change history
+    // (ChangeRecorder.h); none records nothing.
+    void SetChangeRecorder(std::shared_ptr<ChangeRecorder> recorder);
+    ChangeRecorder* Recorder() const;
+    // Inserts are recorded as restores while above zero (RestoringRows).
+    int& RestoringDepth();
 
     // Names of the tables in the database, lower case.
     std::vector<QString> TableNames();

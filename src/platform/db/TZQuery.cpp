@@ -1,5 +1,6 @@
 #include "platform/db/TZQuery.h"
 
+#include "platform/db/ChangeRecorder.h"
 #include "platform/db/RowStore.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/UpdateConflict.h"
@@ -249,9 +250,16 @@ void TZQuery::InternalPost(bool inserting, std::vector<QVariant>& values, const 
         const QString where = WhereKey(params, nullptr);
         // Only while the columns still hold what this user read; the others merge.
         const QString guard = WhereUnchanged(params, written);
+        RecordedWrite write(Conn(), table);
         rowsAffected_ = Conn().ExecSQL(
             QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4").arg(Quoted(table), assignments, where, guard), params);
-        if (rowsAffected_ == 0) WriteIfUnchanged(TConflictAction::Post, written, &values, assignments, setParams);
+        std::vector<QVariant> before;
+        if (rowsAffected_ == 0)
+            WriteIfUnchanged(TConflictAction::Post, written, &values, assignments, setParams, &before);
+        else
+            for (TField* field : written) before.push_back(StoredValue(*field));
+        if (write.Recording()) RecordUpdate(write, written, before, values);
+        write.Commit();
         return;
     }
 
@@ -270,9 +278,14 @@ void TZQuery::InternalPost(bool inserting, std::vector<QVariant>& values, const 
     else
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(Quoted(table), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    // The row and its entry go in one transaction, so a commit whose outcome was
+    // lost is found the same way as a lost insert: the row is there with its entry, or neither.
+    RecordedWrite write(Conn(), table);
     const bool landed = unknown_ && unknown_->insert && FindLandedInsert(table, written, values);
+    std::int64_t floor = -1;
     if (!landed) {
-        const std::int64_t floor = KeyFloor(table, written);
+        unknown_.reset();
+        floor = KeyFloor(table, written);
         try {
             rowsAffected_ = Conn().ExecSQL(sql, params);
         } catch (const OutcomeUnknownError&) {
@@ -280,7 +293,6 @@ void TZQuery::InternalPost(bool inserting, std::vector<QVariant>& values, const 
             throw;
         }
     }
-    unknown_.reset();
 
     // The generated key, then the stored row, so the table's defaults show.
     const std::vector<QString> keys = splitNames(KeyFields());
@@ -292,14 +304,26 @@ void TZQuery::InternalPost(bool inserting, std::vector<QVariant>& values, const 
     const QString where = WhereKey(keyParams, &values);
     std::unique_ptr<Cursor> cursor =
         Conn().OpenCursor(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(Quoted(table), where), keyParams);
-    if (!cursor->next()) return;
-    QHash<QString, int> byName;
-    for (int c = cursor->columnCount() - 1; c >= 0; --c) byName.insert(cursor->column(c).name.toLower(), c);
-    for (TField* field : Fields()) {
-        if (!Writable(*field)) continue;
-        const auto it = byName.constFind(field->FieldName().toLower());
-        if (it != byName.constEnd()) values[static_cast<std::size_t>(field->Index())] = readCell(*cursor, *it, *field);
+    if (cursor->next()) {
+        QHash<QString, int> byName;
+        for (int c = cursor->columnCount() - 1; c >= 0; --c) byName.insert(cursor->column(c).name.toLower(), c);
+        for (TField* field : Fields()) {
+            if (!Writable(*field)) continue;
+            const auto it = byName.constFind(field->FieldName().toLower());
+            if (it != byName.constEnd())
+                values[static_cast<std::size_t>(field->Index())] = readCell(*cursor, *it, *field);
+        }
+        if (!landed && write.Recording())
+            write.Add({table, keyParams.front().second.toLongLong(), write.InsertKind(), {}, RowValues(*cursor)});
     }
+    cursor.reset();
+    try {
+        write.Commit();
+    } catch (const OutcomeUnknownError&) {
+        if (!landed) unknown_ = UnknownWrite{true, floor, {}};
+        throw;
+    }
+    unknown_.reset();
 }
 
 void TZQuery::InternalDelete() {
@@ -314,11 +338,23 @@ void TZQuery::InternalDelete() {
         if (Writable(*field) && field->DataType() != TFieldType::ftBlob) compared.push_back(field);
     QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(Quoted(table), where);
     if (!compared.empty()) sql += QStringLiteral(" AND ") + WhereUnchanged(params, compared);
+    RecordedWrite write(Conn(), table);
+    // The entry holds the whole row, also the columns this dataset does not read.
+    std::vector<StoredRow> whole;
+    if (write.Recording()) {
+        db::Params keyParams;
+        const QString whereKey = WhereKey(keyParams, nullptr);
+        whole = ReadRowsForChange(Conn(), table, splitNames(KeyFields()).front(), whereKey, keyParams);
+    }
     try {
         rowsAffected_ = Conn().ExecSQL(sql, params);
-        if (rowsAffected_ == 0 && UnknownDeleteLanded(table)) rowsAffected_ = 1;
+        const bool deletedBefore = rowsAffected_ == 0 && UnknownDeleteLanded(table);
+        if (deletedBefore) rowsAffected_ = 1;
         unknown_.reset();
         if (rowsAffected_ == 0) WriteIfUnchanged(TConflictAction::Delete, compared, nullptr, QString(), {});
+        if (!deletedBefore)
+            for (StoredRow& row : whole) write.Add({table, row.key, ChangeKind::Delete, std::move(row.values), {}});
+        write.Commit();
     } catch (const OutcomeUnknownError&) {
         unknown_ = UnknownWrite{false, -1, StoredKey()};
         throw;
@@ -343,7 +379,8 @@ QString TZQuery::WhereUnchanged(db::Params& params, const std::vector<TField*>& 
 // again under a lock and compared as this program reads it; only a real
 // difference refuses, so such rows never block an edit.
 void TZQuery::WriteIfUnchanged(TConflictAction action, const std::vector<TField*>& fields,
-                               const std::vector<QVariant>* values, const QString& sets, const db::Params& setParams) {
+                               const std::vector<QVariant>* values, const QString& sets, const db::Params& setParams,
+                               std::vector<QVariant>* theirsOut) {
     const QString table = UpdateTable();
     TZConnection& conn = Conn();
     const bool own = !conn.InTransaction();
@@ -369,6 +406,7 @@ void TZQuery::WriteIfUnchanged(TConflictAction action, const std::vector<TField*
         for (std::size_t n = 0; n < fields.size(); ++n) {
             const TField& field = *fields[n];
             const QVariant theirs = readCell(*cursor, static_cast<int>(n), field);
+            if (theirsOut) theirsOut->push_back(theirs);
             const QVariant read = StoredValue(field);
             if (sameCanonical(theirs, read)) continue;
             QVariant mine;
@@ -400,6 +438,25 @@ void TZQuery::WriteIfUnchanged(TConflictAction action, const std::vector<TField*
         }
         throw;
     }
+}
+
+// The entry of an update: the columns whose stored value it changed, as they
+// were (`before`, per written field) and as they are now.
+void TZQuery::RecordUpdate(RecordedWrite& write, const std::vector<TField*>& written,
+                           const std::vector<QVariant>& before, const std::vector<QVariant>& values) const {
+    RowChange change{UpdateTable(), StoredKey().value(0).toLongLong(), ChangeKind::Update, {}, {}, {}, {}};
+    for (std::size_t n = 0; n < written.size(); ++n) {
+        const TField& field = *written[n];
+        const QVariant& now = values[static_cast<std::size_t>(field.Index())];
+        if (sameCanonical(before[n], now)) continue;
+        change.before.push_back({field.FieldName().toLower(), bindable(field, before[n])});
+        change.after.push_back({field.FieldName().toLower(), bindable(field, now)});
+    }
+    if (change.after.empty()) return;
+    for (TField* field : Fields())
+        if (Writable(*field) && std::find(written.begin(), written.end(), field) == written.end())
+            change.context.push_back({field->FieldName().toLower(), bindable(*field, StoredValue(*field))});
+    write.Add(std::move(change));
 }
 
 // --- writes whose outcome was unknown ----------------------------------------

@@ -17,6 +17,8 @@
 
 namespace ovintra::db {
 
+class RecordedWrite;
+
 class OV_EXPORT TZQuery : public TDataSet {
 public:
     explicit TZQuery(TZConnection* connection = nullptr);
@@ -63,8 +65,12 @@ private:
     bool Writable(const TField& field) const;
     QString WhereKey(db::Params& params, const std::vector<QVariant>* values) const;
     QString WhereUnchanged(db::Params& params, const std::vector<TField*>& fields) const;
+    // theirsOut: the columns' stored values, as read under the lock.
     void WriteIfUnchanged(TConflictAction action, const std::vector<TField*>& fields,
-                          const std::vector<QVariant>* values, const QString& sets, const db::Params& setParams);
+                          const std::vector<QVariant>* values, const QString& sets, const db::Params& setParams,
+                          std::vector<QVariant>* theirsOut = nullptr);
+    void RecordUpdate(RecordedWrite& write, const std::vector<TField*>& written, const std::vector<QVariant>& before,
+                      const std::vector<QVariant>& values) const;
 
     TZConnection* connection_;
     QString sql_;

@@ -1,0 +1,106 @@
+#include "platform/db/ChangeRecorder.h"
+
+#include "platform/db/SqlDialect.h"
+
+#include <QStringList>
+
+namespace ovintra::db {
+
+ChangeRecorder::~ChangeRecorder() = default;
+
+RecordedWrite::RecordedWrite(TZConnection& connection, const QString& table) : connection_(connection) {
+    ChangeRecorder* recorder = connection.Recorder();
+    if (!recorder || !recorder->Records(table.toLower())) return;
+    recorder_ = recorder;
+    if (!connection.InTransaction()) {
+        connection.StartTransaction();
+        own_ = true;
+    }
+}
+
+RecordedWrite::~RecordedWrite() {
+    if (!own_) return;
+    try {
+        connection_.Rollback();
+    } catch (...) {
+        // The connection is gone; the server rolled back with it.
+    }
+}
+
+ChangeKind RecordedWrite::InsertKind() const {
+    return connection_.RestoringDepth() > 0 ? ChangeKind::Restore : ChangeKind::Insert;
+}
+
+void RecordedWrite::Add(RowChange change) {
+    if (recorder_) changes_.push_back(std::move(change));
+}
+
+void RecordedWrite::Commit() {
+    if (!recorder_) return;
+    if (!changes_.empty()) {
+        recorder_->Record(connection_, changes_);
+        changes_.clear();
+    }
+    if (own_) {
+        connection_.Commit();
+        own_ = false;
+    }
+}
+
+RestoringRows::RestoringRows(TZConnection& connection) : connection_(connection) { ++connection.RestoringDepth(); }
+
+RestoringRows::~RestoringRows() { --connection_.RestoringDepth(); }
+
+std::vector<ColumnValue> RowValues(const Cursor& cursor) {
+    std::vector<ColumnValue> values;
+    values.reserve(static_cast<std::size_t>(cursor.columnCount()));
+    for (int c = 0; c < cursor.columnCount(); ++c) {
+        const ColumnInfo& info = cursor.column(c);
+        // A NULL blob stays a blob, so the entry still says it is one.
+        QVariant value = info.type == ColumnType::Blob ? QVariant(QByteArray()) : QVariant();
+        if (!cursor.isNull(c)) {
+            switch (info.type) {
+            case ColumnType::Integer: value = QVariant::fromValue<qlonglong>(cursor.int64(c)); break;
+            case ColumnType::Double: value = cursor.real(c); break;
+            case ColumnType::Date: value = cursor.date(c); break;
+            case ColumnType::Blob: value = QVariant::fromValue(BlobSize{cursor.blob(c).size()}); break;
+            default: {
+                const std::string_view text = cursor.text(c);
+                value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+                break;
+            }
+            }
+        }
+        values.push_back({info.name.toLower(), value});
+    }
+    return values;
+}
+
+std::vector<StoredRow> ReadRowsForChange(TZConnection& connection, const QString& table, const QString& key,
+                                         const QString& where, const Params& params) {
+    const SqlDialect& sql = connection.Dialect();
+    const QString select =
+        sql.LockingRead(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(sql.QuoteName(table), where));
+    std::unique_ptr<Cursor> cursor = connection.OpenCursor(select, params);
+    int keyColumn = -1;
+    for (int c = 0; c < cursor->columnCount(); ++c)
+        if (cursor->column(c).name.compare(key, Qt::CaseInsensitive) == 0) keyColumn = c;
+    if (keyColumn < 0) throw DataSetError(QStringLiteral("Tabela '%1' nema ključ '%2'").arg(table, key));
+    std::vector<StoredRow> rows;
+    while (cursor->next()) rows.push_back({cursor->int64(keyColumn), RowValues(*cursor)});
+    return rows;
+}
+
+std::int64_t DeleteRecorded(RecordedWrite& write, TZConnection& connection, const QString& table, const QString& key,
+                            const QString& where, const Params& params, std::optional<std::int64_t> employeeId) {
+    const QString sql =
+        QStringLiteral("DELETE FROM %1 WHERE %2").arg(connection.Dialect().QuoteName(table), where);
+    if (!write.Recording()) return connection.ExecSQL(sql, params);
+    const std::vector<StoredRow> rows = ReadRowsForChange(connection, table, key, where, params);
+    if (rows.empty()) return 0;
+    const std::int64_t deleted = connection.ExecSQL(sql, params);
+    for (const StoredRow& row : rows) write.Add({table, row.key, ChangeKind::Delete, row.values, {}, employeeId});
+    return deleted;
+}
+
+}  // namespace ovintra::db
