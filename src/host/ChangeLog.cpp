@@ -1,7 +1,7 @@
 #include "host/ChangeLog.h"
 
 #include "hostdb/BatchInsert.h"
-#include "platform/db/CodePage1250.h"
+#include "platform/db/TextChecks.h"
 #include "platform/db/SqlDialect.h"
 
 #include <QLocale>

@@ -29,6 +29,8 @@ QString expectedType(const Column& c, db::Engine engine) {
     case Kind::Date: return "DATE";
     case Kind::Boolean: return my ? "ENUM('Y','N')" : "YESNO";
     case Kind::Blob: return my ? "LONGBLOB" : "BLOB";
+    case Kind::DateTime: return "DATETIME";
+    case Kind::Memo: return my ? "MEDIUMTEXT" : "TEXT";
     }
     return {};
 }
