@@ -1,8 +1,8 @@
 #include "host/ChangeLog.h"
 
 #include "hostdb/BatchInsert.h"
-#include "platform/db/TextChecks.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/TextChecks.h"
 
 #include <QLocale>
 
@@ -12,8 +12,12 @@ namespace ovintra::host {
 
 namespace {
 
-constexpr std::array kRecordedTables{"employee",     "employeepreviousworking", "employeepreviousaveragevalue",
-                                     "employeetransportzone", "employeecard", "employeelogin",
+constexpr std::array kRecordedTables{"employee",
+                                     "employeepreviousworking",
+                                     "employeepreviousaveragevalue",
+                                     "employeetransportzone",
+                                     "employeecard",
+                                     "employeelogin",
                                      "binarydata"};
 
 bool SizeOnly(const QVariant& value) { return value.metaType() == QMetaType::fromType<db::BlobSize>(); }
@@ -74,7 +78,8 @@ void AppendSize(QString& out, const QVariant& value) {
 }
 
 bool Secret(const QString& table, const QString& column) {
-    return table == QLatin1String("employeelogin") && column.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0;
+    return table == QLatin1String("employeelogin") &&
+           column.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0;
 }
 
 bool Blob(const QVariant& before, const QVariant& after) {
@@ -121,8 +126,8 @@ const QVariant* Find(const std::vector<db::ColumnValue>& values, QLatin1String c
     return nullptr;
 }
 
-const std::vector<QString> kColumns{"changeset", "userid", "username", "tablename",
-                                    "rowkey",    "employeeid", "kind", "changes"};
+const std::vector<QString> kColumns{"changeset", "userid",     "username", "tablename",
+                                    "rowkey",    "employeeid", "kind",     "changes"};
 
 }  // namespace
 

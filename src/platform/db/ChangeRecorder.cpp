@@ -93,8 +93,7 @@ std::vector<StoredRow> ReadRowsForChange(TZConnection& connection, const QString
 
 std::int64_t DeleteRecorded(RecordedWrite& write, TZConnection& connection, const QString& table, const QString& key,
                             const QString& where, const Params& params, std::optional<std::int64_t> employeeId) {
-    const QString sql =
-        QStringLiteral("DELETE FROM %1 WHERE %2").arg(connection.Dialect().QuoteName(table), where);
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(connection.Dialect().QuoteName(table), where);
     if (!write.Recording()) return connection.ExecSQL(sql, params);
     const std::vector<StoredRow> rows = ReadRowsForChange(connection, table, key, where, params);
     if (rows.empty()) return 0;

@@ -109,8 +109,8 @@ struct StoredRow {
     std::int64_t key = 0;
     std::vector<ColumnValue> values;
 };
-OV_EXPORT std::vector<StoredRow> ReadRowsForChange(TZConnection& connection, const QString& table,
-                                                   const QString& key, const QString& where, const Params& params);
+OV_EXPORT std::vector<StoredRow> ReadRowsForChange(TZConnection& connection, const QString& table, const QString& key,
+                                                   const QString& where, const Params& params);
 
 // Deletes the rows `where` selects, each recorded whole in `write` (which
 // must be recording); returns how many went.

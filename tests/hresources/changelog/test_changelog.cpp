@@ -224,12 +224,12 @@ TEST_P(ChangeLogTest, EveryWritePathLeavesItsEntriesInTheTransactionOfItsChange)
              periods.Post();
          },
          [&] {
-             return std::vector<TExpected>{{"employeepreviousworking",
-                                            'I',
-                                            employee,
-                                            {R"({"c":"employer","n":"Delta"})",
-                                             R"({"c":"workingstartdate","n":"2005-01-01"})",
-                                             R"({"c":"contribution4","n":"N"})"}}};
+             return std::vector<TExpected>{
+                 {"employeepreviousworking",
+                  'I',
+                  employee,
+                  {R"({"c":"employer","n":"Delta"})", R"({"c":"workingstartdate","n":"2005-01-01"})",
+                   R"({"c":"contribution4","n":"N"})"}}};
          }},
         {"previous employment: a changed row",
          [&] {
@@ -252,12 +252,13 @@ TEST_P(ChangeLogTest, EveryWritePathLeavesItsEntriesInTheTransactionOfItsChange)
              periods.Delete();
          },
          [&] {
-             return std::vector<TExpected>{{"employeepreviousworking",
-                                            'D',
-                                            employee,
-                                            {R"({"c":"employer","o":"Omega"})", R"({"c":"contribution4months","o":null})",
-                                             R"({"c":"workingenddate","o":"2001-12-31"})",
-                                             QStringLiteral(R"({"c":"employeeid","o":"%1"})").arg(e)}}};
+             return std::vector<TExpected>{
+                 {"employeepreviousworking",
+                  'D',
+                  employee,
+                  {R"({"c":"employer","o":"Omega"})", R"({"c":"contribution4months","o":null})",
+                   R"({"c":"workingenddate","o":"2001-12-31"})",
+                   QStringLiteral(R"({"c":"employeeid","o":"%1"})").arg(e)}}};
          }},
         {"previous earnings: a new row",
          [&] {
@@ -314,11 +315,11 @@ TEST_P(ChangeLogTest, EveryWritePathLeavesItsEntriesInTheTransactionOfItsChange)
         {"password: the first one makes the login row",
          [&] { SaveEmployeePassword(Conn(), other, QStringLiteral("$argon2id$prvi-hes")); },
          [&] {
-             return std::vector<TExpected>{{"employeelogin",
-                                            'I',
-                                            other,
-                                            {R"({"c":"password","changed":true})",
-                                             QStringLiteral(R"({"c":"employeeid","n":"%1"})").arg(o)}}};
+             return std::vector<TExpected>{
+                 {"employeelogin",
+                  'I',
+                  other,
+                  {R"({"c":"password","changed":true})", QStringLiteral(R"({"c":"employeeid","n":"%1"})").arg(o)}}};
          }},
         {"card binding: bound",
          [&] {
@@ -338,8 +339,7 @@ TEST_P(ChangeLogTest, EveryWritePathLeavesItsEntriesInTheTransactionOfItsChange)
              return std::vector<TExpected>{
                  {"employeelogin", 'U', employee, {R"({"c":"idstring","o":"04A1B2","n":null})"}}};
          }},
-        {"photo: stored",
-         [&] { newPhoto = InsertEmployeePhoto(Conn(), other, QByteArray("abc")); },
+        {"photo: stored", [&] { newPhoto = InsertEmployeePhoto(Conn(), other, QByteArray("abc")); },
          [&] {
              return std::vector<TExpected>{{"binarydata",
                                             'I',
@@ -347,13 +347,11 @@ TEST_P(ChangeLogTest, EveryWritePathLeavesItsEntriesInTheTransactionOfItsChange)
                                             {R"({"c":"data","n_size":3})", R"({"c":"externaltable","n":"employee"})",
                                              QStringLiteral(R"({"c":"binarydataid","n":"%1"})").arg(newPhoto)}}};
          }},
-        {"photo: replaced",
-         [&] { UpdateEmployeePhoto(Conn(), other, QByteArray("abcde")); },
+        {"photo: replaced", [&] { UpdateEmployeePhoto(Conn(), other, QByteArray("abcde")); },
          [&] {
              return std::vector<TExpected>{{"binarydata", 'U', other, {R"({"c":"data","o_size":3,"n_size":5})"}}};
          }},
-        {"photo: removed",
-         [&] { DeleteEmployeePhoto(Conn(), other); },
+        {"photo: removed", [&] { DeleteEmployeePhoto(Conn(), other); },
          [&] {
              return std::vector<TExpected>{
                  {"binarydata",
@@ -376,7 +374,10 @@ TEST_P(ChangeLogTest, EveryWritePathLeavesItsEntriesInTheTransactionOfItsChange)
                   'D',
                   employee,
                   {R"({"c":"cardcode","o":"4711"})", R"({"c":"active","o":"Y"})", R"({"c":"comment","o":null})"}},
-                 {"employeelogin", 'D', employee, {R"({"c":"password","changed":true})", R"({"c":"idstring","o":null})"}},
+                 {"employeelogin",
+                  'D',
+                  employee,
+                  {R"({"c":"password","changed":true})", R"({"c":"idstring","o":null})"}},
                  {"binarydata", 'D', employee, {R"({"c":"data","o_size":4})"}},
                  {"employee",
                   'D',
@@ -460,15 +461,15 @@ TEST_P(ChangeLogTest, ARefusedWriteLeavesNoEntryAndARefusedEntryNoChange) {
          }},
     };
     const auto snapshot = [&] {
-        return QStringList{Text("SELECT schoolname FROM employee WHERE employeeid = " + QString::number(employee)),
-                           QString::number(Count("SELECT COUNT(*) FROM employee")),
-                           QString::number(Count("SELECT COUNT(*) FROM employeepreviousworking")),
-                           QString::number(Count("SELECT COUNT(*) FROM employeepreviousaveragevalue")),
-                           QString::number(Count("SELECT COUNT(*) FROM employeecard")),
-                           QString::number(Count("SELECT COUNT(*) FROM binarydata")),
-                           Text("SELECT `password` FROM employeelogin WHERE employeeid = " + QString::number(employee)),
-                           Text("SELECT COALESCE(idstring, '-') FROM employeelogin WHERE employeeid = " +
-                                QString::number(employee))}
+        return QStringList{
+            Text("SELECT schoolname FROM employee WHERE employeeid = " + QString::number(employee)),
+            QString::number(Count("SELECT COUNT(*) FROM employee")),
+            QString::number(Count("SELECT COUNT(*) FROM employeepreviousworking")),
+            QString::number(Count("SELECT COUNT(*) FROM employeepreviousaveragevalue")),
+            QString::number(Count("SELECT COUNT(*) FROM employeecard")),
+            QString::number(Count("SELECT COUNT(*) FROM binarydata")),
+            Text("SELECT `password` FROM employeelogin WHERE employeeid = " + QString::number(employee)),
+            Text("SELECT COALESCE(idstring, '-') FROM employeelogin WHERE employeeid = " + QString::number(employee))}
             .join('|');
     };
     const QString stored = snapshot();
