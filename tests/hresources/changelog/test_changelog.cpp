@@ -9,6 +9,7 @@
 
 #include "host/ChangeLog.h"
 #include "host/TActionList.h"
+#include "hostdb/ClerkGrants.h"
 #include "hostdb/HostSchema.h"
 #include "hresources/data/EmployeeDelete.h"
 #include "hresources/detail/EmployeePhoto.h"
@@ -28,6 +29,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -524,6 +526,63 @@ TEST_P(ChangeLogOnServer, AnEntryWhoseReplyWasLostLeavesNeitherAndTheNextPostSto
     zones.Post();
     EXPECT_EQ(stored(), 1);
     EXPECT_EQ(entries(), 1);
+}
+
+// A clerk's account with the documented grants works the module, and its
+// entries stay as written: the server refuses it any UPDATE or DELETE of them.
+TEST_P(ChangeLogOnServer, AClerksAccountAddsToTheHistoryButCannotChangeOrRemoveIt) {
+    const db::ConnectionSettings root = db::ConnectionSettings::parse(url());
+    const QString user = QStringLiteral("clerk_") + root.database.right(20);
+    Conn().ExecSQL(QStringLiteral("CREATE USER '%1'@'localhost' IDENTIFIED BY 'Lozinka-1'").arg(user));
+    const auto dropUser =
+        qScopeGuard([&] { Conn().ExecSQL(QStringLiteral("DROP USER IF EXISTS '%1'@'localhost'").arg(user)); });
+    for (const QString& grant : hostdb::ClerkGrantStatements(root.database, user, QStringLiteral("localhost")))
+        Conn().ExecSQL(grant);
+    db::ConnectionSettings settings = root;
+    settings.user = user;
+    settings.password = QStringLiteral("Lozinka-1");
+    db::TZConnection clerk(settings);
+    host::RecordChanges(clerk, 7, QStringLiteral("marko"));
+    dm->SetZConnection(&clerk);
+    const auto back = qScopeGuard([&] { dm->SetZConnection(&Conn()); });
+
+    // The program's writes, each with its entry.
+    const qint64 before = LastEntry();
+    OpenPeriods();
+    db::TZQuery& periods = *dm->EmployeePreviousWorkingZQ;
+    periods.Append();
+    dm->EmployeePreviousWorkingZQemployer->SetAsString("Delta");
+    dm->EmployeePreviousWorkingZQworkingstartdate->SetAsDate(QDate(2005, 1, 1));
+    dm->EmployeePreviousWorkingZQworkingenddate->SetAsDate(QDate(2005, 12, 31));
+    periods.Post();
+    SaveEmployeePassword(clerk, employee, QStringLiteral("$argon2id$hes"));
+    EXPECT_EQ(WriteEmployeeCardIdIfUnchanged(clerk, employee, QStringLiteral("C1"), QVariant()), TCardWrite::Written);
+    UpdateEmployeePhoto(clerk, employee, QByteArray("abc"));
+    OpenEmployee(other);
+    DeleteEmployee(*dm);
+    EXPECT_TRUE(Boxes.size() == 1 && Boxes[0].type == host::TMsgDlgType::Confirmation) << BoxTexts().toStdString();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employee WHERE employeeid = " + QString::number(other)), 0);
+    const std::vector<TEntry> written = EntriesAfter(before);
+    EXPECT_EQ(written.size(), 5u);
+
+    const auto history = [&] {
+        QStringList rows;
+        for (const TEntry& e : EntriesAfter(0)) rows << QString::number(e.id) + e.kind + e.changes;
+        return rows.join('\n');
+    };
+    const QString kept = history();
+    for (const char* tamper : {"UPDATE changelog SET kind = 'I' WHERE kind = 'D'", "DELETE FROM changelog",
+                               "DELETE FROM changelog WHERE tablename = 'employee'", "TRUNCATE TABLE changelog",
+                               "DROP TABLE changelog", "ALTER TABLE changelog ADD COLUMN note INT"}) {
+        SCOPED_TRACE(tamper);
+        try {
+            clerk.ExecSQL(QString::fromLatin1(tamper));
+            ADD_FAILURE() << "the server let the clerk do it";
+        } catch (const db::DatabaseError& e) {
+            EXPECT_THAT(e.message().toStdString(), ::testing::HasSubstr("denied"));
+        }
+    }
+    EXPECT_EQ(history(), kept);
 }
 
 OVINTRA_INSTANTIATE_ENGINES(ChangeLogTest);
