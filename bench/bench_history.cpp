@@ -45,7 +45,7 @@ struct EngineSetup {
 
 void Prepare(EngineSetup& setup) {
     bench::PrepareDemoDatabase(setup.database);
-    setup.conn = db::TZConnection::fromUrl(setup.database.url);
+    setup.conn = db::TZConnection::FromUrl(setup.database.url);
     setup.conn->Connect();
     setup.dm = std::make_unique<hresources::THResourcesDM>();
     setup.dm->SetZConnection(setup.conn.get());

@@ -26,7 +26,6 @@ OV_EXPORT const std::vector<TableGrant>& ClerkGrants();
 
 // The GRANT statements that give the account ('user'@'host') exactly that on the
 // database; the account must exist.
-OV_EXPORT std::vector<QString> ClerkGrantStatements(const QString& database, const QString& user,
-                                                    const QString& host);
+OV_EXPORT std::vector<QString> ClerkGrantStatements(const QString& database, const QString& user, const QString& host);
 
 }  // namespace ovintra::hostdb
