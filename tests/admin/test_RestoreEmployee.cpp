@@ -53,6 +53,8 @@ TEST_P(AdminRestoreEmployee, RestoresRefusesAndSaysWhy) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM employee WHERE employeeid = " + QString::number(ana) + " AND code = '001'"),
               1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM employeepreviousworking WHERE employer = 'Alfa'"), 1);
+    // Recorded as a restore under the login that ran the tool.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM changelog WHERE kind = 'R' AND username <> '' AND userid IS NULL"), 2);
 
     const Outcome again = Restore("001");
     EXPECT_EQ(again.code, 1);

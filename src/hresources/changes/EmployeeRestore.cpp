@@ -3,6 +3,7 @@
 #include "hostdb/HostSchema.h"
 #include "hresources/changes/ChangeHistory.h"
 #include "hresources/data/EmployeeCodes.h"
+#include "platform/db/ChangeRecorder.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlDialect.h"
 
@@ -152,11 +153,13 @@ QVariant Bound(const hostdb::Column& column, const std::optional<QString>& text)
     return value;
 }
 
-// Inserts the row the delete entry holds, with its own key; only the schema's columns are written.
-void PutBack(db::TZConnection& connection, const THistoryEntry& entry) {
+// Inserts the row the delete entry holds, with its own key, and records it as put back; only the
+// schema's columns are written.
+void PutBack(db::TZConnection& connection, const THistoryEntry& entry, std::int64_t employeeId) {
     const hostdb::Table& table = hostdb::HostTable(entry.table);
     QStringList columns, values;
     db::Params params;
+    db::RecordedWrite write(connection, table.name);
     for (const TColumnChange& change : entry.changes) {
         const hostdb::Column* column = table.column(change.column);
         if (!column || change.form != TValueForm::Text) continue;
@@ -174,6 +177,12 @@ void PutBack(db::TZConnection& connection, const THistoryEntry& entry) {
     connection.ExecSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                            .arg(table.name, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
                        params);
+    if (!write.Recording()) return;
+    std::vector<db::ColumnValue> stored;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        stored.push_back({columns[i], params[static_cast<std::size_t>(i)].second});
+    write.Add({table.name, entry.rowKey, write.InsertKind(), {}, std::move(stored), employeeId, {}});
+    write.Commit();
 }
 
 bool RowExists(db::TZConnection& connection, const QString& table, std::int64_t key) {
@@ -263,7 +272,8 @@ TRestoreOutcome RestoreEmployee(db::TZConnection& connection, std::int64_t emplo
         }
         // The employee first: the rows that belong to it refer to its key.
         std::stable_partition(rows.begin(), rows.end(), [](const THistoryEntry& e) { return e.table == kEmployee; });
-        for (const THistoryEntry& entry : rows) PutBack(connection, entry);
+        const db::RestoringRows restoring(connection);
+        for (const THistoryEntry& entry : rows) PutBack(connection, entry, employeeId);
         connection.Commit();
         outcome.rows = static_cast<int>(rows.size());
         for (const QString& what : lost) outcome.notRestored << what;

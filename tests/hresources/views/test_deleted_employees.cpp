@@ -6,7 +6,10 @@
 #include "ChangeLogSupport.h"
 #include "DetailFormFixture.h"
 #include "ModalAnswer.h"
+#include "host/ChangeLog.h"
+#include "hresources/data/EmployeeDelete.h"
 #include "hresources/views/DeletedEmployeesUnit.h"
+#include "hresources/views/EmployeeHistoryView.h"
 #include "hresources/views/HResourcesViewerUnit.h"
 
 #include <QApplication>
@@ -201,6 +204,40 @@ TEST_P(DeletedEmployeesTest, FromTheListsPopupAndTheModulesCommands) {
     // A write: off with the list's commands, as in the picker.
     frame.EnableCommands(false);
     EXPECT_FALSE(deleted->isEnabled());
+}
+
+TEST_P(DeletedEmployeesTest, TheListsDeleteAndThePutBackAreRecordedEachAsOneChangeset) {
+    host::RecordChanges(Conn(), 7, QStringLiteral("marko"));
+    OpenEmployee(ana);
+    DeleteEmployee(*dm);
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM employee"), 0) << BoxTexts().toStdString();
+    // The employee's row and every row that belonged to it, in the transaction of the delete.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM changelog WHERE kind = 'D'"), 7);
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT COALESCE(changeset, changelogid)) FROM changelog WHERE kind = 'D'"), 1);
+
+    Boxes.clear();
+    auto window = Window();
+    // When: the server's clock.
+    ASSERT_EQ(Listed(*window).size(), 1);
+    EXPECT_TRUE(Listed(*window).first().startsWith("Petrović Ana|001|marko|")) << Listed(*window).first().toStdString();
+    window->RestoreButton->click();
+    EXPECT_EQ(Dump(), stored) << BoxTexts().toStdString();
+    // Put back as a restore, all in one changeset: the employee and the four rows the history can give back.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM changelog WHERE kind = 'R' AND username = 'marko'"), 5);
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT COALESCE(changeset, changelogid)) FROM changelog WHERE kind = 'R'"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM changelog WHERE kind = 'R' AND employeeid = " + QString::number(ana)), 5);
+
+    // The employee's page tells it.
+    OpenEmployee(ana);
+    ShowForm();
+    auto* page = form->findChild<TEmployeeHistoryView*>("HistoryTS");
+    form->PageControl->setCurrentWidget(page);
+    QApplication::processEvents();
+    const QAbstractItemModel* lines = page->HistoryGrid->model();
+    ASSERT_GT(lines->rowCount(), 0);
+    EXPECT_TRUE(lines->index(0, 2).data().toString().endsWith(": vraćanje"))
+        << lines->index(0, 2).data().toString().toStdString();
+    EXPECT_EQ(lines->index(0, 1).data().toString(), "marko");
 }
 
 OVINTRA_INSTANTIATE_ENGINES(DeletedEmployeesTest);
