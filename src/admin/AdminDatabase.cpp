@@ -1,12 +1,43 @@
 #include "AdminDatabase.h"
 
+#include "host/ChangeLog.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace ovintra::admin {
 
 namespace {
+
+// Who runs the tool: the database login on MySQL, the operating-system user on
+// SQLite, as the console names its operator.
+QString OperatorLogin(const db::TZConnection& conn) {
+    if (conn.Engine() == db::Engine::MySQL) return conn.Settings().user;
+    QString login = qEnvironmentVariable("USER");
+    if (login.isEmpty())
+        if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name)
+            login = QString::fromLocal8Bit(entry->pw_name);
+    return login;
+}
+
+// The tool's writes of the module's tables go into the change history as the
+// operator's; the hostuser row is theirs when there is one (a new database has none yet).
+void RecordAsOperator(db::TZConnection& conn) {
+    const QString login = OperatorLogin(conn);
+    std::optional<std::int64_t> userId;
+    try {
+        auto cursor = conn.OpenCursor(QStringLiteral("SELECT userid FROM hostuser WHERE login = :login"),
+                                      {{QStringLiteral("login"), login}});
+        if (cursor->next()) userId = cursor->int64(0);
+    } catch (const db::DatabaseError&) {
+        // No schema yet: nothing of the module is written before it exists.
+    }
+    host::RecordChanges(conn, userId, login);
+}
 
 // The console's own embedded database, where it keeps its data by default.
 QString ConsoleDatabaseFile() {
@@ -60,6 +91,7 @@ std::unique_ptr<db::TZConnection> OpenDatabase(db::ConnectionSettings settings, 
     }
     auto conn = std::make_unique<db::TZConnection>(settings);
     conn->Connect();
+    if (access == Access::ReadWrite) RecordAsOperator(*conn);
     return conn;
 }
 

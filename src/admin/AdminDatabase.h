@@ -45,6 +45,8 @@ private:
 };
 
 // Connects to the database; throws OvintraError with a message for the user.
+// With ReadWrite the writes of the module's tables are recorded in the change
+// history as the operator's (the database login, or the system user on SQLite).
 std::unique_ptr<db::TZConnection> OpenDatabase(db::ConnectionSettings settings, Access access);
 
 // Prints "ovintra-admin COMMAND: message" and returns `code`.
