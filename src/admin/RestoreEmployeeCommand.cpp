@@ -2,23 +2,9 @@
 
 #include "AdminDatabase.h"
 #include "CommandLine.h"
-#include "host/ChangeLog.h"
 #include "hresources/changes/EmployeeRestore.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 namespace ovintra::admin {
-
-namespace {
-
-// Who the history names for the tool's writes: the operating system's login that ran it.
-QString OperatorLogin() {
-    if (const passwd* user = getpwuid(geteuid()); user && user->pw_name) return QString::fromLocal8Bit(user->pw_name);
-    return qEnvironmentVariable("USER");
-}
-
-}  // namespace
 
 int RunRestoreEmployeeCommand(const QStringList& args, CommandIo& io) {
     const QString command = "restore-employee";
@@ -43,7 +29,7 @@ int RunRestoreEmployeeCommand(const QStringList& args, CommandIo& io) {
     const QString code = positional.first().trimmed();
     try {
         const auto connection = OpenDatabase(*settings, Access::ReadWrite);
-        host::RecordChanges(*connection, std::nullopt, OperatorLogin());
+        // OpenDatabase records the writes as the operator's.
         const auto deleted = hresources::FindDeletedEmployee(*connection, code);
         if (!deleted) return Report(io, command, QString("nema obrisanog zaposlenog sa kodom %1").arg(code));
         const hresources::TRestoreOutcome outcome = hresources::RestoreEmployee(*connection, deleted->id);
