@@ -23,6 +23,11 @@ inline constexpr char CMN_NO_MODULE[] = "_CMN_NO_MODULE";
 inline constexpr char CMN_FIELD_REQUIRED_ERR[] = "_CMN_FIELD_REQUIRED_ERR";
 inline constexpr char CMN_FIELD_INVALIDE_ERR[] = "_CMN_FIELD_INVALIDE_ERR";
 inline constexpr char CMN_SAVE_CHANGES_PROMT[] = "_CMN_SAVE_CHANGES_PROMT";
+// A refused post's list of problems: the line before those that refuse, the line
+// before the warnings, and the question after warnings alone.
+inline constexpr char CMN_RECORD_REFUSED_ERR[] = "_CMN_RECORD_REFUSED_ERR";
+inline constexpr char CMN_RECORD_WARNINGS_CAP[] = "_CMN_RECORD_WARNINGS_CAP";
+inline constexpr char CMN_SAVE_ANYWAY_PROMT[] = "_CMN_SAVE_ANYWAY_PROMT";
 // The question before a row is deleted.
 inline constexpr char CMN_DELETE_CONFIRM[] = "_CMN_DELETE_CONFIRM";
 // Shown by the general error display for a failure that carries no message.

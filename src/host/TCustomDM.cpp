@@ -86,7 +86,7 @@ void TCustomDM::DataModuleCreate() {
 void TCustomDM::SetValidator(std::unique_ptr<TValidator> validator) { FValidator = std::move(validator); }
 
 void TCustomDM::CommonBeforePost(db::TDataSet& dataSet) {
-    if (FValidator) FValidator->Validate(dataSet);
+    if (FValidator) FValidator->Validate(dataSet, FWarningAnswer);
 }
 
 void TCustomDM::CommonBeforeDelete(db::TDataSet& dataSet) {

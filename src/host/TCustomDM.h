@@ -60,8 +60,12 @@ public:
     // The data module's creation step: builds the rules and the validator.
     virtual void DataModuleCreate();
     // Applies the validator to the dataset about to post; a refused post raises
-    // ValidationError and the row stays in edit.
+    // ERecordInvalid (a ValidationError listing every problem) and the row stays in
+    // edit. Warnings alone are asked, or answered by the warning answer when set.
     void CommonBeforePost(db::TDataSet& dataSet);
+    // How warnings are answered without asking (a batch that must not stop for each
+    // row); empty, the default, asks the user.
+    void SetWarningAnswer(TWarningAnswer answer) { FWarningAnswer = std::move(answer); }
     // Asks whether to delete the current row; No aborts the delete silently.
     void CommonBeforeDelete(db::TDataSet& dataSet);
 
@@ -80,6 +84,7 @@ private:
     std::vector<db::TZQuery*> FDataSetList;
     TFieldValidations FFieldValidations;
     std::unique_ptr<TValidator> FValidator;
+    TWarningAnswer FWarningAnswer;
     mutable TPickLists FPickLists;
 };
 

@@ -2,8 +2,10 @@
 
 #include "host/ErrorDisplay.h"
 #include "host/HostTexts.h"
+#include "host/TValidator.h"
 #include "host/UpdateConflicts.h"
 #include "platform/db/UpdateConflict.h"
+#include "platform/widgets/TFieldDataLink.h"
 
 #include <QAbstractSpinBox>
 #include <QHBoxLayout>
@@ -91,13 +93,39 @@ void TCustomDetailForm::CustomCancelExecute() { done(QDialog::Rejected); }
 
 void TCustomDetailForm::ApplyResolvingConflicts() {
     try {
-        CustomApplyExecute();
+        ApplyFocusingProblems();
     } catch (const db::UpdateConflictError& conflict) {
         // Writing over repeats the whole Apply, so OK goes on to close; otherwise the
         // dialog stays open on the edit, showing the other user's values where taken.
         if (AskUpdateConflict(conflict) != TConflictAnswer::WriteOver) throw EAbort();
-        CustomApplyExecute();
+        ApplyFocusingProblems();
     }
+}
+
+void TCustomDetailForm::ApplyFocusingProblems() {
+    // The cursor moves before the refusal's box shows; closing the box leaves it there.
+    try {
+        CustomApplyExecute();
+    } catch (const ERecordInvalid& refused) {
+        if (refused.First().Field) FocusEntry(EntryOf(*refused.First().Field));
+        throw;
+    } catch (const EWarningsDeclined& declined) {
+        if (declined.Problems().front().Field) FocusEntry(EntryOf(*declined.Problems().front().Field));
+        throw;
+    }
+}
+
+QWidget* TCustomDetailForm::EntryOf(const db::TField& field) const {
+    for (const widgets::TFieldDataLink* link : findChildren<widgets::TFieldDataLink*>())
+        if (link->Field() == &field) return qobject_cast<QWidget*>(link->parent());
+    return nullptr;
+}
+
+void TCustomDetailForm::FocusEntry(QWidget* entry) {
+    if (!entry) return;
+    for (int i = 0; i < PageControl->count(); ++i)
+        if (PageControl->widget(i)->isAncestorOf(entry)) PageControl->setCurrentIndex(i);
+    entry->setFocus(Qt::OtherFocusReason);
 }
 
 void TCustomDetailForm::showEvent(QShowEvent* event) {

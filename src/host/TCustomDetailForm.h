@@ -13,6 +13,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+namespace ovintra::db {
+class TField;
+}
+
 namespace ovintra::host {
 
 class OV_EXPORT TCustomDetailForm : public QDialog {
@@ -49,9 +53,18 @@ protected:
     // On showing, the cursor is in the current page's first entry that takes input.
     void showEvent(QShowEvent* event) override;
 
+    // The entry that shows `field`, where the cursor goes when a post finds a problem
+    // with it; by default the data-aware control bound to it, null when none is.
+    virtual QWidget* EntryOf(const db::TField& field) const;
+    // Shows the page that holds the entry and puts the cursor in it.
+    void FocusEntry(QWidget* entry);
+
 private:
     // CustomApply's execution: another user's change found by the post becomes the user's choice.
     void ApplyResolvingConflicts();
+    // CustomApplyExecute; a refused post (or warnings the user declined) leaves the
+    // cursor in the entry of the first problem.
+    void ApplyFocusingProblems();
     void PutButtonsLastInTabOrder();
     void FocusFirstEntry();
 

@@ -145,20 +145,6 @@ bool Random::chance(int percent) { return between(0, 99) < percent; }
 
 double Random::unit() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
 
-int IdentityCheckDigit(const QString& first12) {
-    if (first12.size() != 12) return -1;
-    int d[12];
-    for (int i = 0; i < 12; ++i) {
-        if (!first12[i].isDigit()) return -1;
-        d[i] = first12[i].unicode() - '0';
-    }
-    int sum = 0;
-    for (int i = 0; i < 6; ++i) sum += (7 - i) * (d[i] + d[i + 6]);
-    const int k = 11 - sum % 11;
-    if (k == 10) return -1;
-    return k == 11 ? 0 : k;
-}
-
 DemoGenerator::DemoGenerator(int employees, std::uint64_t seed)
     : count_(std::max(0, employees)),
       codeWidth_(std::max(3, static_cast<int>(QString::number(std::max(1, employees)).size()))),

@@ -7,6 +7,7 @@
 // employee by its position (0-based) in the sequence.
 
 #include "platform/Export.h"
+#include "platform/rtl/IdentityNumber.h"
 
 #include <QDate>
 #include <QString>
@@ -89,8 +90,6 @@ private:
     std::vector<Card> cards_;
 };
 
-// The check digit of a 13-digit personal identity number from its first 12
-// digits, or -1 when no digit is valid for them.
-OV_EXPORT int IdentityCheckDigit(const QString& first12);
+using rtl::IdentityCheckDigit;
 
 }  // namespace ovintra::hostdb::demo

@@ -113,8 +113,13 @@ TEST_P(DataModuleTest, RefusedPostsNameTheFieldAndKeepTheRow) {
     try {
         q.Post();
         FAIL() << "a blank section posted";
-    } catch (const db::ValidationError& e) {
-        EXPECT_EQ(e.message(), "Polje 'Odeljak' je obavezno.") << "the first failing rule speaks";
+    } catch (const ERecordInvalid& e) {
+        EXPECT_EQ(e.message().toStdString(),
+                  "Zapis nije sačuvan:\n• Polje 'Odeljak' je obavezno.\n• Vrednost polja 'Vrednost' nije ispravna.")
+            << "every failing rule speaks, in the list's order";
+        ASSERT_EQ(e.Problems().size(), 2u);
+        EXPECT_EQ(e.First().Field, &q.FieldByName("section"));
+        EXPECT_EQ(e.Problems()[1].Field, &q.FieldByName("value"));
     }
     q.FieldByName("section").SetAsString("S");
     q.FieldByName("value").Clear();
@@ -291,8 +296,7 @@ TEST_P(DataModuleTest, TheRequiredRuleTakesNullAndBlanksForNoValue) {
         else
             EXPECT_NO_THROW(validator.Validate(q));
     }
-    EXPECT_EQ(optionalTests, std::count_if(rows.begin(), rows.end(), [](const Row& r) { return !r.blank; }))
-        << "the rule after a failing one is not reached";
+    EXPECT_EQ(optionalTests, static_cast<int>(rows.size())) << "a failing rule does not hide the rules after it";
 
     // Assigned during an edit: the pending value decides, and a refusal keeps it.
     const std::vector<ovintra::test::TBlankAssignment>& edits = ovintra::test::BlankAssignments();
@@ -348,6 +352,118 @@ TEST_P(DataModuleTest, TheRequiredRuleTakesNullAndBlanksForNoValue) {
     settings.FieldByName("section").SetAsString("S");
     settings.Post();
     EXPECT_EQ(Count("section = 'S' AND ident = 'kB-2 again'"), 1);
+}
+
+// A warning asks before a post, for a new row or a changed value only; Yes posts,
+// No keeps the edit; a refusal lists the warnings after what refuses.
+TEST_P(DataModuleTest, WarningsAskOnceForANewOrChangedValueAndTheAnswerDecides) {
+    auto& q = *dm->SettingsZQ;
+    db::TField& ident = q.FieldByName("ident");
+    db::TField& section = q.FieldByName("section");
+    const QString doubt = "Polje '%s' ne počinje slovom k.";
+    TFieldValidations rules = dm->Validator()->Validations();
+    rules.push_back(FieldWarning(
+        &ident, [](db::TField& f) { return f.AsString().startsWith('k'); }, doubt));
+    dm->SetValidator(std::make_unique<TValidator>(rules));
+    ASSERT_TRUE(rules.back().Warning);
+
+    std::vector<TMessageBoxRequest> asked;
+    TModalResult answer = TModalResult::Yes;
+    TScopedHook<TMessageBoxHook> hook(SetMessageBoxHook, [&](const TMessageBoxRequest& r) {
+        asked.push_back(r);
+        return answer;
+    });
+    struct Step {
+        const char* what;
+        bool append;        // a new row, else the first stored row
+        const char* ident;  // nullptr: left as it is
+        TModalResult answer;
+        bool asks;
+        bool posts;
+    };
+    using enum TModalResult;
+    const Step steps[] = {
+        {"a new row with a doubtful value, declined", true, "x-new", No, true, false},
+        {"the same, accepted", true, "x-new", Yes, true, true},
+        {"a new row without a doubt", true, "k-fine", No, false, true},
+        {"a stored doubtful value left as it was", false, nullptr, No, false, true},
+        {"a stored value changed to another doubtful one", false, "x-other", No, true, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        asked.clear();
+        answer = step.answer;
+        q.Close();
+        q.Open();
+        if (step.append) {
+            q.Append();
+            section.SetAsString("S");
+            q.FieldByName("value").SetAsString(QString("V-") + step.ident + QString::number(q.RecordCount()));
+        } else {
+            ASSERT_TRUE(q.Locate("value", QString("A-1")));
+            q.Edit();
+            section.SetAsString("T");
+        }
+        if (step.ident) ident.SetAsString(step.ident);
+        const auto before = Count("1 = 1");
+        bool posted = true;
+        try {
+            q.Post();
+        } catch (const EWarningsDeclined& declined) {
+            posted = false;
+            ASSERT_EQ(declined.Problems().size(), 1u);
+            EXPECT_EQ(declined.Problems().front().Field, &ident);
+            EXPECT_TRUE(q.State() == db::TDataSetState::dsInsert || q.State() == db::TDataSetState::dsEdit);
+            EXPECT_EQ(ident.AsString(), QString(step.ident)) << "the entry is kept";
+            q.Cancel();
+        }
+        EXPECT_EQ(posted, step.posts);
+        EXPECT_EQ(Count("1 = 1"), before + (posted && step.append ? 1 : 0));
+        ASSERT_EQ(asked.size(), step.asks ? 1u : 0u);
+        if (step.asks) {
+            EXPECT_EQ(asked[0].type, TMsgDlgType::Confirmation);
+            EXPECT_EQ(asked[0].buttons, TMsgDlgButtons::YesNo);
+            EXPECT_EQ(asked[0].defaultButton, No) << "a stray Enter does not store the doubtful value";
+            EXPECT_EQ(asked[0].text.toStdString(), "Polje 'Ključ' ne počinje slovom k.\n\nSačuvati ipak?");
+        }
+        // Once stored, the first row holds the doubtful value for the later steps.
+        if (posted && step.append && QString(step.ident).startsWith('x'))
+            conn->ExecSQL("UPDATE hostsettings SET ident = 'x-stored' WHERE value = 'A-1'");
+    }
+
+    // A refusal says everything: what refuses, then the warnings; nothing is asked.
+    asked.clear();
+    q.Append();
+    ident.SetAsString("x-third");
+    q.FieldByName("value").SetAsString("B-2");
+    try {
+        q.Post();
+        FAIL() << "posted without a section and with a duplicate value";
+    } catch (const ERecordInvalid& refused) {
+        EXPECT_EQ(refused.message().toStdString(),
+                  "Zapis nije sačuvan:\n• Polje 'Odeljak' je obavezno.\n• Vrednost polja 'Vrednost' nije "
+                  "ispravna.\nUpozorenja:\n• Polje 'Ključ' ne počinje slovom k.");
+        EXPECT_EQ(refused.First().Field, &section);
+    }
+    EXPECT_TRUE(asked.empty());
+    q.Cancel();
+
+    // A batch answers without a box.
+    int answered = 0;
+    dm->SetWarningAnswer([&](const TValidationProblems& warnings) {
+        ++answered;
+        EXPECT_EQ(warnings.size(), 1u);
+        return false;
+    });
+    q.Append();
+    section.SetAsString("S");
+    ident.SetAsString("x-batch");
+    q.FieldByName("value").SetAsString("F-6");
+    EXPECT_THROW(q.Post(), EWarningsDeclined);
+    EXPECT_EQ(answered, 1);
+    EXPECT_TRUE(asked.empty());
+    q.Cancel();
+    EXPECT_EQ(Count("value = 'F-6'"), 0);
 }
 
 OVINTRA_INSTANTIATE_ENGINES(DataModuleTest);

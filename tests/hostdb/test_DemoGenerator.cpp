@@ -65,19 +65,6 @@ TEST(DemoGenerator, CodesCountFromOneAtTheWidthTheCountNeeds) {
     EXPECT_TRUE(generate(0, 1).empty());
 }
 
-TEST(DemoGenerator, IdentityCheckDigit) {
-    struct Case {
-        const char* first12;
-        int check;
-    };
-    // Worked by hand: weights 7 6 5 4 3 2 over digit pairs i and i+6; 11 - sum mod 11.
-    for (const Case c : {Case{"010199071000", 8}, Case{"000000000000", 0}, Case{"101000000000", -1},
-                         Case{"01019907100", -1}, Case{"01019907100x", -1}}) {
-        SCOPED_TRACE(c.first12);
-        EXPECT_EQ(IdentityCheckDigit(c.first12), c.check);
-    }
-}
-
 TEST(DemoGenerator, IdentityNumbersAreUniqueValidAndMatchTheEmployee) {
     const auto rows = generate(30000, 3);
     std::set<QString> seen;

@@ -9,6 +9,7 @@
 #include "hresources/data/EmployeeCodes.h"
 #include "hresources/data/EmployeeDelete.h"
 #include "hresources/data/HResourcesSettings.h"
+#include "hresources/data/IdentityNumberRule.h"
 #include "hresources/module/HResourcesRegistration.h"
 #include "hresources/resources/HResourcesResourceString.h"
 #include "hresources/service/ServiceCalc.h"
@@ -369,8 +370,9 @@ void THResourcesDM::CreateFieldValidations() {
     };
     host::TFieldValidations& list = FieldValidations();
     list.clear();
-    list.reserve(std::size(rules));
+    list.reserve(std::size(rules) + 1);
     for (const auto& [field, test] : rules) list.push_back(host::FieldValidation(field, true, test, required, invalid));
+    list.push_back(host::FieldWarning(EmployeeZQpersonalidentificator, TestIdentityNumber, invalid));
 }
 
 namespace {

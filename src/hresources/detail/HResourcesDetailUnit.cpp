@@ -423,7 +423,7 @@ bool THResourcesDetailForm::FormCloseQuery() {
     db::TZQuery& employee = *DM().EmployeeZQ;
     if (!Editing(employee)) return true;
     switch (host::AskSaveChanges()) {
-    case host::TModalResult::Yes: employee.Post(); return true;
+    case host::TModalResult::Yes: ExecuteApply(); return true;
     case host::TModalResult::No: employee.Cancel(); return true;
     default: return false;
     }
@@ -462,6 +462,14 @@ void THResourcesDetailForm::CustomCancelExecute() {
 }
 
 void THResourcesDetailForm::ExecuteApply() { ActionList->Execute(CustomApply); }
+
+QWidget* THResourcesDetailForm::EntryOf(const db::TField& field) const {
+    if (field.DataSet() == DM().EmployeeZQ)
+        for (const TDetailEntry& entry : DetailFormEntries())
+            if (entry.column && entry.role == TDetailRole::Entry && field.FieldName() == QLatin1String(entry.column))
+                return std::visit([this](auto member) -> QWidget* { return this->*member; }, entry.control);
+    return TCustomDetailForm::EntryOf(field);
+}
 
 int THResourcesDetailForm::EmployeeId() const { return Integer(*DM().EmployeeZQemployeeid); }
 

@@ -208,6 +208,8 @@ protected:
     void CustomApplyUpdate() override;
     void CustomCancelExecute() override;
     void closeEvent(QCloseEvent* event) override;
+    // The entry the table gives the field, the key selectors too.
+    QWidget* EntryOf(const db::TField& field) const override;
 
 private:
     struct TChangeGroup;

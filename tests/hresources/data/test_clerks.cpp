@@ -120,7 +120,7 @@ TEST_P(ClerksTest, AProposedCodeTakenMeanwhileMovesOn) {
     EXPECT_EQ(a->dm->EmployeeZQcode->AsString(), "003");
     EXPECT_EQ(Stored("lastname", "code = '003'"), "Jović");
     // A code typed by hand is the clerk's choice: refused, naming the holder.
-    a->AppendEmployee("0404980715002");
+    a->AppendEmployee("0404980715004");
     a->dm->EmployeeZQcode->SetAsString("002");
     try {
         a->dm->EmployeeZQ->Post();

@@ -528,6 +528,79 @@ TEST_P(DetailForm, ARefusedPostKeepsTheFormOpenWithEveryEnteredValue) {
     EXPECT_EQ(Text("SELECT lastname FROM employee WHERE firstname = 'Mila'"), QString::fromUtf8("Ilić"));
 }
 
+// One box says everything; the cursor lands in the first problem's entry, on its page.
+TEST_P(DetailForm, ARefusedPostListsEveryProblemOnceAndPutsTheCursorInTheFirst) {
+    AppendEmployee();
+    ShowForm();
+    Type(form->FirstnameDBE, "Mila");
+    Type(form->PIDDBE, "0101990710024");
+    form->PageControl->setCurrentWidget(form->JobTS);
+    form->DBEdit13->setFocus();
+    form->DBEdit13->selectAll();
+    Type(form->DBEdit13, "0");
+    struct Step {
+        const char* what;
+        QWidget* fix;  // typed into before OK
+        const char* text;
+        QWidget* page;
+        QWidget* entry;
+        const char* box;
+    };
+    const Step steps[] = {
+        {"no last name, a zero coefficient, no municipality code", nullptr, "", form->GeneralTS, form->LastnameDBE,
+         "Zapis nije sačuvan:\n• Polje 'Prezime' je obavezno.\n• Vrednost polja 'Koeficient' nije ispravna.\n"
+         "• Polje 'Šifra opš.' je obavezno."},
+        {"the last name given", form->LastnameDBE, "Ilić", form->JobTS, form->DBEdit13,
+         "Zapis nije sačuvan:\n• Vrednost polja 'Koeficient' nije ispravna.\n• Polje 'Šifra opš.' je obavezno."},
+        {"the coefficient given", form->DBEdit13, "1", form->JobTS, form->CommunityCodeDBCB,
+         "Polje 'Šifra opš.' je obavezno."},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.fix) {
+            form->PageControl->setCurrentWidget(form->ImageTS);
+            if (auto* edit = qobject_cast<QLineEdit*>(step.fix)) edit->selectAll();
+            Type(step.fix, QString::fromUtf8(step.text));
+        }
+        form->PageControl->setCurrentWidget(form->ImageTS);
+        Boxes.clear();
+        QTest::mouseClick(form->OKButton, Qt::LeftButton);
+        ProcessDeletes();
+        ASSERT_FALSE(form.isNull());
+        ASSERT_EQ(Boxes.size(), 1u) << BoxTexts().toStdString();
+        EXPECT_EQ(Boxes[0].type, host::TMsgDlgType::Error);
+        EXPECT_EQ(Boxes[0].text.toStdString(), step.box);
+        EXPECT_EQ(form->PageControl->currentWidget(), step.page);
+        QWidget* focused = form->focusWidget();
+        EXPECT_TRUE(focused == step.entry || step.entry->isAncestorOf(focused))
+            << (focused ? focused->objectName().toStdString() : "nothing");
+    }
+    EXPECT_EQ(dm->EmployeeZQ->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employee"), 0);
+
+    // A doubtful number the clerk does not keep: asked once, the cursor in the number.
+    Type(form->CommunityCodeDBCB->lineEdit(), "101");
+    form->PIDDBE->selectAll();
+    Type(form->PIDDBE, "123");
+    form->PageControl->setCurrentWidget(form->JobTS);
+    Boxes.clear();
+    Answer = host::TModalResult::No;
+    QTest::mouseClick(form->OKButton, Qt::LeftButton);
+    ProcessDeletes();
+    ASSERT_FALSE(form.isNull());
+    ASSERT_EQ(Boxes.size(), 1u) << BoxTexts().toStdString();
+    EXPECT_EQ(Boxes[0].type, host::TMsgDlgType::Confirmation);
+    EXPECT_EQ(form->PageControl->currentWidget(), form->GeneralTS);
+    EXPECT_EQ(form->focusWidget(), form->PIDDBE);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employee"), 0);
+    // Kept: stored as entered.
+    Answer = host::TModalResult::Yes;
+    QTest::mouseClick(form->OKButton, Qt::LeftButton);
+    ProcessDeletes();
+    EXPECT_TRUE(form.isNull()) << BoxTexts().toStdString();
+    EXPECT_EQ(Text("SELECT personalidentificator FROM employee WHERE firstname = 'Mila'"), "123");
+}
+
 TEST_P(DetailForm, TextOutsideTheCodePageOrOverTheWidthIsRefusedWithTheFieldsLabel) {
     const int id = AddStampedEmployee();
     OpenEmployee(id);
@@ -593,7 +666,7 @@ TEST_P(DetailForm, PreviousEarningsStoreTheNewEmployeeFirstThenShowItsRows) {
     ShowForm();
     Type(form->LastnameDBE, QString::fromUtf8("Ilić"));
     Type(form->FirstnameDBE, "Mila");
-    Type(form->PIDDBE, "0101990710026");
+    Type(form->PIDDBE, "0101990710024");
     Type(form->CommunityCodeDBCB->lineEdit(), "101");
 
     QString shown;
