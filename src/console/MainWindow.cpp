@@ -5,6 +5,7 @@
 #include "console/OptionsDialog.h"
 #include "host/ErrorDisplay.h"
 #include "host/HostTexts.h"
+#include "host/Mnemonics.h"
 #include "host/TActionList.h"
 
 #include <QDockWidget>
@@ -113,6 +114,7 @@ TMainWindow::TMainWindow(TConsole& console, QWidget* parent)
     modulesMenu_->setObjectName("ModulesMenu");
     actionsMenu_ = menuBar()->addMenu(QStringLiteral("&Akcije"));
     actionsMenu_->setObjectName("ActionsMenu");
+    host::AssignMnemonics(actionsMenu_);
     AddEmployeeServiceMenu(*menuBar(), console_);
 
     host::GuardedConnect(print, &QAction::triggered, this, [this] { PrintActiveGrid(); });
@@ -187,7 +189,11 @@ void TMainWindow::ActivateIndex(int index) {
     moduleDescription_->setText(module.snapin->GetDescription());
     moduleIcon_->setPixmap(
         module.snapin->GetImage().scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    actionsMenu_->setTitle(name);
+    // The menu keeps an Alt shortcut of its own under the module's name.
+    QSet<QChar> taken;
+    for (const QAction* menu : menuBar()->actions())
+        if (menu != actionsMenu_->menuAction()) taken.insert(host::MnemonicOf(menu->text()));
+    actionsMenu_->setTitle(host::WithMnemonic(name, taken));
 
     if (module.viewer) {
         if (!module.loaded) module.loaded = host::RunGuarded([&] { module.viewer->Load(module.snapin.get()); });

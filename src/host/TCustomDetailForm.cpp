@@ -2,14 +2,20 @@
 
 #include "host/ErrorDisplay.h"
 #include "host/HostTexts.h"
+#include "host/Mnemonics.h"
 #include "host/TValidator.h"
 #include "host/UpdateConflicts.h"
 #include "platform/db/UpdateConflict.h"
+#include "platform/widgets/TDBCheckBox.h"
 #include "platform/widgets/TFieldDataLink.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QShortcut>
+#include <QStatusTipEvent>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -26,9 +32,12 @@ void BindButton(QPushButton* button, QAction* action, TActionList* list) {
 
 // An entry the user can type into or press; read-only entries are passed by.
 bool TakesInput(const QWidget* widget) {
-    if (!widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus)) return false;
+    if (!widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy()) return false;
     if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return !edit->isReadOnly();
     if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget)) return !spin->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return !combo->lineEdit() || !combo->lineEdit()->isReadOnly();
+    if (const auto* box = qobject_cast<const widgets::TDBCheckBox*>(widget)) return !box->ReadOnly();
     return true;
 }
 
@@ -60,7 +69,10 @@ TCustomDetailForm::TCustomDetailForm(QWidget* parent) : QDialog(parent) {
     BottomPanel->setObjectName(QStringLiteral("BottomPanel"));
     auto* bottom = new QHBoxLayout(BottomPanel);
     bottom->setContentsMargins(0, 0, 0, 0);
-    bottom->addStretch();
+    StatusLabel = new QLabel(BottomPanel);
+    StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+    StatusLabel->setWordWrap(true);
+    bottom->addWidget(StatusLabel, 1);
     OKButton = new QPushButton(BottomPanel);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
@@ -75,6 +87,17 @@ TCustomDetailForm::TCustomDetailForm(QWidget* parent) : QDialog(parent) {
     bottom->addWidget(ApplyButton);
     bottom->addWidget(CancelButton);
     layout->addWidget(BottomPanel);
+
+    auto* nextPage = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this);
+    nextPage->setObjectName(QStringLiteral("NextPageShortcut"));
+    connect(nextPage, &QShortcut::activated, this, [this] { TurnPage(1); });
+    auto* previousPage = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this);
+    previousPage->setObjectName(QStringLiteral("PreviousPageShortcut"));
+    connect(previousPage, &QShortcut::activated, this, [this] { TurnPage(-1); });
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageShown(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now)) ShowStatusOf(now);
+    });
 }
 
 TCustomDetailForm::~TCustomDetailForm() = default;
@@ -133,6 +156,7 @@ void TCustomDetailForm::showEvent(QShowEvent* event) {
     if (!arranged_) {
         arranged_ = true;
         PutButtonsLastInTabOrder();
+        AssignMnemonics(PageControl);
     }
     QWidget* focused = focusWidget();
     if (!focused || qobject_cast<QTabBar*>(focused) || BottomPanel->isAncestorOf(focused)) FocusFirstEntry();
@@ -147,6 +171,53 @@ void TCustomDetailForm::PutButtonsLastInTabOrder() {
     setTabOrder(last, OKButton);
     setTabOrder(OKButton, ApplyButton);
     setTabOrder(ApplyButton, CancelButton);
+}
+
+bool TCustomDetailForm::focusNextPrevChild(bool next) {
+    QWidget* start = focusWidget();
+    if (!start) return QDialog::focusNextPrevChild(next);
+    for (QWidget* w = start;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w == start) return false;
+        if (w != this && isAncestorOf(w) && w->isVisibleTo(this) && TakesInput(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}
+
+bool TCustomDetailForm::event(QEvent* event) {
+    // The dialog has no status bar of a main window: its status line shows the tips.
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        // Leaving an entry clears the line; the focused entry's tip comes back.
+        QWidget* focused = focusWidget();
+        StatusLabel->setText(tip.isEmpty() && focused ? focused->statusTip() : tip);
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void TCustomDetailForm::ShowStatusOf(QWidget* widget) { StatusLabel->setText(widget->statusTip()); }
+
+void TCustomDetailForm::TurnPage(int step) {
+    const int count = PageControl->count();
+    if (count < 2) return;
+    int index = PageControl->currentIndex();
+    // Pages that cannot be shown are passed by.
+    for (int i = 0; i < count; ++i) {
+        index = (index + step + count) % count;
+        if (PageControl->isTabEnabled(index) && PageControl->isTabVisible(index)) break;
+    }
+    PageControl->setCurrentIndex(index);
+    FocusFirstEntry();
+}
+
+void TCustomDetailForm::PageShown() {
+    QWidget* page = PageControl->currentWidget();
+    QWidget* focused = focusWidget();
+    if (!isVisible() || !page || (focused && page->isAncestorOf(focused))) return;
+    FocusFirstEntry();
 }
 
 void TCustomDetailForm::FocusFirstEntry() {

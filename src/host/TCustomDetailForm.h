@@ -10,6 +10,7 @@
 #include "platform/Export.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -36,6 +37,9 @@ public:
     QAction* CustomOK;
     QAction* CustomApply;
     QAction* CustomCancel;
+    // Left of the buttons: what the entry under the mouse or with the cursor says of
+    // itself (its status tip), such as how a locked entry is unlocked.
+    QLabel* StatusLabel;
 
     // Esc and the close box go through CustomCancel.
     void reject() override;
@@ -50,8 +54,12 @@ protected:
     virtual void CustomApplyUpdate() {}
     virtual void CustomCancelUpdate() {}
 
-    // On showing, the cursor is in the current page's first entry that takes input.
+    // On showing, the cursor is in the current page's first entry that takes input,
+    // and every page has its Alt shortcut.
     void showEvent(QShowEvent* event) override;
+    // Tab and Shift+Tab pass read-only entries by.
+    bool focusNextPrevChild(bool next) override;
+    bool event(QEvent* event) override;
 
     // The entry that shows `field`, where the cursor goes when a post finds a problem
     // with it; by default the data-aware control bound to it, null when none is.
@@ -67,6 +75,10 @@ private:
     void ApplyFocusingProblems();
     void PutButtonsLastInTabOrder();
     void FocusFirstEntry();
+    // Ctrl+PgDn and Ctrl+PgUp: the next or previous page, the cursor in its first entry.
+    void TurnPage(int step);
+    void PageShown();
+    void ShowStatusOf(QWidget* widget);
 
     bool arranged_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "host/ErrorDisplay.h"
 #include "host/HostTexts.h"
+#include "host/Mnemonics.h"
 #include "platform/db/TDataSet.h"
 #include "platform/widgets/TDBGrid.h"
 
@@ -43,6 +44,7 @@ TCustomViewerForm::TCustomViewerForm(QWidget* parent) : QWidget(parent) {
 
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    AssignMnemonics(PopupMenu);
     DBG->setContextMenuPolicy(Qt::CustomContextMenu);
     GuardedConnect(DBG, &QWidget::customContextMenuRequested, this,
                    [this](const QPoint& pos) { PopupMenu->popup(DBG->viewport()->mapToGlobal(pos)); });

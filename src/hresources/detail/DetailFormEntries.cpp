@@ -219,4 +219,14 @@ const TDetailEntry kEntries[] = {
 
 std::span<const TDetailEntry> DetailFormEntries() { return kEntries; }
 
+const char* DetailGroupCaption(TDetailGroup group) {
+    switch (group) {
+    case TDetailGroup::Name: return "lične podatke";
+    case TDetailGroup::Contact: return "kontakt podatke";
+    case TDetailGroup::Bank: return "bankovne podatke";
+    case TDetailGroup::None: break;
+    }
+    return "";
+}
+
 }  // namespace ovintra::hresources

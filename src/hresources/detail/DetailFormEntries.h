@@ -79,4 +79,7 @@ struct TDetailEntry {
 
 OV_EXPORT std::span<const TDetailEntry> DetailFormEntries();
 
+// What a group's hints call its entries, as the object of a sentence ("lične podatke").
+OV_EXPORT const char* DetailGroupCaption(TDetailGroup group);
+
 }  // namespace ovintra::hresources

@@ -57,6 +57,8 @@ struct THResourcesDetailForm::TChangeGroup {
     std::vector<TDBEdit*> edits;
     std::vector<TDBComboBox*> combos;
     std::vector<QWidget*> enabled;
+    QPushButton* stampButton = nullptr;
+    QString caption;  // DetailGroupCaption
     bool unlocked = false;
 };
 
@@ -195,6 +197,10 @@ void THResourcesDetailForm::CreateEntryPages() {
                     gridLabel.clear();
                     if (entry.handler)
                         GuardedConnect(made, &QPushButton::clicked, this, [this, h = entry.handler] { (this->*h)(); });
+                    if (entry.role == TDetailRole::StampButton) {
+                        group->stampButton = made;
+                        group->caption = QString::fromUtf8(DetailGroupCaption(entry.group));
+                    }
                 } else if constexpr (std::is_same_v<Control, QComboBox>) {
                     made = new QComboBox(parent);
                     made->setObjectName(QLatin1String(entry.name));
@@ -241,11 +247,32 @@ void THResourcesDetailForm::CreateEntryPages() {
         }
     }
 
-    for (const TChangeGroup& group : FGroups) {
-        for (TDBEdit* e : group.edits) e->SetLocked(true);
-        for (TDBComboBox* c : group.combos) c->SetLocked(true);
-        for (QWidget* w : group.enabled) w->setEnabled(false);
-    }
+    for (TChangeGroup& group : FGroups) LockGroup(group, true);
+}
+
+void THResourcesDetailForm::LockGroup(TChangeGroup& group, bool locked) {
+    for (TDBEdit* e : group.edits) e->SetLocked(locked);
+    for (TDBComboBox* c : group.combos) c->SetLocked(locked);
+    for (QWidget* w : group.enabled) w->setEnabled(!locked);
+    group.unlocked = !locked;
+    // A locked entry says which button unlocks it, on hover and in the status line when it has the cursor.
+    const QString hint =
+        locked ? QStringLiteral("Zaključano: %1 otključava dugme „%2“ pored datuma promene.")
+                     .arg(group.caption.left(1).toUpper() + group.caption.mid(1), group.stampButton->text())
+               : QString();
+    auto tell = [&](QWidget* w) {
+        w->setToolTip(hint);
+        w->setStatusTip(hint);
+    };
+    for (TDBEdit* e : group.edits) tell(e);
+    for (TDBComboBox* c : group.combos) tell(c);
+    for (QWidget* w : group.enabled) tell(w);
+    const QString stamp =
+        QStringLiteral("Otključava %1 za izmenu i upisuje današnji datum i vas kao korisnika koji ih menja.")
+            .arg(group.caption);
+    group.stampButton->setToolTip(stamp);
+    group.stampButton->setStatusTip(stamp);
+    if (QWidget* focused = focusWidget()) StatusLabel->setText(focused->statusTip());
 }
 
 void THResourcesDetailForm::CreateImagePage() {
@@ -534,10 +561,7 @@ void THResourcesDetailForm::StampGroup(TChangeGroup& group) {
     dm.GetPublisher(userId, name, true);
     group.userField->SetAsInteger(userId);
     group.userEdit->setText(name);
-    for (TDBEdit* edit : group.edits) edit->SetLocked(false);
-    for (TDBComboBox* combo : group.combos) combo->SetLocked(false);
-    for (QWidget* widget : group.enabled) widget->setEnabled(true);
-    group.unlocked = true;
+    LockGroup(group, false);
 }
 
 void THResourcesDetailForm::ShowStamp(db::TField& userField, QLineEdit* edit) {

@@ -220,6 +220,8 @@ private:
     void CreateIdentificationPage();
     void ExecuteApply();
     void StampGroup(TChangeGroup& group);
+    // Locked: read-only, each entry saying how to unlock it; unlocked: editable.
+    void LockGroup(TChangeGroup& group, bool locked);
     void ShowStamp(db::TField& userField, QLineEdit* edit);
     void ClearImage();
     int EmployeeId() const;

@@ -6,6 +6,7 @@
 #include "PrivateMariaDb.h"
 #include "host/GetDate.h"
 #include "host/HostTexts.h"
+#include "host/Mnemonics.h"
 #include "hostdb/SchemaInstall.h"
 #include "hresources/detail/DetailFormEntries.h"
 #include "hresources/history/EmployeePreviousAverageValueUnit.h"
@@ -130,7 +131,7 @@ TEST_P(DetailFormLayout, EveryEntryIsBuiltNamedBoundLabelledAndInItsStartStateAs
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(form->PageControl->widget(i)->objectName(), pages[i]);
         if (captions[i]) {
-            EXPECT_EQ(form->PageControl->tabText(i), QString::fromUtf8(captions[i]));
+            EXPECT_EQ(host::WithoutMnemonic(form->PageControl->tabText(i)), QString::fromUtf8(captions[i]));
         }
     }
 

@@ -7,6 +7,7 @@
 #include "DetailFormFixture.h"
 #include "ModalAnswer.h"
 #include "host/HostTexts.h"
+#include "host/Mnemonics.h"
 #include "hresources/views/EmployeeHistoryView.h"
 #include "hresources/views/HResourcesViewerUnit.h"
 #include "platform/widgets/TDBGrid.h"
@@ -89,7 +90,7 @@ TEST_P(HistoryViewTest, PageReadsWhenShownNewestFirstWithTheFormsLabelsAndWords)
     ShowForm();
     TEmployeeHistoryView* page = Page();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(form->PageControl->tabText(form->PageControl->indexOf(page)), "Istorija izmena");
+    EXPECT_EQ(host::WithoutMnemonic(form->PageControl->tabText(form->PageControl->indexOf(page))), "Istorija izmena");
     EXPECT_EQ(page->Reads(), 0) << "opening the form must not read the history";
 
     ShowPage();
