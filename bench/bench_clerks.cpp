@@ -164,6 +164,8 @@ public:
         conn_ = db::TZConnection::FromUrl(url);
         conn_->Connect();
         dm_ = std::make_unique<THResourcesDM>();
+        // The clerks' made-up identity numbers are no citizens'; nobody is there to answer the warning.
+        dm_->SetWarningAnswer([](const host::TValidationProblems&) { return true; });
         dm_->SetZConnection(conn_.get());
         dm_->EmployeeZQ->SetSQL(QString::fromLatin1(kOneEmployee));
     }

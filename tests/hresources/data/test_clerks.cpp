@@ -192,6 +192,9 @@ TEST_P(ClerksTest, ClerksAddingEmployeesAtOnceGetDistinctCodes) {
         threads.emplace_back([&, t] {
             try {
                 TClerk clerk(NewConnection());
+                // Each clerk's own desktop would ask about the made-up identity numbers; these
+                // threads keep out of the test's one message-box hook.
+                clerk.dm->SetWarningAnswer([](const host::TValidationProblems&) { return true; });
                 for (int i = 0; i < kEach; ++i) {
                     clerk.AppendEmployee(QString("1%1%2").arg(t, 2, 10, QChar('0')).arg(i, 10, 10, QChar('0')));
                     clerk.dm->EmployeeZQ->Post();
