@@ -113,23 +113,4 @@ void TValidator::Validate(db::TDataSet& dataSet, const TWarningAnswer& answer) c
     if (!save) throw EWarningsDeclined(std::move(problems));
 }
 
-std::vector<TValidator::TProblem> TValidator::Problems(db::TDataSet& dataSet) const {
-    std::vector<TProblem> problems;
-    for (const auto& rule : validations_) {
-        if (!rule.Field || rule.Field->DataSet() != &dataSet) continue;
-        if (FieldIsEmpty(*rule.Field)) {
-            if (rule.Required)
-                problems.push_back({rule.Field, FormatMessage(rule.MsgRequired, {rule.Field->DisplayLabel()})});
-            continue;
-        }
-        try {
-            if (rule.Test && !rule.Test(*rule.Field))
-                problems.push_back({rule.Field, FormatMessage(rule.MsgInvalid, {rule.Field->DisplayLabel()})});
-        } catch (const db::ValidationError& refused) {
-            problems.push_back({rule.Field, refused.message()});
-        }
-    }
-    return problems;
-}
-
 }  // namespace ovintra::host

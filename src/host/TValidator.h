@@ -100,15 +100,6 @@ public:
     // No. The dataset is left as it is.
     void Validate(db::TDataSet& dataSet, const TWarningAnswer& answer = {}) const;
 
-    struct TProblem {
-        db::TField* field;
-        QString message;
-    };
-    // Every rule that fails on the dataset's current row, in list order, with the
-    // message Validate would raise for it; a test that refuses by raising
-    // ValidationError gives that error's message.
-    std::vector<TProblem> Problems(db::TDataSet& dataSet) const;
-
     const TFieldValidations& Validations() const { return validations_; }
 
 private:

@@ -67,6 +67,8 @@ public:
         ScanFile();
         if (!Report(/*always=*/true)) return Stopped();
         FDM.SetZConnection(&FConn);
+        // Nobody is asked row by row: the file's identity numbers are stored as given.
+        FDM.SetWarningAnswer([](const host::TValidationProblems&) { return true; });
         // The file's values are stored as they are: a postal code does not fill in the place here.
         FDM.EmployeeZQzip->OnChange = nullptr;
         FDM.EmployeeZQcity->OnChange = nullptr;
@@ -253,9 +255,11 @@ private:
 
     void Validate(const host::TCsvRow& row) {
         // A cell already refused is not reported again for the value it left behind.
-        for (const host::TValidator::TProblem& problem : FValidator->Problems(*FDM.EmployeeZQ))
-            if (std::find(FRefusedFields.begin(), FRefusedFields.end(), problem.field) == FRefusedFields.end())
-                Problem(row, TitleOf(problem.field), problem.field->Text(), problem.message);
+        // A warning (an identity number that is no citizen's) does not refuse an imported row.
+        for (const host::TValidationProblem& problem : FValidator->Check(*FDM.EmployeeZQ))
+            if (!problem.Warning &&
+                std::find(FRefusedFields.begin(), FRefusedFields.end(), problem.Field) == FRefusedFields.end())
+                Problem(row, TitleOf(problem.Field), problem.Field->Text(), problem.Message);
     }
 
     void UpdateRow(const host::TCsvRow& row, std::int64_t id) {
