@@ -110,7 +110,7 @@ struct ErrorWatch {
 double Seconds(benchmark::State& state, double total) { return total / static_cast<double>(state.iterations()); }
 
 void BM_Floor(benchmark::State& state, EngineSetup* setup) {
-    bench::TFloorQuery floor(setup->url, THResourcesNavigatorForm::EmployeeSelect);
+    bench::TFloorQuery floor(setup->url, THResourcesNavigatorForm::EmployeeSelect());
     double total = 0;
     std::uint64_t touched = 0;
     for (auto _ : state) {

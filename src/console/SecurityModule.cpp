@@ -2,6 +2,7 @@
 
 #include "console/OperatingSystemUser.h"
 #include "host/ChangeLog.h"
+#include "hostdb/HostRoles.h"
 
 namespace ovintra::console {
 
@@ -11,6 +12,7 @@ TSecurityModule::~TSecurityModule() = default;
 
 bool TSecurityModule::QueryInterface(const host::TGUID& iid, void** out) {
     if (iid == host::ISecurityModule::IID) return Answer<host::ISecurityModule>(this, out);
+    if (iid == host::IUserRights::IID) return Answer<host::IUserRights>(this, out);
     return TInterfacedObject::QueryInterface(iid, out);
 }
 
@@ -18,8 +20,32 @@ void TSecurityModule::Connect() {
     connection_->Connect();
     if (operator_) return;
     operator_ = EnsureUser(OperatorLogin());
+    ReadRights();
     // From here on every write of the module's tables names the operator in the change history.
     host::RecordChanges(*connection_, operator_->ID, operator_->Login);
+}
+
+bool TSecurityModule::HasRight(const QString& right) {
+    Connect();
+    return rights_.count(right) > 0;
+}
+
+QString TSecurityModule::GetRoleName() {
+    Connect();
+    return roleName_;
+}
+
+void TSecurityModule::ReadRights() {
+    roleName_.clear();
+    rights_.clear();
+    auto cursor = connection_->OpenCursor(
+        "SELECT r.name, rr.rightname FROM hostuser AS u JOIN hostrole AS r ON r.roleid = u.roleid "
+        "LEFT JOIN hostroleright AS rr ON rr.roleid = r.roleid WHERE u.userid = :id",
+        {{"id", QVariant::fromValue<qlonglong>(operator_->ID)}});
+    while (cursor->next()) {
+        roleName_ = QString::fromUtf8(cursor->text(0));
+        if (!cursor->isNull(1)) rights_.insert(QString::fromUtf8(cursor->text(1)));
+    }
 }
 
 bool TSecurityModule::GetUser(host::TUserDesc& user, bool byId) {
@@ -72,13 +98,27 @@ host::TUserDesc TSecurityModule::EnsureUser(const QString& login) {
             lastName = os.lastName;
         }
     }
+    // The first user of a database without users made it: its administrator. Two
+    // consoles starting at once on an empty database both see no user; the second
+    // insert finds the login taken or the table no longer empty, so at most the
+    // users that really came first get the role.
     try {
         connection_->ExecSQL(
-            "INSERT INTO hostuser (login, firstname, lastname, active) VALUES (:login, :firstname, :lastname, 'Y')",
-            {{"login", login}, {"firstname", firstName.left(50)}, {"lastname", lastName.left(50)}});
+            "INSERT INTO hostuser (login, firstname, lastname, active, roleid) "
+            "SELECT :login, :firstname, :lastname, 'Y', "
+            "(SELECT roleid FROM hostrole WHERE name = :administrator AND NOT EXISTS (SELECT 1 FROM hostuser))",
+            {{"login", login},
+             {"firstname", firstName.left(50)},
+             {"lastname", lastName.left(50)},
+             {"administrator", QString::fromUtf8(hostdb::kAdministratorRole)}});
     } catch (const db::DatabaseError&) {
         // Another console may have added the same login meanwhile (unique index).
         if (auto user = FindUser("login", login)) return *user;
+        // On a server the clerks' accounts may not add users: the administrator does.
+        if (connection_->engine() == db::Engine::MySQL)
+            throw OvintraError(QStringLiteral("Korisnik %1 nije upisan u bazu. Administrator ga upisuje naredbom "
+                                              "\"ovintra-admin user add %1 --role ULOGA\".")
+                                   .arg(login));
         throw;
     }
     if (auto user = FindUser("login", login)) return *user;

@@ -5,6 +5,7 @@
 // the database keeps which role holds which right (hostrole, hostroleright) and
 // each user's role (hostuser.roleid).
 
+#include "host/UserRights.h"
 #include "platform/Export.h"
 #include "platform/db/TZConnection.h"
 
@@ -14,15 +15,8 @@
 
 namespace ovintra::hostdb {
 
-namespace rights {
-inline constexpr const char* kEmployeesView = "employees.view";
-inline constexpr const char* kEmployeesEdit = "employees.edit";
-inline constexpr const char* kProtectedView = "protected.view";
-inline constexpr const char* kProtectedEdit = "protected.edit";
-inline constexpr const char* kIdentityEdit = "identity.edit";  // passwords and cards
-inline constexpr const char* kHistoryView = "history.view";
-inline constexpr const char* kAdmin = "admin";  // options and users
-}  // namespace rights
+// The right names are the host's (host/UserRights.h says what each allows).
+namespace rights = host::rights;
 
 inline constexpr const char* kAdministratorRole = "Administrator";
 inline constexpr const char* kClerkRole = "Kadrovik";

@@ -4,6 +4,7 @@
 #include "console/DatabaseSetup.h"
 #include "console/OperatingSystemUser.h"
 #include "console/SecurityModule.h"
+#include "host/UserRights.h"
 #include "hostdb/SchemaInstall.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,49 @@ TEST_P(SecurityModuleTest, MapsTheOperatorToOneHostUserRow) {
     unknown.Login = "kept";
     EXPECT_FALSE(again->GetUser(unknown, true));
     EXPECT_EQ(unknown.Login, "kept") << "a user not found leaves the record alone";
+}
+
+TEST_P(SecurityModuleTest, ReadsTheRightsOfTheUsersRoleAtLogin) {
+    qputenv("USER", "ovt_os_user");
+    auto rightsOf = [this] {
+        auto security = NewModule();
+        host::TIntfPtr<host::IUserRights> rights = host::QueryIntf<host::IUserRights>(security.get());
+        EXPECT_TRUE(rights) << "the security module answers IUserRights";
+        QStringList held;
+        for (const char* right : {"employees.view", "employees.edit", "protected.view", "protected.edit",
+                                  "identity.edit", "history.view", "admin"})
+            if (rights->HasRight(right)) held << right;
+        return std::pair(rights->GetRoleName(), held);
+    };
+    // The first user of a database without users made it: its administrator.
+    const auto [firstRole, firstRights] = rightsOf();
+    EXPECT_EQ(firstRole, "Administrator");
+    EXPECT_EQ(firstRights.size(), 7);
+
+    auto conn = NewConnection();
+    auto setRole = [&](const QVariant& role) {
+        conn->ExecSQL(
+            "UPDATE hostuser SET roleid = (SELECT roleid FROM hostrole WHERE name = :role) WHERE login = :login",
+            {{"role", role}, {"login", ExpectedLogin()}});
+    };
+    setRole("Pregled");
+    EXPECT_EQ(rightsOf(), std::pair(QString("Pregled"), QStringList{"employees.view"}));
+    // Without a role nothing at all; the role's rights are read, not its name.
+    setRole(QVariant());
+    EXPECT_EQ(rightsOf(), std::pair(QString(), QStringList{}));
+    conn->ExecSQL("INSERT INTO hostrole (name) VALUES ('Pregled istorije')");
+    conn->ExecSQL(
+        "INSERT INTO hostroleright (roleid, rightname) SELECT roleid, 'history.view' FROM hostrole "
+        "WHERE name = 'Pregled istorije'");
+    setRole("Pregled istorije");
+    EXPECT_EQ(rightsOf(), std::pair(QString("Pregled istorije"), QStringList{"history.view"}));
+
+    // A later user of a database that has users gets no role.
+    if (engine() == db::Engine::SQLite) {
+        qputenv("USER", "ovt_second_user");
+        EXPECT_EQ(rightsOf(), std::pair(QString(), QStringList{}));
+        EXPECT_EQ(UserRows("ovt_second_user"), 1);
+    }
 }
 
 OVINTRA_INSTANTIATE_ENGINES(SecurityModuleTest);

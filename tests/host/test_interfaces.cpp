@@ -6,6 +6,7 @@
 #include "host/TCustomSnapin.h"
 #include "host/TCustomSnapinFactory.h"
 #include "host/TCustomViewer.h"
+#include "host/UserRights.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +65,9 @@ TEST(GuidTest, InterfacesCarryTheirPublishedIdentifiers) {
         {ISecurityModule::IID, "{3495C3AC-F17F-440C-8571-96AAA091CAF2}"},
     };
     for (const auto& [id, text] : ids) EXPECT_EQ(id.ToString(), text);
-    const TGUID all[] = {IInterface::IID, ISnapin::IID,     ISnapinFactory::IID,   IConsole::IID,       IViewer::IID,
-                         INavigable::IID, IOptionsTab::IID, IEmployeeService::IID, ISecurityModule::IID};
+    const TGUID all[] = {IInterface::IID,      ISnapin::IID,    ISnapinFactory::IID, IConsole::IID,
+                         IViewer::IID,         INavigable::IID, IOptionsTab::IID,    IEmployeeService::IID,
+                         ISecurityModule::IID, IUserRights::IID};
     for (std::size_t i = 0; i < std::size(all); ++i)
         for (std::size_t j = i + 1; j < std::size(all); ++j) EXPECT_NE(all[i], all[j]) << i << " " << j;
 }

@@ -110,6 +110,7 @@ THResourcesDM::THResourcesDM(QObject* parent) : TCustomDM(parent) {
     CreateDataSets();
     CreateFields();
     WireEvents();
+    GuardEmployeeData(*this);
     DataModuleCreate();
 }
 

@@ -7,6 +7,7 @@
 
 #include "cardmem/CardMemory.h"
 #include "host/TCustomDM.h"
+#include "hresources/data/EmployeeAccess.h"
 #include "platform/Export.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TField.h"
@@ -82,6 +83,15 @@ public:
     // The zone's 1-based position among all zones in key order; the number of
     // zones plus 1 for a key that is no zone's.
     int GetEmployeeTransportZoneIndex(int zoneId);
+
+    // What the logged-in user may see and change: everything until the host tells
+    // (the viewer's load step). A change closes EmployeeZQ and its design query
+    // follows it.
+    const TEmployeeAccess& Access() const { return FAccess; }
+    void SetAccess(const TEmployeeAccess& access);
+    // "SELECT ... FROM employee AS e LEFT JOIN workingstate AS ws ON ... " with the
+    // columns the user may read; a search or an opening adds its WHERE.
+    QString EmployeeSelectSQL() const;
 
     bool CalculateWorkingYearsOption() const { return FCalculateWorkingYears; }
     bool ForceCalculationWithPreviousWorkOption() const { return FForceCalculationWithPreviousWork; }
@@ -226,6 +236,7 @@ private:
     bool FCalculateWorkingYears = false;
     bool FForceCalculationWithPreviousWork = false;
     std::vector<QImage> FImageList;
+    TEmployeeAccess FAccess;
 };
 
 // The validation tests the module adds: not empty, and no other employee holds it.

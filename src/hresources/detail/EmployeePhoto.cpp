@@ -1,5 +1,6 @@
 #include "hresources/detail/EmployeePhoto.h"
 
+#include "hresources/data/HResourcesDMUnit.h"
 #include "platform/db/ChangeRecorder.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlDialect.h"
@@ -127,6 +128,8 @@ QImage DecodePhoto(const QByteArray& bytes) {
 }
 
 TStoredPhoto ReadEmployeePhoto(db::TZConnection& connection, int employeeId) {
+    // The photo is protected: without the right it is not read at all.
+    if (HResourcesDM && !HResourcesDM->Access().ProtectedView) return {};
     db::TZQuery query(&connection);
     query.SetSQL(QString::fromLatin1(kRead).arg(employeeId));
     query.Open();
@@ -160,6 +163,7 @@ QVariant Size(qint64 bytes) { return QVariant::fromValue(db::BlobSize{bytes}); }
 }  // namespace
 
 int InsertEmployeePhoto(db::TZConnection& connection, int employeeId, const QByteArray& jpeg) {
+    RequireRight(host::rights::kProtectedEdit);
     db::RecordedWrite write(connection, kPhotoTable);
     if (write.Recording() && !PhotoRows(connection, employeeId).empty()) {
         // A photo stored meanwhile (or by an attempt whose outcome was lost) is replaced, not doubled.
@@ -186,6 +190,7 @@ int InsertEmployeePhoto(db::TZConnection& connection, int employeeId, const QByt
 }
 
 void UpdateEmployeePhoto(db::TZConnection& connection, int employeeId, const QByteArray& jpeg) {
+    RequireRight(host::rights::kProtectedEdit);
     db::RecordedWrite write(connection, kPhotoTable);
     const auto before = write.Recording() ? PhotoRows(connection, employeeId) : decltype(PhotoRows(connection, 0)){};
     ExecPicture(connection, QString::fromLatin1(kUpdate).arg(employeeId), jpeg);
@@ -200,6 +205,7 @@ void UpdateEmployeePhoto(db::TZConnection& connection, int employeeId, const QBy
 }
 
 void DeleteEmployeePhoto(db::TZConnection& connection, int employeeId) {
+    RequireRight(host::rights::kProtectedEdit);
     db::RecordedWrite write(connection, kPhotoTable);
     db::DeleteRecorded(write, connection, kPhotoTable, kPhotoKey,
                        QStringLiteral("externaltable = 'employee' AND externalid = :id AND datatype = 'im'"),

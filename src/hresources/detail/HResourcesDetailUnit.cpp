@@ -8,6 +8,7 @@
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/detail/DetailFormEntries.h"
 #include "hresources/detail/DetailFormGrid.h"
+#include "hresources/detail/DetailFormRights.h"
 #include "hresources/detail/DetailHistoryPage.h"
 #include "hresources/detail/EmployeePhoto.h"
 #include "hresources/detail/PersonnelCard.h"
@@ -115,6 +116,7 @@ THResourcesDetailForm::THResourcesDetailForm(QWidget* parent) : TCustomDetailFor
     static_cast<QBoxLayout*>(BottomPanel->layout())->insertWidget(0, PrintCardButton);
     GuardedConnect(PrintCardButton, &QPushButton::clicked, this, [this] { PrintCardButtonClick(); });
     FormCreate();
+    ApplyDetailFormRights(*this);
 }
 
 THResourcesDetailForm::~THResourcesDetailForm() = default;
@@ -562,6 +564,7 @@ void THResourcesDetailForm::StampGroup(TChangeGroup& group) {
     group.userField->SetAsInteger(userId);
     group.userEdit->setText(name);
     LockGroup(group, false);
+    ApplyDetailFormRights(*this);
 }
 
 void THResourcesDetailForm::ShowStamp(db::TField& userField, QLineEdit* edit) {

@@ -1,5 +1,6 @@
 #include "hresources/identity/EmployeeLogin.h"
 
+#include "hresources/data/EmployeeAccess.h"
 #include "hresources/data/EmployeeCodes.h"
 #include "hresources/resources/HResourcesResourceString.h"
 #include "platform/db/ChangeRecorder.h"
@@ -63,6 +64,7 @@ bool EmployeeHasLogin(db::TZConnection& connection, int employeeId) {
 }
 
 void SaveEmployeePassword(db::TZConnection& connection, int employeeId, const QString& passwordHash) {
+    RequireRight(host::rights::kIdentityEdit);
     const db::Params params{{kEmployeeId, employeeId}, {QStringLiteral("password"), passwordHash}};
     // Updating first also covers a row that went between a look-up and the write,
     // and a row stored by an earlier attempt whose outcome was lost.
@@ -111,6 +113,7 @@ void CheckCardIdWidth(const QString& idstring) {
 }  // namespace
 
 bool SaveEmployeeCardId(db::TZConnection& connection, int employeeId, const QString& idstring) {
+    RequireRight(host::rights::kIdentityEdit);
     CheckCardIdWidth(idstring);
     db::RecordedWrite write(connection, kLoginTable);
     const std::optional<db::StoredRow> before = LoginBefore(write, connection, employeeId);
@@ -124,6 +127,7 @@ bool SaveEmployeeCardId(db::TZConnection& connection, int employeeId, const QStr
 }
 
 void ClearEmployeeCardId(db::TZConnection& connection, int employeeId) {
+    RequireRight(host::rights::kIdentityEdit);
     db::RecordedWrite write(connection, kLoginTable);
     const std::optional<db::StoredRow> before = LoginBefore(write, connection, employeeId);
     if (connection.ExecSQL(QStringLiteral("UPDATE employeelogin SET idstring = NULL WHERE employeeid = :employeeid"),
@@ -143,6 +147,7 @@ QVariant EmployeeCardId(db::TZConnection& connection, int employeeId) {
 
 TCardWrite WriteEmployeeCardIdIfUnchanged(db::TZConnection& connection, int employeeId, const QVariant& idstring,
                                           const QVariant& seen) {
+    RequireRight(host::rights::kIdentityEdit);
     const bool bind = idstring.isValid() && !idstring.isNull();
     if (bind) CheckCardIdWidth(idstring.toString());
     const QString sql =

@@ -48,11 +48,15 @@ void THResourcesViewer::Load(host::ISnapin*) {
             security->Connect();
             dm.LoadOptions();
         } else {
+            dm.SetAccess(TEmployeeAccess::Nothing());
             host::MessageDlg(host::HostText(host::CMN_NO_MODULE, {host::HostText(host::CMN_MOD_SECURITY_NAME)}),
                              host::TMsgDlgType::Error, host::TMsgDlgButtons::OK);
         }
     }
+    // Fixed at login: asked on every load, so each service of the snap-in holds to it.
+    if (Console()->FindModuleAs<host::ISecurityModule>()) dm.SetAccess(TEmployeeAccess::FromConsole(Console()));
     dm.LoadSC();
+    if (auto* list = qobject_cast<THResourcesViewerForm*>(ViewerFrame())) list->ApplyRights();
 }
 
 void THResourcesViewer::Show() {
@@ -171,10 +175,7 @@ void THResourcesSnapin::OpenEmployee(std::int32_t id) {
     Load();
     db::TZQuery& employees = *DM().EmployeeZQ;
     if (employees.Active()) employees.Close();
-    employees.SetSQL(QStringLiteral("SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e "
-                                    "LEFT JOIN workingstate AS ws ON e.workingstateid = ws.workingstateid "
-                                    "WHERE e.employeeid = ") +
-                     QString::number(id));
+    employees.SetSQL(DM().EmployeeSelectSQL() + QStringLiteral("WHERE e.employeeid = ") + QString::number(id));
     employees.Open();
     employees.First();
     if (!employees.IsEmpty()) ShowEmployeeDetail();

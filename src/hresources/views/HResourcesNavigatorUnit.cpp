@@ -1,6 +1,7 @@
 #include "hresources/views/HResourcesNavigatorUnit.h"
 
 #include "host/HostTexts.h"
+#include "host/ProtectedData.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/resources/HResourcesResourceString.h"
 #include "hresources/views/ListWorkingYears.h"
@@ -59,9 +60,7 @@ host::TSearchQuery& LastSearchStore() {
 
 }  // namespace
 
-const QString THResourcesNavigatorForm::EmployeeSelect = QStringLiteral(
-    "SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e LEFT JOIN workingstate AS ws ON "
-    "e.workingstateid = ws.workingstateid ");
+QString THResourcesNavigatorForm::EmployeeSelect() { return DM().EmployeeSelectSQL(); }
 const QString THResourcesNavigatorForm::EmployeeSort = QStringLiteral("lastname, firstname, code");
 
 THResourcesNavigatorForm::THResourcesNavigatorForm(QWidget* parent) : TCustomNavigatorForm(parent) {
@@ -99,6 +98,8 @@ host::TSearchQuery THResourcesNavigatorForm::ParseSQL() {
         const QString name = QLatin1String(key.key);
         const QString value = SearchVLE->Values(name);
         if (value.isEmpty()) continue;
+        // A key the user may not see is no key: the server would refuse it, and the answer would tell.
+        if (!HResourcesDM->Access().ProtectedView && host::IsProtectedEmployeeColumn(name)) continue;
         const QString expression = QLatin1String(key.expression);
         if (key.match == Match::Active) {
             conditions << expression + (value == host::HostText(host::ACTIVE_Y_CAP) ? QStringLiteral(" = 'y'")
@@ -120,7 +121,7 @@ host::TSearchQuery THResourcesNavigatorForm::ParseSQL() {
         conditions << expression + QStringLiteral(" LIKE :") + name;
         query.Params.emplace_back(name, PrefixPattern(value));
     }
-    query.SQL = EmployeeSelect;
+    query.SQL = EmployeeSelect();
     if (!conditions.isEmpty()) query.SQL += QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
     return query;
 }
@@ -151,16 +152,15 @@ void LoadEmployees(const host::TSearchQuery& query) {
 
 host::TSearchQuery QuickSearchQuery(const QString& text) {
     host::TSearchQuery query;
-    query.SQL = THResourcesNavigatorForm::EmployeeSelect;
+    query.SQL = THResourcesNavigatorForm::EmployeeSelect();
     const QString value = text.trimmed();
     if (value.isEmpty()) return query;
     if (!FitsCodePage1250(value)) {
         query.SQL += QStringLiteral("WHERE 1 = 0");
         return query;
     }
-    query.SQL += QStringLiteral(
-        "WHERE e.lastname LIKE :quick OR e.firstname LIKE :quick OR e.code LIKE :quick "
-        "OR e.personalidentificator LIKE :quick");
+    query.SQL += QStringLiteral("WHERE e.lastname LIKE :quick OR e.firstname LIKE :quick OR e.code LIKE :quick");
+    if (DM().Access().ProtectedView) query.SQL += QStringLiteral(" OR e.personalidentificator LIKE :quick");
     query.Params.emplace_back(QStringLiteral("quick"), PrefixPattern(value));
     return query;
 }

@@ -16,7 +16,8 @@ class OV_EXPORT THResourcesNavigatorForm : public host::TCustomNavigatorForm {
 
 public:
     // The query of every search; the WHERE clause follows it.
-    static const QString EmployeeSelect;
+    // The employee SELECT and FROM for the user's access; a search adds its WHERE.
+    static QString EmployeeSelect();
     static const QString EmployeeSort;
 
     explicit THResourcesNavigatorForm(QWidget* parent = nullptr);

@@ -228,6 +228,7 @@ THResourcesViewerForm::THResourcesViewerForm(QWidget* parent) : TCustomViewerFor
         QuickSearchRun();
     });
     QuickSearchEdit->installEventFilter(this);
+    ApplyRights();
 }
 
 bool THResourcesViewerForm::eventFilter(QObject* watched, QEvent* event) {

@@ -77,6 +77,9 @@ public:
     // "Računaj godine staža" decides whether "Godine staža" shows: hidden while
     // the option is off, the user's choice while it is on.
     void ApplyWorkingYearsOption();
+    // Commands without the user's right disabled, saying why; the protected
+    // columns gone without the right to see them (ViewerRights.cpp).
+    void ApplyRights();
 
 protected:
     void DBGDblClick() override;

@@ -7,7 +7,17 @@ namespace ovintra::hresources::hrtest {
 
 bool TStandinSecurity::QueryInterface(const host::TGUID& iid, void** out) {
     if (iid == host::ISecurityModule::IID) return Answer<host::ISecurityModule>(this, out);
+    if (iid == host::IUserRights::IID) return Answer<host::IUserRights>(this, out);
     return TInterfacedObject::QueryInterface(iid, out);
+}
+
+QStringList TStandinSecurity::AllRights() {
+    namespace r = host::rights;
+    QStringList all;
+    for (const char* right : {r::kEmployeesView, r::kEmployeesEdit, r::kProtectedView, r::kProtectedEdit,
+                              r::kIdentityEdit, r::kHistoryView, r::kAdmin})
+        all << QLatin1String(right);
+    return all;
 }
 
 void TStandinSecurity::Connect() {

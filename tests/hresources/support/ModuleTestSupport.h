@@ -10,6 +10,7 @@
 #include "host/Hooks.h"
 #include "host/Interfaces.h"
 #include "host/MessageBoxes.h"
+#include "host/UserRights.h"
 
 #include <QDate>
 #include <QMap>
@@ -23,14 +24,20 @@ class QTableView;
 
 namespace ovintra::hresources::hrtest {
 
-class TStandinSecurity : public host::TInterfacedObject, public host::ISecurityModule {
+// Its user holds every right unless a test takes some away.
+class TStandinSecurity : public host::TInterfacedObject, public host::ISecurityModule, public host::IUserRights {
 public:
     explicit TStandinSecurity(db::TZConnection* connection) : connection_(connection) {}
     bool QueryInterface(const host::TGUID& iid, void** out) override;
     db::TZConnection* GetConnection() override { return connection_; }
     void Connect() override;
     bool GetUser(host::TUserDesc& user, bool byId) override;
+    bool HasRight(const QString& right) override { return Rights.contains(right); }
+    QString GetRoleName() override { return Role; }
 
+    static QStringList AllRights();
+    QStringList Rights = AllRights();
+    QString Role = QStringLiteral("Administrator");
     int ConnectCalls = 0;
     int CurrentUserId = 7;
     QMap<int, host::TUserDesc> Users;

@@ -239,7 +239,7 @@ TEST_P(SearchTest, TypedValuesNeverReachTheStatementText) {
 
     navigator->SearchVLE->SetValues("lastname", "Pet");
     const host::TSearchQuery query = navigator->ParseSQL();
-    EXPECT_TRUE(query.SQL.startsWith(THResourcesNavigatorForm::EmployeeSelect));
+    EXPECT_TRUE(query.SQL.startsWith(THResourcesNavigatorForm::EmployeeSelect()));
     EXPECT_TRUE(query.SQL.endsWith("WHERE e.lastname LIKE :lastname")) << query.SQL.toStdString();
     ASSERT_EQ(query.Params.size(), 1u);
     EXPECT_EQ(query.Params[0].second.toString(), "Pet%");
