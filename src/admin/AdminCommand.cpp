@@ -9,6 +9,7 @@
 #include "RestoreEmployeeCommand.h"
 #include "SchemaCommand.h"
 #include "UpgradeCommand.h"
+#include "UserCommand.h"
 #include "VerifyLoginCommand.h"
 
 namespace ovintra::admin {
@@ -29,6 +30,7 @@ const std::vector<AdminCommand>& AdminCommands() {
         {"card", "piše karton zaposlenog kao PDF", RunCardCommand, /*paints=*/true},
         {"person", "podaci o jednoj osobi: export (sve o zaposlenom sa istorijom, JSON)", RunPersonCommand},
         {"verify-login", "proverava lozinku zaposlenog pročitanu sa standardnog ulaza", RunVerifyLoginCommand},
+        {"user", "korisnici konzole, njihove uloge i nalozi na serveru (add, role, remove, list)", RunUserCommand},
     };
     return commands;
 }

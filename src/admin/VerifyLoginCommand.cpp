@@ -2,70 +2,14 @@
 
 #include "AdminDatabase.h"
 #include "CommandLine.h"
+#include "PasswordInput.h"
 #include "host/LoginCheck.h"
 #include "platform/db/TZConnection.h"
 
-#include <sodium.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <optional>
 #include <vector>
 
 namespace ovintra::admin {
-
-namespace {
-
-constexpr int kMaxPasswordBytes = 64 * 1024;
-
-// Typing at a terminal shows nothing.
-class NoEcho {
-public:
-    NoEcho() {
-        if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_) != 0) return;
-        termios quiet = saved_;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        active_ = tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) == 0;
-    }
-    ~NoEcho() {
-        if (active_) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
-    }
-    NoEcho(const NoEcho&) = delete;
-    NoEcho& operator=(const NoEcho&) = delete;
-    bool active() const { return active_; }
-
-private:
-    termios saved_{};
-    bool active_ = false;
-};
-
-// The first line of standard input without its line end; nothing when it is too long.
-std::optional<QString> ReadPasswordLine(CommandIo& io) {
-    const bool terminal = isatty(STDIN_FILENO);
-    if (terminal) {
-        io.err << "Lozinka: ";
-        io.err.flush();
-    }
-    std::vector<char> line;
-    {
-        const NoEcho quiet;
-        for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) {
-            if (line.size() >= kMaxPasswordBytes) break;
-            line.push_back(static_cast<char>(c));
-        }
-    }
-    if (terminal) io.err << "\n";
-    const bool tooLong = line.size() >= kMaxPasswordBytes;
-    // Text piped from Windows tools ends its line with CR LF.
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const QString password = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-    sodium_memzero(line.data(), line.size());
-    if (tooLong) return std::nullopt;
-    return password;
-}
-
-}  // namespace
 
 int RunVerifyLoginCommand(const QStringList& args, CommandIo& io) {
     const QString command = "verify-login";

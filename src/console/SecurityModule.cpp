@@ -40,7 +40,7 @@ void TSecurityModule::ReadRights() {
     rights_.clear();
     auto cursor = connection_->OpenCursor(
         "SELECT r.name, rr.rightname FROM hostuser AS u JOIN hostrole AS r ON r.roleid = u.roleid "
-        "LEFT JOIN hostroleright AS rr ON rr.roleid = r.roleid WHERE u.userid = :id",
+        "LEFT JOIN hostroleright AS rr ON rr.roleid = r.roleid WHERE u.userid = :id AND u.active IN ('Y', 'y')",
         {{"id", QVariant::fromValue<qlonglong>(operator_->ID)}});
     while (cursor->next()) {
         roleName_ = QString::fromUtf8(cursor->text(0));

@@ -4,7 +4,7 @@
 // knows the operator. On MySQL the operator is the database login; on SQLite it
 // is the operating-system user. Either is mapped to a row of hostuser, made on
 // first use. At login it reads the user's rights through their role
-// (host/UserRights.h); a user without a role gets none, except the first user of a
+// (host/UserRights.h); a user without a role, or removed (inactive), gets none, except the first user of a
 // database that has no users yet, who becomes its administrator (the one who made
 // the database).
 

@@ -2,6 +2,25 @@
 
 namespace ovintra::host {
 
+QStringList EffectiveRights(const QStringList& held) {
+    auto has = [&held](const char* right) { return held.contains(QLatin1String(right)); };
+    const bool view = has(rights::kEmployeesView);
+    const bool protectedView = view && has(rights::kProtectedView);
+    const bool edit = protectedView && has(rights::kEmployeesEdit);
+    QStringList effective;
+    auto add = [&effective](bool holds, const char* right) {
+        if (holds) effective << QLatin1String(right);
+    };
+    add(view, rights::kEmployeesView);
+    add(edit, rights::kEmployeesEdit);
+    add(protectedView, rights::kProtectedView);
+    add(edit && has(rights::kProtectedEdit), rights::kProtectedEdit);
+    add(edit && has(rights::kIdentityEdit), rights::kIdentityEdit);
+    add(has(rights::kHistoryView), rights::kHistoryView);
+    add(has(rights::kAdmin), rights::kAdmin);
+    return effective;
+}
+
 QString NoRightText(const QString& right) {
     struct Text {
         const char* right;

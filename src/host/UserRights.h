@@ -23,6 +23,7 @@
 #include "platform/rtl/OvintraError.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace ovintra::host {
 
@@ -35,6 +36,13 @@ inline constexpr const char* kIdentityEdit = "identity.edit";  // passwords and 
 inline constexpr const char* kHistoryView = "history.view";
 inline constexpr const char* kAdmin = "admin";  // options and users
 }  // namespace rights
+
+// The rights a user holding `held` really has: a right that needs another one
+// counts only with it. Seeing anything of employees needs employees.view;
+// changing employees needs their protected data in view (a record is checked
+// whole, its identity number included); changing protected data, passwords and
+// cards needs the right to change employees.
+OV_EXPORT QStringList EffectiveRights(const QStringList& held);
 
 // A refused action: the logged-in user lacks the right. The record and the
 // database stay as they were.

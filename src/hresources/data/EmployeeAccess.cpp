@@ -19,13 +19,14 @@ TEmployeeAccess TEmployeeAccess::Nothing() {
 }
 
 TEmployeeAccess TEmployeeAccess::FromRights(const QStringList& rights) {
-    auto has = [&rights](const char* right) { return rights.contains(QLatin1String(right)); };
+    const QStringList effective = host::EffectiveRights(rights);
+    auto has = [&effective](const char* right) { return effective.contains(QLatin1String(right)); };
     TEmployeeAccess access;
     access.View = has(r::kEmployeesView);
-    access.ProtectedView = access.View && has(r::kProtectedView);
-    access.Edit = access.ProtectedView && has(r::kEmployeesEdit);
-    access.ProtectedEdit = access.Edit && has(r::kProtectedEdit);
-    access.IdentityEdit = access.Edit && has(r::kIdentityEdit);
+    access.Edit = has(r::kEmployeesEdit);
+    access.ProtectedView = has(r::kProtectedView);
+    access.ProtectedEdit = has(r::kProtectedEdit);
+    access.IdentityEdit = has(r::kIdentityEdit);
     access.HistoryView = has(r::kHistoryView);
     access.Admin = has(r::kAdmin);
     return access;
@@ -36,9 +37,8 @@ TEmployeeAccess TEmployeeAccess::FromConsole(host::IConsole* console) {
     const host::TIntfPtr<host::IUserRights> userRights = console->FindModuleAs<host::IUserRights>();
     if (!userRights) return Nothing();
     QStringList held;
-    for (const char* right :
-         {r::kEmployeesView, r::kEmployeesEdit, r::kProtectedView, r::kProtectedEdit, r::kIdentityEdit,
-          r::kHistoryView, r::kAdmin})
+    for (const char* right : {r::kEmployeesView, r::kEmployeesEdit, r::kProtectedView, r::kProtectedEdit,
+                              r::kIdentityEdit, r::kHistoryView, r::kAdmin})
         if (userRights->HasRight(QLatin1String(right))) held << QLatin1String(right);
     return FromRights(held);
 }

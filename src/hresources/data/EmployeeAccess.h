@@ -41,7 +41,7 @@ struct OV_EXPORT TEmployeeAccess {
     // A data module working without a host (tools, tests) has no user to restrict.
     static TEmployeeAccess Everything() { return {}; }
     static TEmployeeAccess Nothing();
-    // From the names of the rights the user holds; the dependencies above applied.
+    // From the names of the rights the user holds, as host::EffectiveRights counts them.
     static TEmployeeAccess FromRights(const QStringList& rights);
     // The logged-in user's, asked from the console; none when the console has no
     // rights to tell (a host without IUserRights grants nothing).

@@ -5,6 +5,7 @@
 #include "host/FileDialogs.h"
 #include "host/GetDate.h"
 #include "host/MessageBoxes.h"
+#include "host/ProtectedData.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/detail/DetailFormEntries.h"
 #include "hresources/detail/DetailFormGrid.h"
@@ -399,6 +400,8 @@ void THResourcesDetailForm::FormCreate() {
     // Position 0 of the zone list stands for no zone.
     TransportZoneCB->addItem(QString());
     for (const TPickList& pick : pickLists) {
+        // Other employees' protected values are no pick list for a user who may not see them.
+        if (!dm.Access().ProtectedView && host::IsProtectedEmployeeColumn(QLatin1String(pick.column))) continue;
         if (auto* bound = qobject_cast<TDBComboBox*>(pick.combo)) {
             QStringList items = bound->Items();
             dm.GetFieldValues(QLatin1String(pick.column), QLatin1String(pick.table), items, true, QString(),

@@ -27,9 +27,10 @@ protected:
         dm = std::make_unique<THResourcesDM>();
         dm->SetZConnection(&Conn());
         id = AddEmployee("001", "Petrović", "0101990710001");
-        Conn().ExecSQL("UPDATE employee SET address = 'Glavna 1', account = '160-1', arrangedsalaryvalue = 1000 "
-                       "WHERE employeeid = " +
-                       QString::number(id));
+        Conn().ExecSQL(
+            "UPDATE employee SET address = 'Glavna 1', account = '160-1', arrangedsalaryvalue = 1000 "
+            "WHERE employeeid = " +
+            QString::number(id));
     }
     void OpenEmployee() {
         db::TZQuery& employees = *dm->EmployeeZQ;
@@ -39,7 +40,8 @@ protected:
         employees.First();
     }
     QString Stored(const QString& column) {
-        auto cursor = Conn().OpenCursor("SELECT " + column + " FROM employee WHERE employeeid = " + QString::number(id));
+        auto cursor =
+            Conn().OpenCursor("SELECT " + column + " FROM employee WHERE employeeid = " + QString::number(id));
         return cursor->next() && !cursor->isNull(0) ? QString::fromUtf8(cursor->text(0)) : QString();
     }
     std::unique_ptr<THResourcesDM> dm;
@@ -57,7 +59,12 @@ TEST(EmployeeAccessTest, RightsDependOnWhatTheyNeed) {
         {{r::kEmployeesView, r::kEmployeesEdit}, true, false, false, false, false, false},
         {{r::kEmployeesView, r::kEmployeesEdit, r::kProtectedView}, true, true, true, false, false, false},
         {{r::kEmployeesView, r::kEmployeesEdit, r::kProtectedView, r::kProtectedEdit, r::kIdentityEdit},
-         true, true, true, true, true, true},
+         true,
+         true,
+         true,
+         true,
+         true,
+         true},
         // Nothing about employees without seeing them.
         {{r::kEmployeesEdit, r::kProtectedView, r::kProtectedEdit}, false, false, false, false, false, false},
     };

@@ -30,6 +30,7 @@ void ViewsTest::TearDown() {
         }
         HResourcesDM->SetZConnection(nullptr);
         HResourcesDM->LoadOptions();
+        HResourcesDM->SetAccess(TEmployeeAccess::Everything());
     }
     GlobalConsole.reset();
     ModuleTest::TearDown();

@@ -1,0 +1,66 @@
+#pragma once
+
+// The console's users as the administrator keeps them: the host's user row
+// (hostuser, with the user's role) and, on a MySQL server, the user's own
+// database account with the privileges of the role (RoleGrants.h). The two are
+// changed together: a step that fails undoes the steps before it, and the error
+// says what failed and whether the undoing did too. On SQLite there are no
+// accounts: the user is the operating-system login the row names, and the rights
+// hold in the program only.
+
+#include "platform/db/TZConnection.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace ovintra::admin {
+
+struct UserEntry {
+    QString login;
+    QString name;  // first and last name
+    QString role;  // empty: none
+    bool active = false;
+    bool hasAccount = false;  // on MySQL: the server has the account
+};
+
+class UserAccounts {
+public:
+    // The host the accounts are made for; every client host.
+    static constexpr const char* kAccountHost = "%";
+
+    explicit UserAccounts(db::TZConnection& conn);
+
+    // A new user with the role; on MySQL also the account with that password.
+    // A user removed before comes back with the new role and password.
+    void Add(const QString& login, const QString& role, const QString& password, const QString& firstName = {},
+             const QString& lastName = {});
+    void ChangeRole(const QString& login, const QString& role);
+    // The account goes; the row stays, inactive and without a role, so the names in
+    // the change stamps and the history still resolve.
+    void Remove(const QString& login);
+    std::vector<UserEntry> List();
+
+    bool ServerAccounts() const;
+
+private:
+    struct Row {
+        qint64 id = -1;
+        bool active = false;
+        QVariant roleId;
+    };
+    Row FindRow(const QString& login);
+    qint64 RoleId(const QString& role);
+    QStringList RoleRights(const QVariant& roleId);
+    bool AccountExists(const QString& login);
+    QString Account(const QString& login) const;
+    void Grant(const QString& login, const QStringList& rights);
+    void RevokeAll(const QString& login);
+
+    db::TZConnection& conn_;
+};
+
+// A login the commands accept: letters, digits, '_', '.', '-', at most 80 characters.
+bool ValidLogin(const QString& login);
+
+}  // namespace ovintra::admin
