@@ -70,7 +70,7 @@ int RunExportCommand(const QStringList& args, CommandIo& io) {
         const auto connection = OpenDatabase(*settings, Access::ReadOnly);
         const ModuleData module(*connection);
         hresources::THResourcesDM& dm = module.dm();
-        hresources::LoadEmployees({hresources::THResourcesNavigatorForm::EmployeeSelect, {}});
+        hresources::LoadEmployees({hresources::THResourcesNavigatorForm::EmployeeSelect(), {}});
         const std::vector<hresources::TExportColumn> chosen = Columns(dm, which == "all");
         if (kind == "xlsx") {
             hresources::WriteDataSetXlsx(*dm.EmployeeZQ, chosen, parser.value(output), QStringLiteral("Zaposleni"));

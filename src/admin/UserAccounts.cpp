@@ -140,15 +140,17 @@ void UserAccounts::Add(const QString& login, const QString& role, const QString&
     }
     try {
         if (row.id >= 0)
-            conn_.ExecSQL("UPDATE hostuser SET active = 'Y', roleid = :role WHERE userid = :id",
-                          {{"role", QVariant::fromValue<qlonglong>(roleId)}, {"id", QVariant::fromValue<qlonglong>(row.id)}});
+            conn_.ExecSQL(
+                "UPDATE hostuser SET active = 'Y', roleid = :role WHERE userid = :id",
+                {{"role", QVariant::fromValue<qlonglong>(roleId)}, {"id", QVariant::fromValue<qlonglong>(row.id)}});
         else
-            conn_.ExecSQL("INSERT INTO hostuser (login, firstname, lastname, active, roleid) "
-                          "VALUES (:login, :first, :last, 'Y', :role)",
-                          {{"login", login},
-                           {"first", firstName.isEmpty() ? login : firstName.left(50)},
-                           {"last", lastName.isEmpty() ? QVariant() : QVariant(lastName.left(50))},
-                           {"role", QVariant::fromValue<qlonglong>(roleId)}});
+            conn_.ExecSQL(
+                "INSERT INTO hostuser (login, firstname, lastname, active, roleid) "
+                "VALUES (:login, :first, :last, 'Y', :role)",
+                {{"login", login},
+                 {"first", firstName.isEmpty() ? login : firstName.left(50)},
+                 {"last", lastName.isEmpty() ? QVariant() : QVariant(lastName.left(50))},
+                 {"role", QVariant::fromValue<qlonglong>(roleId)}});
     } catch (const std::exception& e) {
         undo.Fail(QStringLiteral("Korisnik %1 nije upisan u bazu: %2.").arg(login, Message(e)));
     }
@@ -176,8 +178,9 @@ void UserAccounts::ChangeRole(const QString& login, const QString& role) {
         }
     }
     try {
-        conn_.ExecSQL("UPDATE hostuser SET roleid = :role WHERE userid = :id",
-                      {{"role", QVariant::fromValue<qlonglong>(roleId)}, {"id", QVariant::fromValue<qlonglong>(row.id)}});
+        conn_.ExecSQL(
+            "UPDATE hostuser SET roleid = :role WHERE userid = :id",
+            {{"role", QVariant::fromValue<qlonglong>(roleId)}, {"id", QVariant::fromValue<qlonglong>(row.id)}});
     } catch (const std::exception& e) {
         undo.Fail(QStringLiteral("Uloga korisnika %1 nije upisana: %2.").arg(login, Message(e)));
     }
@@ -214,8 +217,8 @@ void UserAccounts::Remove(const QString& login) {
 std::vector<UserEntry> UserAccounts::List() {
     QStringList accounts;
     if (ServerAccounts()) {
-        auto cursor = conn_.OpenCursor("SELECT User FROM mysql.user WHERE Host = :host",
-                                       {{"host", QLatin1String(kAccountHost)}});
+        auto cursor =
+            conn_.OpenCursor("SELECT User FROM mysql.user WHERE Host = :host", {{"host", QLatin1String(kAccountHost)}});
         while (cursor->next()) accounts << QString::fromUtf8(cursor->text(0));
     }
     std::vector<UserEntry> users;

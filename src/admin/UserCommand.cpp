@@ -34,10 +34,14 @@ int RunUserCommand(const QStringList& args, CommandIo& io) {
     const QStringList words = parser.positionalArguments();
     if (words.isEmpty()) return usage("nedostaje naredba: add, role, remove ili list");
     const QString action = words.first();
-    const qsizetype expected = action == "list" ? 1 : action == "role" ? 3 : action == "add" || action == "remove" ? 2 : -1;
+    const qsizetype expected = action == "list"                        ? 1
+                               : action == "role"                      ? 3
+                               : action == "add" || action == "remove" ? 2
+                                                                       : -1;
     if (expected < 0) return usage("nepoznata naredba " + action + " (add, role, remove, list)");
     if (words.size() != expected) return usage("pogrešan broj argumenata za user " + action);
-    if (action == "add" && (!parser.isSet(role) || parser.value(role).isEmpty())) return usage("--role ULOGA je obavezan");
+    if (action == "add" && (!parser.isSet(role) || parser.value(role).isEmpty()))
+        return usage("--role ULOGA je obavezan");
     if (action != "add" && (parser.isSet(role) || parser.isSet(firstName) || parser.isSet(lastName)))
         return usage("--role, --first-name i --last-name važe samo za user add");
     if (!parser.isSet(database.option())) return usage("--database URL je obavezan");

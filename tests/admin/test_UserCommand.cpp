@@ -14,10 +14,10 @@
 #include "hresources/module/HResourcesSnapin.h"
 #include "hresources/views/HResourcesNavigatorUnit.h"
 #include "hresources/views/HResourcesViewerUnit.h"
-#include "platform/widgets/TDBEdit.h"
-#include "platform/widgets/TDBGrid.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/TZConnection.h"
+#include "platform/widgets/TDBEdit.h"
+#include "platform/widgets/TDBGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +127,8 @@ TEST_P(AdminUserCommand, AddChangeAndRemoveKeepTheRowAndTheAccountInStep) {
         EXPECT_EQ(Row(), "Kadrovik|Y");
         auto kadrovik = AsUser();
         conn->ExecSQL(
-            "INSERT INTO changelog (changedat, tablename, rowkey, kind) VALUES (CURRENT_TIMESTAMP, 'employee', 1, 'U')");
+            "INSERT INTO changelog (changedat, tablename, rowkey, kind) VALUES (CURRENT_TIMESTAMP, 'employee', 1, "
+            "'U')");
         const struct {
             const char* sql;
             bool allowed;
@@ -135,7 +136,8 @@ TEST_P(AdminUserCommand, AddChangeAndRemoveKeepTheRowAndTheAccountInStep) {
             {"SELECT personalidentificator FROM employee", true},
             {"UPDATE employee SET account = '160-1'", true},
             {"SELECT * FROM changelog", true},
-            {"INSERT INTO changelog (changedat, tablename, rowkey, kind) VALUES (CURRENT_TIMESTAMP, 'employee', 1, 'U')",
+            {"INSERT INTO changelog (changedat, tablename, rowkey, kind) VALUES (CURRENT_TIMESTAMP, 'employee', 1, "
+             "'U')",
              true},
             // Only the administrator changes the history, options and users.
             {"UPDATE changelog SET kind = 'D'", false},
@@ -159,8 +161,9 @@ TEST_P(AdminUserCommand, AddChangeAndRemoveKeepTheRowAndTheAccountInStep) {
     ASSERT_EQ(User({"add", login, "--role", "Kadrovik"}, "Nova lozinka\n").code, 0);
     EXPECT_EQ(Row(), "Kadrovik|Y");
     const QStringList lines = User({"list"}).out.split('\n');
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(login + "\t"); }),
-              1);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(login + "\t"); }),
+        1);
     if (engine() == db::Engine::MySQL) {
         EXPECT_NO_THROW(AsUser("Nova lozinka"));
     }

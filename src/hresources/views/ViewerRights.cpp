@@ -32,6 +32,7 @@ void THResourcesViewerForm::ApplyRights() {
     host::ShowRefusal(ServiceReport, AccessRefusal(access, r::kEmployeesView));
     host::ShowRefusal(EmployeeOptions, AccessRefusal(access, r::kAdmin));
     host::ShowRefusal(ExportCSV, AccessRefusal(access, r::kEmployeesView));
+    host::ShowRefusal(ExportXLSX, AccessRefusal(access, r::kEmployeesView));
     host::ShowRefusal(PrintList, AccessRefusal(access, r::kEmployeesView));
 
     // The protected columns leave the list, so neither the column choice, nor the
