@@ -58,7 +58,7 @@ bool ValidLogin(const QString& login) {
 
 UserAccounts::UserAccounts(db::TZConnection& conn) : conn_(conn) {}
 
-bool UserAccounts::ServerAccounts() const { return conn_.engine() == db::Engine::MySQL; }
+bool UserAccounts::ServerAccounts() const { return conn_.Engine() == db::Engine::MySQL; }
 
 QString UserAccounts::Account(const QString& login) const {
     // Both parts are checked to hold no quote (ValidLogin, kAccountHost).
@@ -101,7 +101,7 @@ bool UserAccounts::AccountExists(const QString& login) {
 }
 
 void UserAccounts::Grant(const QString& login, const QStringList& rights) {
-    for (const QString& statement : RoleGrantStatements(conn_, conn_.settings().database, Account(login), rights))
+    for (const QString& statement : RoleGrantStatements(conn_, conn_.Settings().database, Account(login), rights))
         conn_.ExecSQL(statement);
 }
 

@@ -115,7 +115,7 @@ host::TUserDesc TSecurityModule::EnsureUser(const QString& login) {
         // Another console may have added the same login meanwhile (unique index).
         if (auto user = FindUser("login", login)) return *user;
         // On a server the clerks' accounts may not add users: the administrator does.
-        if (connection_->engine() == db::Engine::MySQL)
+        if (connection_->Engine() == db::Engine::MySQL)
             throw OvintraError(QStringLiteral("Korisnik %1 nije upisan u bazu. Administrator ga upisuje naredbom "
                                               "\"ovintra-admin user add %1 --role ULOGA\".")
                                    .arg(login));

@@ -52,8 +52,7 @@ void LockEntry(Edit* edit, const QString& refusal, bool masked) {
 }  // namespace
 
 void ApplyDetailFormRights(THResourcesDetailForm& form) {
-    if (!HResourcesDM) return;
-    const TEmployeeAccess& access = HResourcesDM->Access();
+    const TEmployeeAccess& access = DM().Access();
     for (const TDetailEntry& entry : DetailFormEntries()) {
         if (entry.role == TDetailRole::StampDate || entry.role == TDetailRole::StampUser) continue;
         const QString refusal = EntryRefusal(access, entry);

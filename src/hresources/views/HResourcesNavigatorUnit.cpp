@@ -99,7 +99,7 @@ host::TSearchQuery THResourcesNavigatorForm::ParseSQL() {
         const QString value = SearchVLE->Values(name);
         if (value.isEmpty()) continue;
         // A key the user may not see is no key: the server would refuse it, and the answer would tell.
-        if (!HResourcesDM->Access().ProtectedView && host::IsProtectedEmployeeColumn(name)) continue;
+        if (!DM().Access().ProtectedView && host::IsProtectedEmployeeColumn(name)) continue;
         const QString expression = QLatin1String(key.expression);
         if (key.match == Match::Active) {
             conditions << expression + (value == host::HostText(host::ACTIVE_Y_CAP) ? QStringLiteral(" = 'y'")

@@ -23,8 +23,7 @@ QString AddOrDeleteRefusal(const TEmployeeAccess& access) {
 }  // namespace
 
 void THResourcesViewerForm::ApplyRights() {
-    if (!HResourcesDM) return;
-    const TEmployeeAccess& access = HResourcesDM->Access();
+    const TEmployeeAccess& access = DM().Access();
     host::ShowRefusal(EmployeeAdd, AddOrDeleteRefusal(access));
     host::ShowRefusal(EmployeeDelete, AddOrDeleteRefusal(access));
     host::ShowRefusal(EmployeeEdit, AccessRefusal(access, r::kEmployeesView));
