@@ -2,6 +2,7 @@
 
 #include "host/Interfaces.h"
 #include "host/ProtectedData.h"
+#include "hresources/changes/ChangeHistory.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "platform/db/TDataSet.h"
 
@@ -97,6 +98,26 @@ QStringList ChangedProtectedFields(const db::TDataSet& employees) {
         changed << field->DisplayLabel();
     }
     return changed;
+}
+
+void WithholdProtectedChanges(std::vector<THistoryEntry>& entries) {
+    if (!HResourcesDM || HResourcesDM->Access().ProtectedView) return;
+    std::erase_if(entries, [](const THistoryEntry& entry) {
+        return host::ProtectedEmployeeTables().contains(entry.table, Qt::CaseInsensitive) ||
+               entry.table.compare(QLatin1String(host::kProtectedPhotoTable), Qt::CaseInsensitive) == 0;
+    });
+    for (THistoryEntry& entry : entries) {
+        if (entry.table.compare(QLatin1String("employee"), Qt::CaseInsensitive) != 0) continue;
+        std::erase_if(entry.changes,
+                      [](const TColumnChange& change) { return host::IsProtectedEmployeeColumn(change.column); });
+    }
+}
+
+std::vector<THistoryEntry> ReadVisibleHistory(db::TZConnection& connection, const THistoryQuery& query) {
+    RequireRight(r::kHistoryView);
+    std::vector<THistoryEntry> entries = ReadHistory(connection, query);
+    WithholdProtectedChanges(entries);
+    return entries;
 }
 
 namespace {

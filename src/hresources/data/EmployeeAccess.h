@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace ovintra::host {
 class IConsole;
 }
@@ -23,6 +25,7 @@ class IConsole;
 namespace ovintra::db {
 class TDataSet;
 class TField;
+class TZConnection;
 }  // namespace ovintra::db
 
 namespace ovintra::hresources {
@@ -65,6 +68,14 @@ OV_EXPORT QString EmployeeSelectList(const db::TDataSet& employees, const TEmplo
 
 // The protected fields of EmployeeZQ that the pending post changes.
 OV_EXPORT QStringList ChangedProtectedFields(const db::TDataSet& employees);
+
+// The history entries without what the data module's user may not see: the
+// protected columns of employee rows and the rows of protected tables.
+struct THistoryEntry;
+struct THistoryQuery;
+OV_EXPORT void WithholdProtectedChanges(std::vector<THistoryEntry>& entries);
+// The change history as the data module's user may read it (history.view).
+OV_EXPORT std::vector<THistoryEntry> ReadVisibleHistory(db::TZConnection& connection, const THistoryQuery& query);
 
 // Hangs the access checks on the data module's datasets, in front of the
 // handlers already there. Made once, with the data module.

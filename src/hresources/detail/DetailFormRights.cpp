@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <type_traits>
 #include <variant>
@@ -79,6 +80,15 @@ void ApplyDetailFormRights(THResourcesDetailForm& form) {
     if (!access.ProtectedView) form.Image->setText(QString::fromUtf8(kMaskedText));
     for (QPushButton* identity : {form.PasswordButton, form.IDCardBtn, form.RemoveIDCardBtn})
         host::ShowRefusal(identity, AccessRefusal(access, r::kIdentityEdit));
+    // The change history's page: closed, its tab saying why.
+    if (auto* history = form.findChild<QWidget*>(QStringLiteral("HistoryTS"))) {
+        const int tab = form.PageControl->indexOf(history);
+        const QString refusal = AccessRefusal(access, r::kHistoryView);
+        if (tab >= 0 && !refusal.isEmpty()) {
+            form.PageControl->setTabEnabled(tab, false);
+            form.PageControl->setTabToolTip(tab, refusal);
+        }
+    }
 }
 
 }  // namespace ovintra::hresources

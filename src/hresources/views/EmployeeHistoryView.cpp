@@ -175,7 +175,7 @@ void TEmployeeHistoryView::Reload() {
     if (UntilCB->isChecked()) query.until = QDateTime(UntilEdit->date().addDays(1), QTime(0, 0));
     query.limit = kMaxEntries;
     const THResourcesDM& dm = DM();
-    const std::vector<THistoryEntry> entries = ReadHistory(*dm.ZConnection(), query);
+    const std::vector<THistoryEntry> entries = ReadVisibleHistory(*dm.ZConnection(), query);
     ++reads_;
     lines_ = HistoryLines(dm, entries);
     if (static_cast<int>(entries.size()) >= kMaxEntries)

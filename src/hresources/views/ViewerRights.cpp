@@ -33,6 +33,7 @@ void THResourcesViewerForm::ApplyRights() {
     host::ShowRefusal(ExportCSV, AccessRefusal(access, r::kEmployeesView));
     host::ShowRefusal(ExportXLSX, AccessRefusal(access, r::kEmployeesView));
     host::ShowRefusal(PrintList, AccessRefusal(access, r::kEmployeesView));
+    host::ShowRefusal(findChild<QAction*>(QStringLiteral("EmployeeHistory")), AccessRefusal(access, r::kHistoryView));
 
     // The protected columns leave the list, so neither the column choice, nor the
     // export nor the printout can bring back what the statement left out.

@@ -5,6 +5,7 @@
 #include "ModuleTestSupport.h"
 #include "host/ProtectedData.h"
 #include "host/UserRights.h"
+#include "hresources/changes/ChangeHistory.h"
 #include "hresources/data/HResourcesDMUnit.h"
 
 using namespace ovintra;
@@ -26,11 +27,18 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         dm = std::make_unique<THResourcesDM>();
         dm->SetZConnection(&Conn());
+        // The module's one data module for the test: what reads history and photos asks it.
+        previous = HResourcesDM;
+        HResourcesDM = dm.get();
         id = AddEmployee("001", "Petrović", "0101990710001");
         Conn().ExecSQL(
             "UPDATE employee SET address = 'Glavna 1', account = '160-1', arrangedsalaryvalue = 1000 "
             "WHERE employeeid = " +
             QString::number(id));
+    }
+    void TearDown() override {
+        if (dm) HResourcesDM = previous;
+        ModuleTest::TearDown();
     }
     void OpenEmployee() {
         db::TZQuery& employees = *dm->EmployeeZQ;
@@ -45,6 +53,7 @@ protected:
         return cursor->next() && !cursor->isNull(0) ? QString::fromUtf8(cursor->text(0)) : QString();
     }
     std::unique_ptr<THResourcesDM> dm;
+    THResourcesDM* previous = nullptr;
     int id = 0;
 };
 
@@ -162,6 +171,29 @@ TEST_P(AccessTest, AClerkWithoutThePayRightChangesAllButTheProtectedData) {
     dm->SetAccess(Viewer());
     EXPECT_THROW(earnings.Open(), host::TRightError);
     EXPECT_FALSE(earnings.Active());
+}
+
+TEST_P(AccessTest, TheHistoryShowsNoMoreThanTheRecord) {
+    Conn().ExecSQL(
+        "INSERT INTO changelog (changedat, tablename, rowkey, employeeid, kind, changes) VALUES "
+        "('2024-03-15 10:00:00', 'employee', :id, :id, 'U', "
+        "'[{\"c\":\"lastname\",\"o\":\"A\",\"n\":\"B\"},{\"c\":\"personalidentificator\",\"o\":\"1\",\"n\":\"2\"}]'), "
+        "('2024-03-15 10:01:00', 'employeepreviousaveragevalue', 1, :id, 'I', "
+        "'[{\"c\":\"workingvalue\",\"n\":\"9\"}]')",
+        {{"id", id}});
+    THistoryQuery query;
+    query.employeeId = id;
+    auto columns = [&] {
+        QStringList seen;
+        for (const THistoryEntry& entry : ReadVisibleHistory(Conn(), query))
+            for (const TColumnChange& change : entry.changes) seen << entry.table + "." + change.column;
+        return seen;
+    };
+    EXPECT_EQ(columns().size(), 3);
+    dm->SetAccess(TEmployeeAccess::FromRights({r::kEmployeesView, r::kHistoryView}));
+    EXPECT_EQ(columns(), QStringList{"employee.lastname"});
+    dm->SetAccess(Viewer());
+    EXPECT_THROW(ReadVisibleHistory(Conn(), query), host::TRightError);
 }
 
 TEST_P(AccessTest, WithoutAnyRightNothingIsRead) {

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTabWidget>
 
 using namespace ovintra;
 using namespace ovintra::hresources;
@@ -73,11 +74,11 @@ TEST_P(RolesTest, EachShippedRoleShowsAndAllowsExactlyItsRights) {
                             {{"address", "Glavna 1"}, {"account", "160-1"}, {"arrangedsalaryvalue", 1000.0}});
     struct Case {
         const char* role;
-        bool edit, protectedView, protectedEdit, identity, admin;
+        bool edit, protectedView, protectedEdit, identity, history, admin;
     } cases[] = {
-        {hostdb::kAdministratorRole, true, true, true, true, true},
-        {hostdb::kClerkRole, true, true, true, true, false},
-        {hostdb::kViewerRole, false, false, false, false, false},
+        {hostdb::kAdministratorRole, true, true, true, true, true, true},
+        {hostdb::kClerkRole, true, true, true, true, true, false},
+        {hostdb::kViewerRole, false, false, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.role);
@@ -98,6 +99,7 @@ TEST_P(RolesTest, EachShippedRoleShowsAndAllowsExactlyItsRights) {
         EXPECT_TRUE(Allows(list.EmployeeOptions, c.admin));
         EXPECT_TRUE(Allows(list.ExportCSV, true));
         EXPECT_TRUE(Allows(list.PrintList, true));
+        EXPECT_TRUE(Allows(list.findChild<QAction*>("EmployeeHistory"), c.history));
         for (const QString& column : {QStringLiteral("personalidentificator"), QStringLiteral("address")})
             EXPECT_EQ(list.DBG->ColumnIndexOf(column) >= 0, c.protectedView) << column.toStdString();
         EXPECT_EQ(list.DBG->ColumnIndexOf("lastname") >= 0, true);
@@ -132,6 +134,9 @@ TEST_P(RolesTest, EachShippedRoleShowsAndAllowsExactlyItsRights) {
         EXPECT_TRUE(Allows(form->PasswordButton, c.identity));
         EXPECT_TRUE(Allows(form->IDCardBtn, c.identity));
         EXPECT_TRUE(Allows(form->RemoveIDCardBtn, c.identity));
+        const int historyTab = form->PageControl->indexOf(form->findChild<QWidget*>("HistoryTS"));
+        ASSERT_GE(historyTab, 0);
+        EXPECT_EQ(form->PageControl->isTabEnabled(historyTab), c.history);
         // Entries outside the locking groups are open exactly to who may change them.
         EXPECT_EQ(form->ContractTypeDBCB->ReadOnly(), !c.edit);
         EXPECT_EQ(form->DBEdit10->ReadOnly(), !c.protectedEdit);
