@@ -3,6 +3,7 @@
 #include "host/ErrorDisplay.h"
 #include "host/HostTexts.h"
 #include "host/Mnemonics.h"
+#include "host/RightsLook.h"
 #include "platform/db/TDataSet.h"
 #include "platform/widgets/TDBGrid.h"
 
@@ -70,7 +71,8 @@ TCustomViewerForm::~TCustomViewerForm() = default;
 void TCustomViewerForm::EnableCommands(bool enable) {
     FCommandsEnabled = enable;
     for (QAction* action : ActionList->Actions())
-        if (action != ColumnsVisibility) action->setEnabled(enable);
+        // A command the user has no right to stays off (RightsLook).
+        if (action != ColumnsVisibility) action->setEnabled(enable && RefusalOf(action).isEmpty());
 }
 
 void TCustomViewerForm::DBGDblClick() {}

@@ -34,6 +34,10 @@ void THResourcesViewerForm::ApplyRights() {
     host::ShowRefusal(ExportXLSX, AccessRefusal(access, r::kEmployeesView));
     host::ShowRefusal(PrintList, AccessRefusal(access, r::kEmployeesView));
     host::ShowRefusal(findChild<QAction*>(QStringLiteral("EmployeeHistory")), AccessRefusal(access, r::kHistoryView));
+    // Putting a deleted employee back writes the whole record, read from the history.
+    const QString restore = AddOrDeleteRefusal(access);
+    host::ShowRefusal(ActionList->Find(QStringLiteral("DeletedEmployees")),
+                      restore.isEmpty() ? AccessRefusal(access, r::kHistoryView) : restore);
 
     // The protected columns leave the list, so neither the column choice, nor the
     // export nor the printout can bring back what the statement left out.

@@ -100,12 +100,18 @@ TEST_P(RolesTest, EachShippedRoleShowsAndAllowsExactlyItsRights) {
         EXPECT_TRUE(Allows(list.ExportCSV, true));
         EXPECT_TRUE(Allows(list.PrintList, true));
         EXPECT_TRUE(Allows(list.findChild<QAction*>("EmployeeHistory"), c.history));
+        EXPECT_TRUE(Allows(list.ActionList->Find("DeletedEmployees"), c.edit && c.protectedEdit && c.history));
         for (const QString& column : {QStringLiteral("personalidentificator"), QStringLiteral("address")})
             EXPECT_EQ(list.DBG->ColumnIndexOf(column) >= 0, c.protectedView) << column.toStdString();
         EXPECT_EQ(list.DBG->ColumnIndexOf("lastname") >= 0, true);
         // Not read at all, not merely hidden.
         EXPECT_EQ(HResourcesDM->EmployeeZQpersonalidentificator->AsString(), c.protectedView ? "P001" : "");
         EXPECT_EQ(HResourcesDM->EmployeeZQaccount->AsString(), c.protectedView ? "160-1" : "");
+        // The picker turns the commands off and on again: a refused one stays off.
+        list.EnableCommands(false);
+        list.EnableCommands(true);
+        EXPECT_TRUE(Allows(list.EmployeeDelete, c.edit && c.protectedEdit));
+        EXPECT_TRUE(Allows(list.EmployeeOptions, c.admin));
         // A disabled command does nothing, whatever runs it.
         if (!c.edit) {
             EXPECT_FALSE(list.ActionList->Execute(list.EmployeeDelete));
