@@ -68,7 +68,7 @@ int RunCardCommand(const QStringList& args, CommandIo& io) {
         const ModuleData module(*connection);
         hresources::THResourcesDM& dm = module.dm();
         // The code is the user's text: a bound value, never part of the statement.
-        hresources::LoadEmployees({hresources::THResourcesNavigatorForm::EmployeeSelect + "WHERE e.code = :code",
+        hresources::LoadEmployees({hresources::THResourcesNavigatorForm::EmployeeSelect() + "WHERE e.code = :code",
                                    {{QStringLiteral("code"), code}}});
         if (dm.EmployeeZQ->IsEmpty()) return Report(io, command, QString("nema zaposlenog sa kodom %1").arg(code));
         db::TZConnection& conn = *connection;
