@@ -7,7 +7,9 @@
 // an empty database twice: a dry run, then the real run. The floor is the same
 // rows, read back from the table after the real run, written by the batch
 // insert the demo data uses (hostdb/BatchInsert) in one transaction into the
-// emptied table, measured in the same run.
+// emptied table, measured in the same run. The import records its changes in
+// the history as the admin tool's does (one insert entry per new employee);
+// the floor records nothing.
 //
 // Counters: `dry_ratio` and `import_ratio`, each run's time over the floor (the
 // target is at most 3); `max_gap_ms`, the longest time between two progress
@@ -18,6 +20,7 @@
 // import goes into a database named after it with "_import" appended, made anew.
 
 #include "BenchSupport.h"
+#include "host/ChangeLog.h"
 #include "host/CsvField.h"
 #include "hostdb/BatchInsert.h"
 #include "hostdb/DemoData.h"
@@ -128,6 +131,7 @@ void BM_Import(benchmark::State& state, TSetup* setup) {
     conn->Connect();
     hostdb::CreateSchema(*conn);
     hostdb::FillReferenceData(*conn);
+    host::RecordChanges(*conn, std::nullopt, QStringLiteral("bench"));
 
     double dry = 0, real = 0, floor = 0, maxGap = 0, parse = 0;
     int added = 0;

@@ -6,12 +6,14 @@
 #include "hostdb/BatchInsert.h"
 #include "hresources/data/EmployeeCodes.h"
 #include "hresources/data/HResourcesDMUnit.h"
+#include "platform/db/ChangeRecorder.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/TextCollation.h"
 #include "platform/rtl/NumberFormat.h"
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -76,7 +78,10 @@ public:
         MakeValidator();
         if (!Report(/*always=*/true)) return Stopped();
 
-        if (!FSummary.dryRun) FConn.StartTransaction();
+        if (!FSummary.dryRun) {
+            FConn.StartTransaction();
+            FKeyBefore = GreatestKey();
+        }
         try {
             RunRows();
             if (!FSummary.dryRun) Finish();
@@ -392,6 +397,7 @@ private:
             columns.push_back(field->FieldName());
             values.push_back(Stored(*field, value));
         }
+        FInsertedCodes.insert(db::cp1250Key(FDM.EmployeeZQcode->AsString()));
         auto& batch = FBatches[signature];
         if (!batch) batch = std::make_unique<hostdb::BatchInsert>(FConn, QStringLiteral("employee"), columns);
         batch->add(std::move(values));
@@ -404,9 +410,37 @@ private:
             return;
         }
         for (auto& [signature, batch] : FBatches) batch->finish();
+        RecordInserts();
         FDM.EmployeeZQ->Cancel();
         FConn.Commit();
         FSummary.stored = true;
+    }
+
+    std::int64_t GreatestKey() {
+        auto cursor = FConn.OpenCursor(QStringLiteral("SELECT COALESCE(MAX(employeeid), 0) FROM employee"));
+        return cursor->next() ? cursor->int64(0) : 0;
+    }
+
+    // The batches bypass the dataset's post, so their rows are read back and
+    // recorded here, in the import's transaction: a stored import leaves one
+    // insert entry per new employee, a rolled-back one none. Another clerk's
+    // employee stored meanwhile may hold a key above the old greatest one; the
+    // codes (unique) tell this import's rows from theirs.
+    void RecordInserts() {
+        if (FInsertedCodes.isEmpty()) return;
+        db::RecordedWrite write(FConn, QStringLiteral("employee"));
+        if (!write.Recording()) return;
+        const std::vector<db::StoredRow> rows = db::ReadRowsForChange(
+            FConn, QStringLiteral("employee"), QStringLiteral("employeeid"), QStringLiteral("employeeid > :above"),
+            {{QStringLiteral("above"), qint64(FKeyBefore)}});
+        for (const db::StoredRow& row : rows) {
+            const auto code = std::find_if(row.values.begin(), row.values.end(), [](const db::ColumnValue& v) {
+                return v.column.compare(QLatin1String("code"), Qt::CaseInsensitive) == 0;
+            });
+            if (code == row.values.end() || !FInsertedCodes.contains(db::cp1250Key(code->value.toString()))) continue;
+            write.Add({QStringLiteral("employee"), row.key, write.InsertKind(), {}, row.values});
+        }
+        write.Commit();
     }
 
     TEmployeeImport& FImport;
@@ -424,6 +458,8 @@ private:
     std::unique_ptr<host::TValidator> FValidator;
     std::vector<QVariant> FStartValues;
     std::map<QByteArray, std::unique_ptr<hostdb::BatchInsert>> FBatches;
+    std::int64_t FKeyBefore = 0;
+    QSet<QString> FInsertedCodes;  // cp1250 keys of the new employees' codes
     int FCodeWidth = 3;
     long long FNextCode = -1;
     int FRowNumber = 0;

@@ -1,6 +1,7 @@
 // The change history on every path that writes the module's tables: the detail
 // form, the list editors, the working-years pass, the password, the card
-// binding, the photo and the delete with everything of the employee. Each
+// binding, the photo, the CSV import and the delete with everything of the
+// employee. Each
 // leaves its entries (who, the server's clock, what, field by field) in the
 // transaction of its change; a refused write leaves no entry and a refused
 // entry no change.
@@ -14,6 +15,7 @@
 #include "hresources/data/EmployeeDelete.h"
 #include "hresources/detail/EmployeePhoto.h"
 #include "hresources/identity/EmployeeLogin.h"
+#include "hresources/import/EmployeeImport.h"
 #include "hresources/service/LengthOfService.h"
 #include "platform/db/ChangeRecorder.h"
 #include "platform/db/TZQuery.h"
@@ -174,11 +176,26 @@ protected:
         ReopenPreviousWorking(*dm);
     }
 
+    // An import the history cannot take: the import fails or says it stored nothing.
+    void ImportStoresNothing(const char* row) {
+        const QByteArray file =
+            (QStringLiteral("code;schoolname;lastname;firstname;personalidentificator;communitycode\r\n") +
+             QString::fromUtf8(row) + QStringLiteral("\r\n"))
+                .toUtf8();
+        TEmployeeImport import(Conn(), file);
+        bool stored = false;
+        try {
+            stored = import.Run(false).stored;
+        } catch (const std::exception&) {
+        }
+        EXPECT_FALSE(stored);
+    }
+
     int employee = 0, other = 0;
 };
 
 TEST_P(ChangeLogTest, EveryWritePathLeavesItsEntriesInTheTransactionOfItsChange) {
-    int newEmployee = 0, newPhoto = 0;
+    int newEmployee = 0, newPhoto = 0, imported1 = 0, imported2 = 0;
     const QString e = QString::number(employee), o = QString::number(other);
     const std::vector<TWritePath> paths = {
         {"detail form: a new employee",
@@ -361,6 +378,41 @@ TEST_P(ChangeLogTest, EveryWritePathLeavesItsEntriesInTheTransactionOfItsChange)
                   other,
                   {R"({"c":"data","o_size":5})", QStringLiteral(R"({"c":"externalid","o":"%1"})").arg(o)}}};
          }},
+        {"CSV import: two employees changed, two new",
+         [&] {
+             const QByteArray file = QStringLiteral(
+                                         "Kod;Telefon;Prezime;Ime;JMBG;Šifra opš.\r\n"
+                                         "001;064-1;Petrović;Ana;0101990710018;101\r\n"
+                                         "002;064-2;Jović;Ana;0101990710026;101\r\n"
+                                         "I-1;065-1;Lukić;Vera;0101990710042;101\r\n"
+                                         "I-2;065-2;Simić;Zora;0101990710050;101\r\n")
+                                         .toUtf8();
+             TEmployeeImport import(Conn(), file);
+             const TImportSummary summary = import.Run(false);
+             EXPECT_TRUE(summary.problems.empty()) << ImportSummaryText(summary).toStdString();
+             EXPECT_TRUE(summary.stored);
+             EXPECT_EQ(summary.updated, 2);
+             EXPECT_EQ(summary.added, 2);
+             imported1 = Count("SELECT employeeid FROM employee WHERE code = 'I-1'");
+             imported2 = Count("SELECT employeeid FROM employee WHERE code = 'I-2'");
+         },
+         [&] {
+             const auto added = [](int key, const char* code, const char* lastname, const char* phone) {
+                 return TExpected{
+                     "employee",
+                     'I',
+                     key,
+                     {QStringLiteral(R"({"c":"code","n":"%1"})").arg(code),
+                      QStringLiteral(R"({"c":"lastname","n":"%1"})").arg(QString::fromUtf8(lastname)),
+                      QStringLiteral(R"({"c":"phone","n":"%1"})").arg(phone),
+                      // the table's defaults too: the entry is the stored row
+                      R"({"c":"maritalstatus","n":"s"})", QStringLiteral(R"({"c":"employeeid","n":"%1"})").arg(key)}};
+             };
+             return std::vector<TExpected>{{"employee", 'U', employee, {R"({"c":"phone","o":null,"n":"064-1"})"}},
+                                           {"employee", 'U', other, {R"({"c":"phone","o":null,"n":"064-2"})"}},
+                                           added(imported1, "I-1", "Lukić", "065-1"),
+                                           added(imported2, "I-2", "Simić", "065-2")};
+         }},
         {"employee deleted with everything of it",
          [&] {
              OpenEmployee(employee);
@@ -426,6 +478,22 @@ TEST_P(ChangeLogTest, ARefusedWriteLeavesNoEntryAndARefusedEntryNoChange) {
     EXPECT_EQ(LastEntry(), afterSetup);
     EXPECT_EQ(EntriesAfter(before).size(), 1u) << "only the password";
 
+    // An import with a refused row stores none of its rows, so none of their entries.
+    {
+        const QByteArray file = QStringLiteral(
+                                    "Kod;Telefon;Prezime;Ime;JMBG;Šifra opš.\r\n"
+                                    "001;064-1;Petrović;Ana;0101990710018;101\r\n"
+                                    "I-1;065-1;Lukić;Vera;0101990710042;101\r\n"
+                                    "I-2;065-2;;Zora;0101990710050;101\r\n")
+                                    .toUtf8();
+        TEmployeeImport import(Conn(), file);
+        const TImportSummary summary = import.Run(false);
+        EXPECT_FALSE(summary.problems.empty());
+        EXPECT_FALSE(summary.stored);
+        EXPECT_EQ(LastEntry(), afterSetup);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM employee WHERE phone IS NOT NULL OR code = 'I-1'"), 0);
+    }
+
     // The history cannot take the entry: nothing of the change stays either.
     Conn().ExecSQL("ALTER TABLE changelog RENAME TO changelog_away");
     const std::vector<std::pair<const char*, std::function<void()>>> refused = {
@@ -461,6 +529,8 @@ TEST_P(ChangeLogTest, ARefusedWriteLeavesNoEntryAndARefusedEntryNoChange) {
              OpenEmployee(employee);
              EXPECT_ANY_THROW(DeleteEmployee(*dm));
          }},
+        {"CSV import: a changed employee", [&] { ImportStoresNothing("001;Tehnička;Petrović;Ana;0101990710018;101"); }},
+        {"CSV import: a new employee", [&] { ImportStoresNothing("I-1;Tehnička;Lukić;Vera;0101990710042;101"); }},
     };
     const auto snapshot = [&] {
         return QStringList{
