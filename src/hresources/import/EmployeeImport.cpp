@@ -410,7 +410,12 @@ private:
             return;
         }
         for (auto& [signature, batch] : FBatches) batch->finish();
-        RecordInserts();
+        if (!RecordInserts()) {
+            FSummary.cancelled = true;
+            FDM.EmployeeZQ->Cancel();
+            FConn.Rollback();
+            return;
+        }
         FDM.EmployeeZQ->Cancel();
         FConn.Commit();
         FSummary.stored = true;
@@ -425,22 +430,31 @@ private:
     // recorded here, in the import's transaction: a stored import leaves one
     // insert entry per new employee, a rolled-back one none. Another clerk's
     // employee stored meanwhile may hold a key above the old greatest one; the
-    // codes (unique) tell this import's rows from theirs.
-    void RecordInserts() {
-        if (FInsertedCodes.isEmpty()) return;
+    // codes (unique) tell this import's rows from theirs. In slices of keys, so
+    // the progress is still heard and a stop still honoured; false when stopped.
+    bool RecordInserts() {
+        if (FInsertedCodes.isEmpty()) return true;
         db::RecordedWrite write(FConn, QStringLiteral("employee"));
-        if (!write.Recording()) return;
-        const std::vector<db::StoredRow> rows = db::ReadRowsForChange(
-            FConn, QStringLiteral("employee"), QStringLiteral("employeeid"), QStringLiteral("employeeid > :above"),
-            {{QStringLiteral("above"), qint64(FKeyBefore)}});
-        for (const db::StoredRow& row : rows) {
-            const auto code = std::find_if(row.values.begin(), row.values.end(), [](const db::ColumnValue& v) {
-                return v.column.compare(QLatin1String("code"), Qt::CaseInsensitive) == 0;
-            });
-            if (code == row.values.end() || !FInsertedCodes.contains(db::cp1250Key(code->value.toString()))) continue;
-            write.Add({QStringLiteral("employee"), row.key, write.InsertKind(), {}, row.values});
+        if (!write.Recording()) return true;
+        constexpr std::int64_t kSlice = 2000;
+        const std::int64_t last = GreatestKey();
+        for (std::int64_t from = FKeyBefore; from < last; from += kSlice) {
+            const std::vector<db::StoredRow> rows = db::ReadRowsForChange(
+                FConn, QStringLiteral("employee"), QStringLiteral("employeeid"),
+                QStringLiteral("employeeid > :above AND employeeid <= :upto"),
+                {{QStringLiteral("above"), qint64(from)}, {QStringLiteral("upto"), qint64(from + kSlice)}});
+            for (const db::StoredRow& row : rows) {
+                const auto code = std::find_if(row.values.begin(), row.values.end(), [](const db::ColumnValue& v) {
+                    return v.column.compare(QLatin1String("code"), Qt::CaseInsensitive) == 0;
+                });
+                if (code == row.values.end() || !FInsertedCodes.contains(db::cp1250Key(code->value.toString())))
+                    continue;
+                write.Add({QStringLiteral("employee"), row.key, write.InsertKind(), {}, row.values});
+            }
+            write.Commit();  // the slice's entries; the transaction stays the import's
+            if (!Report()) return false;
         }
-        write.Commit();
+        return true;
     }
 
     TEmployeeImport& FImport;
