@@ -36,7 +36,9 @@ TEST(Mnemonics, ACaptionGetsAFreeLetterPreferringTheStartsOfItsWords) {
         const QString marked = WithMnemonic(QString::fromUtf8(c.caption), taken);
         EXPECT_EQ(marked.toStdString(), c.marked);
         const QChar letter = MnemonicOf(marked);
-        if (!letter.isNull()) EXPECT_TRUE(taken.contains(letter)) << "the letter is taken now";
+        if (!letter.isNull()) {
+            EXPECT_TRUE(taken.contains(letter)) << "the letter is taken now";
+        }
         EXPECT_EQ(WithoutMnemonic(marked), WithoutMnemonic(QString::fromUtf8(c.caption)));
     }
     EXPECT_EQ(MnemonicOf("Plata && porez"), QChar());

@@ -5,6 +5,7 @@
 #include "host/FileDialogs.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/history/ConsolePrint.h"
+#include "hresources/views/GridCsvExport.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/rtl/DateUtils.h"
 
@@ -156,7 +157,7 @@ TServiceReportForm::TServiceReportForm(QWidget* owner) : QDialog(owner) {
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    auto* exportButton = Button(this, "ExportButton", QStringLiteral("&Izvoz u CSV"));
+    auto* exportButton = Button(this, "ExportButton", QStringLiteral("Izvoz u &CSV"));
     auto* printButton = Button(this, "PrintButton", QStringLiteral("Š&tampaj"));
     auto* closeButton = Button(this, "CloseButton", QStringLiteral("&Zatvori"));
     bottom->addWidget(exportButton);
@@ -192,7 +193,8 @@ void TServiceReportForm::ExportButtonClick() {
     const QString fileName = host::ExecuteSaveDialog(request);
     if (fileName.isEmpty()) return;
     QSaveFile file(fileName);
-    const QByteArray csv = ServiceReportCsv(model_->Rows(), host::TCsvReader::Spreadsheet);
+    // As the list's own export: ';', the window's titles, for a Serbian spreadsheet.
+    const QByteArray csv = ModelCsv(*model_);
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
         throw OvintraError(QStringLiteral("Izveštaj nije upisan u %1: %2").arg(fileName, file.errorString()));
 }

@@ -6,6 +6,7 @@
 #include "platform/db/TDataSet.h"
 #include "platform/widgets/TDBGrid.h"
 
+#include <QAbstractItemModel>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -15,27 +16,51 @@ namespace ovintra::hresources {
 
 namespace {
 
+const QByteArray kByteOrderMark("\xEF\xBB\xBF");
+
 QString CsvValue(const QString& text) { return host::CsvField(text, u';', host::TCsvReader::Spreadsheet); }
+
+void AddLine(QString& text, const QStringList& values) {
+    QStringList line;
+    line.reserve(values.size());
+    for (const QString& value : values) line << CsvValue(value);
+    text += line.join(u';') + QStringLiteral("\r\n");
+}
 
 }  // namespace
 
 QByteArray DataSetCsv(const db::TDataSet& dataSet, const std::vector<TExportColumn>& columns) {
-    if (!dataSet.Active()) return QByteArray("\xEF\xBB\xBF");
+    if (!dataSet.Active()) return kByteOrderMark;
     QString text;
     QStringList line;
-    for (const TExportColumn& column : columns) line << CsvValue(column.title);
-    text += line.join(u';') + QStringLiteral("\r\n");
+    for (const TExportColumn& column : columns) line << column.title;
+    AddLine(text, line);
     for (int row = 0; row < dataSet.RowCount(); ++row) {
         line.clear();
-        for (const TExportColumn& column : columns) line << CsvValue(dataSet.CellText(row, *column.field));
-        text += line.join(u';') + QStringLiteral("\r\n");
+        for (const TExportColumn& column : columns) line << dataSet.CellText(row, *column.field);
+        AddLine(text, line);
     }
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    return kByteOrderMark + text.toUtf8();
+}
+
+QByteArray ModelCsv(const QAbstractItemModel& model) {
+    QString text;
+    QStringList line;
+    for (int column = 0; column < model.columnCount(); ++column)
+        line << model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    AddLine(text, line);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        line.clear();
+        for (int column = 0; column < model.columnCount(); ++column)
+            line << model.data(model.index(row, column), Qt::DisplayRole).toString();
+        AddLine(text, line);
+    }
+    return kByteOrderMark + text.toUtf8();
 }
 
 QByteArray GridCsv(const widgets::TDBGrid& grid) {
     const db::TDataSet* dataSet = grid.DataSet();
-    if (!dataSet || !dataSet->Active()) return QByteArray("\xEF\xBB\xBF");
+    if (!dataSet || !dataSet->Active()) return kByteOrderMark;
     return DataSetCsv(*dataSet, GridExportColumns(grid));
 }
 

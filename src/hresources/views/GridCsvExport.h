@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class QAbstractItemModel;
 class QWidget;
 
 namespace ovintra::db {
@@ -28,6 +29,8 @@ namespace ovintra::hresources {
 
 // The columns' titles, then one line per row of the dataset in its order.
 OV_EXPORT QByteArray DataSetCsv(const db::TDataSet& dataSet, const std::vector<TExportColumn>& columns);
+// A table model's column titles, then its rows as it shows them (a report window's grid).
+OV_EXPORT QByteArray ModelCsv(const QAbstractItemModel& model);
 // The titles, then one line per row in the order the grid shows them.
 OV_EXPORT QByteArray GridCsv(const widgets::TDBGrid& grid);
 // Writes GridCsv to the file; a failure raises and leaves an existing file as it was.

@@ -102,9 +102,15 @@ TEST_P(DetailKeyboard, CtrlPageDownAndUpTurnThePagesAndTheCursorFollows) {
         ASSERT_EQ(form->PageControl->currentIndex(), expected) << step;
         QWidget* page = form->PageControl->currentWidget();
         EXPECT_TRUE(page->isAncestorOf(Focused())) << Name(page) << ": " << Name(Focused());
-        if (page == form->JobTS) EXPECT_EQ(Focused(), form->ContractTypeDBCB) << Name(Focused());
-        if (page == form->GeneralTS) EXPECT_EQ(Focused(), form->LastnameDBE) << Name(Focused());
-        if (page == form->ImageTS) EXPECT_EQ(Focused(), form->LoadButton) << Name(Focused());
+        if (page == form->JobTS) {
+            EXPECT_EQ(Focused(), form->ContractTypeDBCB) << Name(Focused());
+        }
+        if (page == form->GeneralTS) {
+            EXPECT_EQ(Focused(), form->LastnameDBE) << Name(Focused());
+        }
+        if (page == form->ImageTS) {
+            EXPECT_EQ(Focused(), form->LoadButton) << Name(Focused());
+        }
     }
     // With the cursor in a text entry too.
     form->PageControl->setCurrentWidget(form->JobTS);

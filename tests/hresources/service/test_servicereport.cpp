@@ -99,10 +99,10 @@ TEST_P(ServiceReportTest, ExportsCsvWithByteOrderMark) {
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(bytes.mid(3).toStdString(),
-              QStringLiteral("code,lastname,firstname,employer_years,employer_months,employer_days,total_years,"
-                             "total_months,total_days\n"
-                             "001,Jović,Ana,7,11,27,14,1,28\n"
-                             "003,\"Perić, ml.\",Marko,2,2,13,2,2,13\n")
+              QStringLiteral("Kod;Prezime;Ime;Godine kod poslodavca;Meseci kod poslodavca;Dani kod poslodavca;"
+                             "Ukupno godina;Ukupno meseci;Ukupno dana\r\n"
+                             "001;Jović;Ana;7;11;27;14;1;28\r\n"
+                             "003;Perić, ml.;Marko;2;2;13;2;2;13\r\n")
                   .toStdString());
 
     // A file that cannot be written is reported, not passed over.
@@ -132,7 +132,7 @@ TEST_P(ServiceReportTest, TheWindowsCsvNeutralisesFormulasAndTheProgramsKeepsThe
     EXPECT_EQ(ServiceReportCsv(rows).toStdString(),
               (header + "-1,\"=1+2\",\"@Ana\",0,0,0,0,0,0\n002,\"+381 11\",\"\tMarko\",0,0,0,0,0,0\n").toStdString());
 
-    // The window's export is the spreadsheet's.
+    // The window's export is for a spreadsheet.
     QTemporaryDir dir;
     host::TScopedHook<host::TSaveDialogHook> save(host::SetSaveDialogHook, [&](const host::TSaveDialogRequest&) {
         return dir.filePath(QStringLiteral("staz.csv"));
@@ -144,7 +144,13 @@ TEST_P(ServiceReportTest, TheWindowsCsvNeutralisesFormulasAndTheProgramsKeepsThe
     form->findChild<QPushButton*>(QStringLiteral("ExportButton"))->click();
     QFile file(dir.filePath(QStringLiteral("staz.csv")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains("\n001,\"'=SUM(A1)\",Ana,")) << "the list's lastname was not neutralised";
+    // The window's export reads like the list's: ';', the window's own titles, CRLF.
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(
+        written.startsWith("\xEF\xBB\xBFKod;Prezime;Ime;Godine kod poslodavca;Meseci kod poslodavca;"
+                           "Dani kod poslodavca;Ukupno godina;Ukupno meseci;Ukupno dana\r\n"))
+        << written.left(120).toStdString();
+    EXPECT_TRUE(written.contains("\r\n001;\"'=SUM(A1)\";Ana;")) << "the list's lastname was not neutralised";
     delete form;
 }
 
