@@ -6,6 +6,7 @@
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/history/ConsolePrint.h"
 #include "hresources/history/ServiceReportUnit.h"
+#include "hresources/views/GridCsvExport.h"
 #include "platform/db/DatabaseError.h"
 
 #include <QDateEdit>
@@ -117,7 +118,7 @@ TJubileeReportForm::TJubileeReportForm(QWidget* owner) : QDialog(owner) {
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    auto* exportButton = Button(this, "ExportButton", QStringLiteral("&Izvoz u CSV"));
+    auto* exportButton = Button(this, "ExportButton", QStringLiteral("Izvoz u &CSV"));
     auto* printButton = Button(this, "PrintButton", QStringLiteral("Š&tampaj"));
     auto* closeButton = Button(this, "CloseButton", QStringLiteral("&Zatvori"));
     bottom->addWidget(exportButton);
@@ -153,7 +154,8 @@ void TJubileeReportForm::ExportButtonClick() {
     const QString fileName = host::ExecuteSaveDialog(request);
     if (fileName.isEmpty()) return;
     QSaveFile file(fileName);
-    const QByteArray csv = JubileeReportCsv(model_->Rows(), host::TCsvReader::Spreadsheet);
+    // As the list's and the service report's exports: ';', the window's titles and texts.
+    const QByteArray csv = ModelCsv(*model_);
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
         throw OvintraError(QStringLiteral("Izveštaj nije upisan u %1: %2").arg(fileName, file.errorString()));
 }

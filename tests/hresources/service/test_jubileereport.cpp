@@ -83,9 +83,9 @@ TEST_P(JubileeReportTest, ExportsCsvAndPrintsThroughTheConsole) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(),
               "\xEF\xBB\xBF"
-              "code,lastname,firstname,workingfromdate,years,reached\n"
-              "001,Jović,Ana,2014-03-15,10,2024-03-15\n"
-              "002,Perić,Marko,2019-06-01,10,2024-06-01\n");
+              "Kod;Prezime;Ime;Datum zaposlenja;Godina;Navršava\r\n"
+              "001;Jović;Ana;15.03.2014;10;15.03.2024\r\n"
+              "002;Perić;Marko;01.06.2019;10;01.06.2024\r\n");
 
     form->findChild<QPushButton*>("PrintButton")->click();
     ASSERT_EQ(Console->Runs.size(), 1u);
