@@ -34,7 +34,8 @@ void TConsole::RunModule(const QString& name, const QString& params) {
 bool TConsole::FindModule(const host::TGUID& iid, void** out) {
     if (!out) return false;
     *out = nullptr;
-    if (iid == host::ISecurityModule::IID) return security_->QueryInterface(iid, out);
+    // The logged-in user and their rights are the security module's.
+    if (iid == host::ISecurityModule::IID || iid == host::IUserRights::IID) return security_->QueryInterface(iid, out);
     if (iid == IPrintWizard::IID || iid == host::IDocumentPrint::IID) return printWizard_->QueryInterface(iid, out);
     for (const auto& module : loader_.Modules())
         if (module->snapin->QueryInterface(iid, out) && *out) return true;

@@ -98,15 +98,19 @@ host::TUserDesc TSecurityModule::EnsureUser(const QString& login) {
             lastName = os.lastName;
         }
     }
-    // The first user of a database without users made it: its administrator. Two
-    // consoles starting at once on an empty database both see no user; the second
-    // insert finds the login taken or the table no longer empty, so at most the
-    // users that really came first get the role.
+    // The first user of a database where nobody holds a role yet made it: its
+    // administrator. Users without a role do not count: the demo data's operator
+    // is only the name on its change stamps, and without this rule the one who
+    // made an embedded demo database could not see its employees. Two consoles
+    // starting at once on such a database both see nobody with a role; the second
+    // insert finds the login taken or a role holder, so at most the users that
+    // really came first get the role.
     try {
         connection_->ExecSQL(
             "INSERT INTO hostuser (login, firstname, lastname, active, roleid) "
             "SELECT :login, :firstname, :lastname, 'Y', "
-            "(SELECT roleid FROM hostrole WHERE name = :administrator AND NOT EXISTS (SELECT 1 FROM hostuser))",
+            "(SELECT roleid FROM hostrole WHERE name = :administrator AND NOT EXISTS "
+            "(SELECT 1 FROM hostuser WHERE roleid IS NOT NULL))",
             {{"login", login},
              {"firstname", firstName.left(50)},
              {"lastname", lastName.left(50)},

@@ -47,6 +47,7 @@ TEST(ModuleLoader, LoadsAModuleByPathAndAnswersItsInterfaces) {
     EXPECT_TRUE(console.FindModuleAs<host::IOptionsTab>());
     EXPECT_TRUE(console.FindModuleAs<host::IViewer>());
     EXPECT_TRUE(console.FindModuleAs<host::ISecurityModule>());
+    EXPECT_TRUE(console.FindModuleAs<host::IUserRights>()) << "the modules ask the console for the user's rights";
     EXPECT_TRUE(console.FindModuleAs<IPrintWizard>());
     void* out = reinterpret_cast<void*>(1);
     EXPECT_FALSE(console.FindModule(host::TGUID::Parse("{11111111-2222-3333-4444-555555555555}"), &out));

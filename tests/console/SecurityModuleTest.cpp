@@ -86,7 +86,9 @@ TEST_P(SecurityModuleTest, ReadsTheRightsOfTheUsersRoleAtLogin) {
             if (rights->HasRight(right)) held << right;
         return std::pair(rights->GetRoleName(), held);
     };
-    // The first user of a database without users made it: its administrator.
+    // The first user of a database where nobody holds a role made it: its
+    // administrator, also beside a user without a role (the demo data's operator).
+    NewConnection()->ExecSQL("INSERT INTO hostuser (login, active) VALUES ('operator', 'Y')");
     const auto [firstRole, firstRights] = rightsOf();
     EXPECT_EQ(firstRole, "Administrator");
     EXPECT_EQ(firstRights.size(), 7);
