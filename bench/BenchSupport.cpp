@@ -3,10 +3,12 @@
 #include "hostdb/DemoData.h"
 #include "hostdb/SchemaInstall.h"
 
+#include <benchmark/benchmark.h>
+
 #include <mysql.h>
 #include <sqlite3.h>
 
-#include <QTemporaryDir>
+#include <QApplication>
 #include <QUrl>
 
 #include <malloc.h>
@@ -261,24 +263,54 @@ const char* TFloorQuery::Method() const {
 
 // --- databases of another size ---------------------------------------------------
 
-TBenchDatabase BaselineDatabase(const TBenchDatabase& database, const QTemporaryDir& scratch, int rows) {
-    if (database.rows == rows) return database;
-    TBenchDatabase baseline{database.engine, database.url, rows};
-    const auto settings = db::ConnectionSettings::parse(database.url);
+TBenchDatabase CompanionDatabase(const TBenchDatabase& database, const QTemporaryDir& scratch, const QString& name,
+                                 int rows) {
+    TBenchDatabase companion{database.engine, QString(), rows};
     if (database.engine == db::Engine::SQLite) {
-        baseline.url = QStringLiteral("sqlite:") + scratch.filePath(QStringLiteral("baseline-%1.db").arg(rows));
-        return baseline;
+        companion.url = QStringLiteral("sqlite:") + scratch.filePath(name + QStringLiteral(".db"));
+        return companion;
     }
-    const QString name = QStringLiteral("%1_%2").arg(settings.database).arg(rows);
+    const QString databaseName =
+        QStringLiteral("%1_%2").arg(db::ConnectionSettings::parse(database.url).database, name);
     {
         auto conn = db::TZConnection::FromUrl(database.url);
         conn->Connect();
-        conn->ExecSQL(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1`").arg(name));
+        conn->ExecSQL(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1`").arg(databaseName));
     }
     QUrl url(database.url);
-    url.setPath(QLatin1Char('/') + name);
-    baseline.url = url.toString();
-    return baseline;
+    url.setPath(QLatin1Char('/') + databaseName);
+    companion.url = url.toString();
+    return companion;
+}
+
+TBenchDatabase BaselineDatabase(const TBenchDatabase& database, const QTemporaryDir& scratch, int rows) {
+    if (database.rows == rows) return database;
+    return CompanionDatabase(database, scratch, QString::number(rows), rows);
+}
+
+// --- the program ------------------------------------------------------------------
+
+TBenchProgram::TBenchProgram(int& argc, char** argv, const char* name) : name_(name) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    app_ = std::make_unique<QApplication>(argc, argv);
+    benchmark::Initialize(&argc, argv);
+}
+
+TBenchProgram::~TBenchProgram() = default;
+
+std::vector<TBenchDatabase> TBenchProgram::Databases(const QString& fileName) const {
+    return BenchDatabases(scratch_, fileName);
+}
+
+int TBenchProgram::Failed(const std::exception& e) const {
+    std::fprintf(stderr, "%s: %s\n", name_, e.what());
+    return 1;
+}
+
+void TBenchProgram::RunBenchmarks() {
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
 }
 
 void TPeakProbe::Start() {

@@ -19,10 +19,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -172,33 +170,10 @@ void Register(EngineSetup& setup) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    QTemporaryDir scratch;
-    // Each engine's 10,000-employee baseline, then its benchmark database; the
-    // baselines run first, so the growth counters have their times.
-    static std::vector<EngineSetup> setups;
-    const auto databases = bench::BenchDatabases(scratch, QStringLiteral("bench.db"));
-    setups.reserve(databases.size() * 2);
-    for (const bench::TBenchDatabase& database : databases) {
-        const bench::TBenchDatabase baseline = bench::BaselineDatabase(database, scratch, bench::kBaselineRows);
-        if (baseline.url != database.url) setups.push_back({baseline});
-        setups.push_back({database});
-        if (baseline.url != database.url) setups.back().baseline = &setups[setups.size() - 2];
-    }
-    try {
-        for (EngineSetup& setup : setups) Prepare(setup);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_detail: %s\n", e.what());
-        return 1;
-    }
-    for (EngineSetup& setup : setups) Register(setup);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (EngineSetup& setup : setups) setup.dm.reset();
-    hresources::HResourcesDM = nullptr;
-    return 0;
+    bench::TBenchProgram program(argc, argv, "bench_detail");
+    return program.Run<EngineSetup>(
+        [&] {
+            return bench::WithBaselines<EngineSetup>(program.Databases(QStringLiteral("bench.db")), program.Scratch());
+        },
+        Prepare, Register);
 }

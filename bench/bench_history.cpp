@@ -21,10 +21,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -169,27 +167,13 @@ void Register(EngineSetup& setup) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    QTemporaryDir scratch;
-    static std::vector<EngineSetup> setups;
-    for (const bench::TBenchDatabase& database : bench::BenchDatabases(scratch, QStringLiteral("history.db")))
-        setups.push_back({bench::BaselineDatabase(database, scratch, bench::kBaselineRows)});
-    try {
-        for (EngineSetup& setup : setups) Prepare(setup);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_history: %s\n", e.what());
-        return 1;
-    }
-    for (EngineSetup& setup : setups) Register(setup);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (EngineSetup& setup : setups) {
-        setup.dm.reset();
-        setup.conn.reset();
-    }
-    return 0;
+    bench::TBenchProgram program(argc, argv, "bench_history");
+    return program.Run<EngineSetup>(
+        [&] {
+            std::vector<EngineSetup> setups;
+            for (const bench::TBenchDatabase& database : program.Databases(QStringLiteral("history.db")))
+                setups.push_back({bench::BaselineDatabase(database, program.Scratch(), bench::kBaselineRows)});
+            return setups;
+        },
+        Prepare, Register);
 }

@@ -27,8 +27,6 @@
 
 #include <QApplication>
 #include <QTableView>
-#include <QTemporaryDir>
-#include <QUrl>
 
 #include <chrono>
 #include <cstdio>
@@ -203,19 +201,6 @@ void Prepare(EngineSetup& setup) {
     setup.dm->SetZConnection(setup.conn.get());
 }
 
-QString MariaDbUrl(const QString& benchUrl) {
-    const auto settings = db::ConnectionSettings::parse(benchUrl);
-    const QString name = settings.database + QStringLiteral("_history");
-    {
-        auto conn = db::TZConnection::FromUrl(benchUrl);
-        conn->Connect();
-        conn->ExecSQL(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1`").arg(name));
-    }
-    QUrl url(benchUrl);
-    url.setPath(QLatin1Char('/') + name);
-    return url.toString();
-}
-
 // The page's own statement, as ReadHistory writes it.
 QString PageSql(std::int64_t employee) {
     return QStringLiteral(
@@ -290,28 +275,16 @@ void Register(EngineSetup& setup) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    QTemporaryDir scratch;
-    static std::vector<EngineSetup> setups;
-    setups.reserve(2);
-    try {
-        setups.push_back(
-            {db::Engine::SQLite, QStringLiteral("sqlite:") + scratch.filePath(QStringLiteral("history.db"))});
-        const QString mysql = qEnvironmentVariable("OVINTRA_BENCH_MYSQL");
-        if (!mysql.isEmpty()) setups.push_back({db::Engine::MySQL, MariaDbUrl(mysql)});
-        for (EngineSetup& setup : setups) Prepare(setup);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_history_page: %s\n", e.what());
-        return 1;
-    }
-    for (EngineSetup& setup : setups) Register(setup);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    hresources::HResourcesDM = nullptr;
-    for (EngineSetup& setup : setups) setup.dm.reset();
-    return 0;
+    bench::TBenchProgram program(argc, argv, "bench_history_page");
+    return program.Run<EngineSetup>(
+        [&] {
+            std::vector<EngineSetup> setups;
+            for (const bench::TBenchDatabase& database : program.Databases(QStringLiteral("bench.db"))) {
+                const bench::TBenchDatabase history =
+                    bench::CompanionDatabase(database, program.Scratch(), QStringLiteral("history"), 0);
+                setups.push_back({history.engine, history.url});
+            }
+            return setups;
+        },
+        Prepare, Register);
 }

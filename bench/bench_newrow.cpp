@@ -24,9 +24,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -101,37 +98,22 @@ void BM_NewRow(benchmark::State& state, EngineSetup* setup) {
     state.SetLabel(code.toStdString());
 }
 
+void Register(EngineSetup& setup) {
+    const std::string name =
+        "new_employee_row/" + bench::EngineName(setup.database.engine) + "/" + std::to_string(setup.database.rows);
+    benchmark::RegisterBenchmark(name.c_str(), BM_NewRow, &setup)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(50)
+        ->UseRealTime();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    QTemporaryDir scratch;
-    static std::vector<EngineSetup> setups;
-    const auto databases = bench::BenchDatabases(scratch, QStringLiteral("bench.db"));
-    setups.reserve(databases.size() * 2);
-    std::vector<bench::TBenchDatabase> prepared;
-    for (const bench::TBenchDatabase& database : databases) {
-        const bench::TBenchDatabase baseline = bench::BaselineDatabase(database, scratch, bench::kBaselineRows);
-        if (baseline.url != database.url) {
-            setups.push_back({baseline});
-            prepared.push_back(baseline);
-        }
-        setups.push_back({database});
-        prepared.push_back(database);
-        if (baseline.url != database.url) setups.back().baseline = &setups[setups.size() - 2];
-    }
-    if (!bench::PrepareDemoDatabases(prepared, "bench_newrow")) return 1;
-    for (EngineSetup& setup : setups) {
-        const std::string name =
-            "new_employee_row/" + bench::EngineName(setup.database.engine) + "/" + std::to_string(setup.database.rows);
-        benchmark::RegisterBenchmark(name.c_str(), BM_NewRow, &setup)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(50)
-            ->UseRealTime();
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench::TBenchProgram program(argc, argv, "bench_newrow");
+    return program.Run<EngineSetup>(
+        [&] {
+            return bench::WithBaselines<EngineSetup>(program.Databases(QStringLiteral("bench.db")), program.Scratch());
+        },
+        [](EngineSetup& setup) { bench::PrepareDemoDatabase(setup.database); }, Register);
 }

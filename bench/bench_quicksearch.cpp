@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -96,30 +95,22 @@ void BM_Keystroke(benchmark::State& state, const bench::TBenchDatabase* database
     state.counters["rows"] = DM().EmployeeZQ->RecordCount();
 }
 
+void Register(const bench::TBenchDatabase& database) {
+    // A clerk typing: a last name letter by letter, a first name, a code, an identity number.
+    const char* const keystrokes[] = {"P", "Pe", "Pet", "Petrović", "Mar", "001", "0101"};
+    const std::string engine = bench::EngineName(database.engine);
+    for (const char* typed : keystrokes)
+        benchmark::RegisterBenchmark(("quick_search/" + engine + "/" + typed).c_str(), BM_Keystroke, &database,
+                                     QString::fromUtf8(typed))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5)
+            ->UseRealTime();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    QTemporaryDir scratch;
-    static const std::vector<bench::TBenchDatabase> databases =
-        bench::BenchDatabases(scratch, QStringLiteral("bench.db"));
-    if (!bench::PrepareDemoDatabases(databases, "bench_quicksearch")) return 1;
-
-    // A clerk typing: a last name letter by letter, a first name, a code, an identity number.
-    const char* const keystrokes[] = {"P", "Pe", "Pet", "Petrović", "Mar", "001", "0101"};
-    for (const bench::TBenchDatabase& database : databases) {
-        const std::string engine = bench::EngineName(database.engine);
-        for (const char* typed : keystrokes)
-            benchmark::RegisterBenchmark(("quick_search/" + engine + "/" + typed).c_str(), BM_Keystroke, &database,
-                                         QString::fromUtf8(typed))
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(5)
-                ->UseRealTime();
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench::TBenchProgram program(argc, argv, "bench_quicksearch");
+    return program.Run<bench::TBenchDatabase>([&] { return program.Databases(QStringLiteral("bench.db")); },
+                                              bench::PrepareDemoDatabase, Register);
 }

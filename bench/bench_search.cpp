@@ -23,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -41,9 +40,7 @@ using Clock = std::chrono::steady_clock;
 double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 struct EngineSetup {
-    db::Engine engine;
-    QString url;
-    int rows = 0;
+    bench::TBenchDatabase database;
     double floorSeconds = 0;
     double offSeconds = 0;
 };
@@ -52,7 +49,7 @@ struct EngineSetup {
 
 class Frames {
 public:
-    explicit Frames(const EngineSetup& setup) : conn_(db::TZConnection::FromUrl(setup.url)) {
+    explicit Frames(const EngineSetup& setup) : conn_(db::TZConnection::FromUrl(setup.database.url)) {
         conn_->Connect();
         DM().SetZConnection(conn_.get());
         window_ = std::make_unique<QWidget>();
@@ -110,7 +107,7 @@ struct ErrorWatch {
 double Seconds(benchmark::State& state, double total) { return total / static_cast<double>(state.iterations()); }
 
 void BM_Floor(benchmark::State& state, EngineSetup* setup) {
-    bench::TFloorQuery floor(setup->url, THResourcesNavigatorForm::EmployeeSelect());
+    bench::TFloorQuery floor(setup->database.url, THResourcesNavigatorForm::EmployeeSelect());
     double total = 0;
     std::uint64_t touched = 0;
     for (auto _ : state) {
@@ -121,7 +118,7 @@ void BM_Floor(benchmark::State& state, EngineSetup* setup) {
     benchmark::DoNotOptimize(touched);
     setup->floorSeconds = Seconds(state, total);
     state.counters["ratio"] = 1.0;
-    state.counters["rows"] = setup->rows;
+    state.counters["rows"] = setup->database.rows;
     state.SetLabel(floor.Method());
 }
 
@@ -134,7 +131,7 @@ void BM_Search(benchmark::State& state, EngineSetup* setup, bool calculate) {
         total += frames.Search();
         state.PauseTiming();
         paint = std::max(paint, frames.FirstPaint());
-        if (DM().EmployeeZQ->RecordCount() != setup->rows) state.SkipWithError("wrong row count");
+        if (DM().EmployeeZQ->RecordCount() != setup->database.rows) state.SkipWithError("wrong row count");
         if (calculate && DM().EmployeeZQ->RecNo() != 1) state.SkipWithError("the pass did not return");
         state.ResumeTiming();
     }
@@ -148,39 +145,28 @@ void BM_Search(benchmark::State& state, EngineSetup* setup, bool calculate) {
     state.counters["search_ms"] = seconds * 1000.0;
 }
 
+void Register(EngineSetup& setup) {
+    const std::string engine = bench::EngineName(setup.database.engine);
+    const int iterations = setup.database.rows >= 50000 ? 3 : 10;
+    benchmark::RegisterBenchmark(("floor_c_api/" + engine).c_str(), BM_Floor, &setup)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(iterations)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("search_working_years_off/" + engine).c_str(), BM_Search, &setup, false)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(iterations)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("search_working_years_on/" + engine).c_str(), BM_Search, &setup, true)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(iterations)
+        ->UseRealTime();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    QTemporaryDir scratch;
-    const std::vector<bench::TBenchDatabase> databases = bench::BenchDatabases(scratch, QStringLiteral("bench.db"));
-    if (!bench::PrepareDemoDatabases(databases, "bench_search")) return 1;
-    static std::vector<EngineSetup> setups;
-    setups.reserve(databases.size());
-    for (const bench::TBenchDatabase& database : databases)
-        setups.push_back({database.engine, database.url, database.rows});
-    const int rows = bench::BenchRows();
-
-    for (EngineSetup& setup : setups) {
-        const std::string engine = bench::EngineName(setup.engine);
-        const int iterations = rows >= 50000 ? 3 : 10;
-        benchmark::RegisterBenchmark(("floor_c_api/" + engine).c_str(), BM_Floor, &setup)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(iterations)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("search_working_years_off/" + engine).c_str(), BM_Search, &setup, false)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(iterations)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("search_working_years_on/" + engine).c_str(), BM_Search, &setup, true)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(iterations)
-            ->UseRealTime();
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench::TBenchProgram program(argc, argv, "bench_search");
+    return program.Run<EngineSetup>(
+        [&] { return bench::SetupsFor<EngineSetup>(program.Databases(QStringLiteral("bench.db"))); },
+        bench::PrepareDemo<EngineSetup>, Register);
 }

@@ -12,9 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDate>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -27,9 +25,7 @@ using namespace ovintra;
 namespace {
 
 struct EngineSetup {
-    db::Engine engine;
-    QString url;
-    int rows;
+    bench::TBenchDatabase database;
     double fetchSeconds = 0;
 };
 
@@ -74,7 +70,7 @@ std::size_t Report(db::TZConnection& conn) {
 
 template <class Fn>
 double Measure(benchmark::State& state, const EngineSetup& setup, Fn fn) {
-    auto conn = db::TZConnection::FromUrl(setup.url);
+    auto conn = db::TZConnection::FromUrl(setup.database.url);
     conn->Connect();
     double total = 0;
     for (auto _ : state) {
@@ -88,40 +84,33 @@ double Measure(benchmark::State& state, const EngineSetup& setup, Fn fn) {
 void BM_Fetch(benchmark::State& state, EngineSetup* setup) {
     setup->fetchSeconds = Measure(state, *setup, Fetch);
     state.counters["ratio"] = 1.0;
-    state.counters["rows"] = setup->rows;
+    state.counters["rows"] = setup->database.rows;
 }
 
 void BM_Report(benchmark::State& state, EngineSetup* setup) {
     const double seconds = Measure(state, *setup, Report);
     state.counters["ratio"] = setup->fetchSeconds > 0 ? seconds / setup->fetchSeconds : 0;
-    state.counters["rows"] = setup->rows;
+    state.counters["rows"] = setup->database.rows;
+}
+
+void Register(EngineSetup& setup) {
+    const std::string engine = setup.database.engine == db::Engine::SQLite ? "sqlite" : "mysql";
+    // The fetch runs first: the report's ratio is over the fetch of this run.
+    benchmark::RegisterBenchmark(("fetch_rows/" + engine).c_str(), BM_Fetch, &setup)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("service_report/" + engine).c_str(), BM_Report, &setup)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5)
+        ->UseRealTime();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    QTemporaryDir scratch;
-    const std::vector<bench::TBenchDatabase> databases = bench::BenchDatabases(scratch, QStringLiteral("service.db"));
-    if (!bench::PrepareDemoDatabases(databases, "bench_service")) return 1;
-    static std::vector<EngineSetup> setups;
-    for (const bench::TBenchDatabase& database : databases)
-        setups.push_back({database.engine, database.url, database.rows});
-    for (EngineSetup& setup : setups) {
-        const std::string engine = setup.engine == db::Engine::SQLite ? "sqlite" : "mysql";
-        // The fetch runs first: the report's ratio is over the fetch of this run.
-        benchmark::RegisterBenchmark(("fetch_rows/" + engine).c_str(), BM_Fetch, &setup)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("service_report/" + engine).c_str(), BM_Report, &setup)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5)
-            ->UseRealTime();
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    bench::TBenchProgram program(argc, argv, "bench_service");
+    return program.Run<EngineSetup>(
+        [&] { return bench::SetupsFor<EngineSetup>(program.Databases(QStringLiteral("service.db"))); },
+        bench::PrepareDemo<EngineSetup>, Register);
 }

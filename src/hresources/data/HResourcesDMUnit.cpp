@@ -114,7 +114,10 @@ THResourcesDM::THResourcesDM(QObject* parent) : TCustomDM(parent) {
     DataModuleCreate();
 }
 
-THResourcesDM::~THResourcesDM() = default;
+THResourcesDM::~THResourcesDM() {
+    // A data module made the current one by hand (tests, benchmarks) leaves no dangling current one.
+    if (HResourcesDM == this) HResourcesDM = nullptr;
+}
 
 const std::vector<QImage>& THResourcesDM::ImageList() {
     if (FImageList.empty()) FImageList.push_back(ModuleIcon());

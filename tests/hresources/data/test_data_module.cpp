@@ -420,4 +420,18 @@ TEST_P(DataModuleTest, WholeWorkingYearsOfTheCurrentRow) {
 
 OVINTRA_INSTANTIATE_ENGINES(DataModuleTest);
 
+// A data module made the current one by hand (as tests and benchmarks do) leaves
+// no dangling current one when it goes; another one's going leaves it current.
+TEST(DataModuleLifetime, GoingCurrentDataModuleLeavesNoneCurrent) {
+    THResourcesDM* const kept = HResourcesDM;
+    {
+        THResourcesDM current;
+        HResourcesDM = &current;
+        { THResourcesDM other; }
+        EXPECT_EQ(HResourcesDM, &current);
+    }
+    EXPECT_EQ(HResourcesDM, nullptr);
+    HResourcesDM = kept;
+}
+
 }  // namespace
