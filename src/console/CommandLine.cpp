@@ -14,10 +14,18 @@ struct Options {
     QCommandLineOption moduleDir{"module-dir", "Folder sa bibliotekama modula.", "DIR"};
     QCommandLineOption screenshot{"screenshot", "Iscrtava glavni prozor u PNG datoteku i završava.", "FILE"};
     QCommandLineOption openEmployee{"open-employee", "Otvara detalje zaposlenog sa datim ID.", "ID"};
+    QCommandLineOption press{"press",
+                             "Uz --screenshot: pre slike pritiska taster prozora, npr. F5 (pokreće pretragu); "
+                             "može više puta.",
+                             "TASTER"};
+    QCommandLineOption state{"state",
+                             "Uz --screenshot: upisuje u JSON datoteku šta slika prikazuje (aktivna tabela, "
+                             "otvoreni prozori).",
+                             "FILE"};
 
     void AddTo(QCommandLineParser& parser) {
         parser.setApplicationDescription("Ovintra konzola");
-        parser.addOptions({help, database, settings, moduleDir, screenshot, openEmployee});
+        parser.addOptions({help, database, settings, moduleDir, screenshot, openEmployee, press, state});
     }
 };
 
@@ -49,6 +57,19 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             return result;
         }
         result.openEmployee = id;
+    }
+    for (const QString& text : parser.values(options.press)) {
+        const QKeySequence key = QKeySequence::fromString(text, QKeySequence::PortableText);
+        if (key.isEmpty() || key.count() != 1 || key[0].key() == Qt::Key_unknown) {
+            result.error = "--press traži jedan taster, npr. F5 ili Ctrl+F, a ne: " + text;
+            return result;
+        }
+        result.keys << key;
+    }
+    result.stateFile = parser.value(options.state);
+    if ((!result.keys.isEmpty() || !result.stateFile.isEmpty()) && result.screenshot.isEmpty()) {
+        result.error = QStringLiteral("--press i --state idu uz --screenshot");
+        return result;
     }
     return result;
 }

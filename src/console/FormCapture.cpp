@@ -1,5 +1,8 @@
 #include "console/FormCapture.h"
 
+#include "console/ScreenState.h"
+#include "host/Mnemonics.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -37,16 +40,21 @@ bool TFormCapture::eventFilter(QObject* watched, QEvent* event) {
 
 void TFormCapture::Capture(QDialog* dialog) {
     auto* pages = dialog->findChild<QTabWidget*>("PageControl");
+    QStringList titles;
     if (pages && pages->count() > 0) {
         for (int i = 0; i < pages->count(); ++i) {
+            // A closed page (the user lacks the right to it) cannot be opened by the user either.
+            if (!pages->isTabEnabled(i)) continue;
             pages->setCurrentIndex(i);
             QApplication::processEvents();
             QWidget* page = pages->widget(i);
             Save(dialog, page->objectName().isEmpty() ? QStringLiteral("Page%1").arg(i + 1) : page->objectName());
+            titles << host::WithoutMnemonic(pages->tabText(i));
         }
     } else {
         Save(dialog, dialog->objectName().isEmpty() ? QStringLiteral("Dialog") : dialog->objectName());
     }
+    dialogs_.append(DescribeDialog(*dialog, titles));
     dialog->reject();
 }
 

@@ -7,11 +7,14 @@
 #include "console/DatabaseSetup.h"
 #include "console/FormCapture.h"
 #include "console/MainWindow.h"
+#include "console/ScreenState.h"
+#include "console/ShortcutPress.h"
 #include "console/WindowPlacement.h"
 #include "host/ErrorDisplay.h"
 #include "host/Localization.h"
 #include "host/MessageBoxes.h"
 #include "host/TGuardedApplication.h"
+#include "host/UserRights.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -46,6 +49,35 @@ void OpenEmployee(TConsole& console, int id) {
         return;
     }
     service->OpenEmployee(id);
+}
+
+// Each key as the user would press it in the window; false when one runs nothing.
+bool PressKeys(QWidget& window, const QList<QKeySequence>& keys) {
+    for (const QKeySequence& key : keys) {
+        const TShortcutResult ran = PressShortcut(window, key);
+        if (ran != TShortcutResult::Ran) {
+            PrintError(QStringLiteral("taster %1 %2")
+                           .arg(key.toString(QKeySequence::PortableText),
+                                ran == TShortcutResult::Ambiguous ? QStringLiteral("pokreće više komandi, nijednu")
+                                                                  : QStringLiteral("ne pokreće nijednu komandu")));
+            return false;
+        }
+        QApplication::processEvents();
+    }
+    return true;
+}
+
+QJsonObject ScreenStateOf(TConsole& console, const TMainWindow& window, const QJsonArray& dialogs) {
+    host::TUserDesc user;
+    host::RunGuarded([&] { console.Security().GetUser(user, false); });
+    auto rights = console.FindModuleAs<host::IUserRights>();
+    host::ISnapin* active = window.ActiveSnapin();
+    return {{"window", window.windowTitle()},
+            {"user", user.Login},
+            {"role", rights ? rights->GetRoleName() : QString()},
+            {"module", active ? active->GetName() : QString()},
+            {"grid", DescribeGrid(console.GetActiveGrid())},
+            {"dialogs", dialogs}};
 }
 
 }  // namespace
@@ -116,15 +148,23 @@ int main(int argc, char** argv) {
         window.AddLoadedModules();
         if (offScreen) {
             QApplication::processEvents();
+            if (!PressKeys(window, options.keys)) result = 1;
+            QJsonArray dialogs;
             if (options.openEmployee) {
                 TFormCapture capture(options.screenshot);
                 host::RunGuarded([&] { OpenEmployee(*console, *options.openEmployee); });
                 for (const QString& file : capture.Errors()) PrintError("nije upisano: " + file);
                 if (!capture.Errors().isEmpty()) result = 1;
+                dialogs = capture.Dialogs();
             }
             QApplication::processEvents();
             if (!window.grab().save(options.screenshot, "PNG")) {
                 PrintError("ne mogu da upišem " + options.screenshot);
+                result = 1;
+            }
+            if (!options.stateFile.isEmpty() &&
+                !WriteScreenState(options.stateFile, ScreenStateOf(*console, window, dialogs))) {
+                PrintError("ne mogu da upišem " + options.stateFile);
                 result = 1;
             }
         } else {

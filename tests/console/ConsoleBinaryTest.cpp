@@ -1,5 +1,6 @@
 // The console executable as a user starts it.
 
+#include "ConsoleProcess.h"
 #include "ConsoleTestSupport.h"
 
 #include "TestDatabase.h"
@@ -22,41 +23,11 @@ using namespace ovintra::console::test;
 
 namespace {
 
-struct ProcessResult {
-    int exitCode = -1;
-    QString errors;
-    QString output;
-};
-
 class ConsoleBinary : public ::testing::Test {
 protected:
-    // A private home: the console's data and config folders live in it.
-    QProcessEnvironment Environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_DATA_HOME", home.filePath("data"));
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", home.path());
-        env.remove("OVINTRA_MODULE_DIR");
-        env.remove("DISPLAY");
-        env.remove("WAYLAND_DISPLAY");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        return env;
-    }
+    QProcessEnvironment Environment() const { return ConsoleEnvironment(home); }
     ProcessResult Start(const QStringList& arguments, const QProcessEnvironment& env) const {
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.start(CONSOLE_BINARY, arguments);
-        ProcessResult run;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            run.errors = "timed out";
-            return run;
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.errors = QString::fromLocal8Bit(process.readAllStandardError());
-        run.output = QString::fromUtf8(process.readAllStandardOutput());
-        return run;
+        return RunConsole(CONSOLE_BINARY, arguments, env);
     }
     ProcessResult Start(const QStringList& arguments) const { return Start(arguments, Environment()); }
     std::int64_t Employees(const QString& dbFile) const {
@@ -188,9 +159,30 @@ TEST_F(ConsoleBinary, BrokenModulesAreReportedAndTheConsoleGoesOn) {
 }
 
 TEST_F(ConsoleBinary, BadArgumentsAreRefused) {
-    const ProcessResult run = Start({"--open-employee", "abc"});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.errors.contains("--open-employee")) << run.errors.toStdString();
+    const struct {
+        QStringList arguments;
+        const char* says;
+    } cases[] = {
+        {{"--open-employee", "abc"}, "--open-employee"},
+        {{"--press", "F5", "--state", "x.json"}, "--screenshot"},
+        {{"--screenshot", "x.png", "--press", "NoSuchKey"}, "--press"},
+        {{"--screenshot", "x.png", "--press", "Ctrl+F, F5"}, "--press"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult run = Start(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.errors.contains(c.says)) << run.errors.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("data/ovintra/ovintra.db")));
+}
+
+TEST_F(ConsoleBinary, AKeyThatRunsNoCommandIsReported) {
+    const ProcessResult run = Start({"--module-dir", CONSOLE_TEST_GOOD_DIR, "--press", "Ctrl+Shift+F12", "--screenshot",
+                                     home.filePath("x.png"), "--state", home.filePath("x.json")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains("Ctrl+Shift+F12")) << run.errors.toStdString();
+    // The rest of the run still shows what there is.
+    EXPECT_FALSE(ReadState(home.filePath("x.json")).isEmpty());
 }
 
 TEST_F(ConsoleBinary, HelpNamesTheProgramInTheUsersLanguage) {

@@ -1,0 +1,173 @@
+// The console executable with the real personnel module, as a user starts it:
+// the embedded demo database it makes on first run, the employee list after the
+// search, an employee opened, and the list and form of a "Pregled" user on the
+// embedded database and, with the user's own account, on the server.
+
+#include "AdminProcess.h"
+#include "ConsoleProcess.h"
+#include "TestDatabase.h"
+#include "platform/db/TZConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QScopeGuard>
+#include <QSet>
+#include <QUuid>
+
+using namespace ovintra;
+using namespace ovintra::console::test;
+
+namespace {
+
+// The list's columns that show protected data: a "Pregled" user's list has all the others.
+const QStringList kProtectedColumns = {"JMBG", "Adresa", "Grad", "Telefon", "Račun u banci"};
+constexpr int kEmployee = 7;
+
+struct Stored {
+    QString lastName, pid;
+    std::int64_t employees = -1;
+};
+
+Stored Read(const QString& url) {
+    auto conn = db::TZConnection::FromUrl(url);
+    conn->Connect();
+    Stored stored;
+    auto count = conn->OpenCursor("SELECT COUNT(*) FROM employee");
+    if (count->next()) stored.employees = count->int64(0);
+    auto row = conn->OpenCursor("SELECT lastname, personalidentificator FROM employee WHERE employeeid = :id",
+                                {{"id", kEmployee}});
+    if (row->next()) {
+        stored.lastName = QString::fromUtf8(row->text(0));
+        stored.pid = QString::fromUtf8(row->text(1));
+    }
+    return stored;
+}
+
+class RealModuleConsole : public ::testing::Test {
+protected:
+    // Runs the search (F5) and opens the employee; the state of what the window showed.
+    QJsonObject ListAndOpen(const QStringList& more = {}) {
+        const QString shot = home.filePath("console.png");
+        const QString state = home.filePath("console.json");
+        QFile::remove(state);
+        const ProcessResult run = RunConsole(CONSOLE_BINARY,
+                                             QStringList{"--module-dir", REAL_MODULE_DIR, "--press", "F5",
+                                                         "--open-employee", QString::number(kEmployee),
+                                                         "--screenshot", shot, "--state", state} +
+                                                 more,
+                                             ConsoleEnvironment(home));
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        // A box would have stood in the user's way (off screen its text goes to stderr).
+        EXPECT_FALSE(run.errors.contains("ovintra-console:")) << run.errors.toStdString();
+        EXPECT_FALSE(QImage(shot).isNull());
+        return ReadState(state);
+    }
+    // The opened employee's form, as its one dialog.
+    static QJsonObject Form(const QJsonObject& state) {
+        const QJsonArray dialogs = state["dialogs"].toArray();
+        EXPECT_EQ(dialogs.size(), 1);
+        return dialogs.isEmpty() ? QJsonObject() : dialogs[0].toObject();
+    }
+    static QStringList Columns(const QJsonObject& state) { return Strings(state["grid"].toObject()["columns"]); }
+    static int Rows(const QJsonObject& state) { return state["grid"].toObject()["rows"].toInt(-1); }
+    // A "Pregled" user's list: every column but the protected ones, the protected entries masked.
+    static void ExpectViewerSees(const QJsonObject& state, const QStringList& adminColumns, const Stored& stored) {
+        EXPECT_EQ(state["role"].toString(), "Pregled");
+        QStringList expected = adminColumns;
+        for (const QString& column : kProtectedColumns) expected.removeAll(column);
+        EXPECT_EQ(Columns(state), expected);
+        const QJsonObject entries = Form(state)["entries"].toObject();
+        EXPECT_EQ(entries["LastnameDBE"].toString(), stored.lastName);
+        for (const char* entry : {"PIDDBE", "AddressDBE", "PhoneDBE", "BankAccountDBE"}) {
+            EXPECT_TRUE(entries.contains(entry)) << entry;
+            EXPECT_TRUE(entries[entry].toString().startsWith(QString::fromUtf8("•"))) << entry;
+        }
+        EXPECT_FALSE(Strings(Form(state)["pages"]).contains("Istorija izmena"));
+    }
+
+    QTemporaryDir home;
+};
+
+}  // namespace
+
+TEST_F(RealModuleConsole, TheDemoDatabaseListsItsEmployeesAndOpensOneForItsMakerAndForAViewer) {
+    // The first run makes the embedded demo database; its maker is its administrator.
+    const QJsonObject admin = ListAndOpen();
+    const QString url = "sqlite:" + home.filePath("data/ovintra/ovintra.db");
+    ASSERT_TRUE(QFileInfo::exists(home.filePath("data/ovintra/ovintra.db")));
+    const Stored stored = Read(url);
+    ASSERT_EQ(stored.employees, 200);
+    EXPECT_EQ(admin["module"].toString(), "Kadrovi");
+    EXPECT_EQ(admin["role"].toString(), "Administrator");
+    // The search finds every employee; opening one leaves the list on it.
+    const ProcessResult listed =
+        RunConsole(CONSOLE_BINARY,
+                   {"--module-dir", REAL_MODULE_DIR, "--press", "F5", "--screenshot", home.filePath("list.png"),
+                    "--state", home.filePath("list.json")},
+                   ConsoleEnvironment(home));
+    ASSERT_EQ(listed.exitCode, 0) << listed.errors.toStdString();
+    EXPECT_EQ(Rows(ReadState(home.filePath("list.json"))), 200);
+    EXPECT_EQ(Rows(admin), 1);
+    const QStringList adminColumns = Columns(admin);
+    for (const QString& column : QStringList{"Prezime", "Ime", "Kod"} + kProtectedColumns)
+        EXPECT_TRUE(adminColumns.contains(column)) << column.toStdString();
+
+    const QJsonObject form = Form(admin);
+    EXPECT_EQ(form["title"].toString(), "Detalji o zaposlenom");
+    EXPECT_TRUE(Strings(form["pages"]).contains("Istorija izmena"));
+    EXPECT_EQ(form["entries"].toObject()["LastnameDBE"].toString(), stored.lastName);
+    EXPECT_EQ(form["entries"].toObject()["PIDDBE"].toString(), stored.pid);
+    for (const char* page : {"console-GeneralTS.png", "console-JobTS.png", "console-HistoryTS.png"})
+        EXPECT_FALSE(QImage(home.filePath(page)).isNull()) << page;
+
+    // On the embedded database the role follows the operating-system user.
+    const test::Outcome role =
+        test::RunAdmin({"user", "role", admin["user"].toString(), "Pregled", "--database", url});
+    ASSERT_EQ(role.code, 0) << role.err.toStdString();
+    QFile::remove(home.filePath("console-HistoryTS.png"));
+    ExpectViewerSees(ListAndOpen(), adminColumns, stored);
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("console-HistoryTS.png"))) << "a closed page was opened";
+}
+
+TEST_F(RealModuleConsole, AViewerAccountOnTheServerSeesTheListWithoutTheProtectedColumns) {
+    OVINTRA_REQUIRE_ENGINE(db::Engine::MySQL);
+    const QString url = ovintra::test::NewDatabaseUrl(db::Engine::MySQL);
+    const test::Outcome init = test::RunAdmin({"init", "--database", url, "--demo", "30"});
+    ASSERT_EQ(init.code, 0) << init.err.toStdString();
+    const Stored stored = Read(url);
+    // The administrator's console (its first user), for the columns the list has.
+    const QJsonObject admin = ListAndOpen({"--database", url});
+    ASSERT_EQ(admin["role"].toString(), "Administrator");
+
+    const QString login = "ovt_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString password = "Pregled-7 lozinka";
+    const test::Outcome added =
+        test::RunAdmin({"user", "add", login, "--role", "Pregled", "--database", url}, password.toUtf8() + "\n");
+    auto root = db::TZConnection::FromUrl(url);
+    root->Connect();
+    const auto dropAccount = qScopeGuard([&] { root->ExecSQL(QString("DROP USER IF EXISTS '%1'@'%'").arg(login)); });
+    ASSERT_EQ(added.code, 0) << added.err.toStdString();
+
+    // The user's console logs in with the user's own account.
+    db::ConnectionSettings account = db::ConnectionSettings::parse(url);
+    account.user = login;
+    QFile ini(home.filePath("pregled.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QString("[database]\nurl=%1\npassword=%2\n").arg(account.displayUrl(), password).toUtf8());
+    ini.close();
+    const QJsonObject viewer = ListAndOpen({"--settings", ini.fileName()});
+    EXPECT_EQ(viewer["user"].toString(), login);
+    EXPECT_EQ(Rows(viewer), 1);
+    ExpectViewerSees(viewer, Columns(admin), stored);
+
+    const ProcessResult listed = RunConsole(CONSOLE_BINARY,
+                                            {"--settings", ini.fileName(), "--module-dir", REAL_MODULE_DIR, "--press",
+                                             "F5", "--screenshot", home.filePath("list.png"), "--state",
+                                             home.filePath("list.json")},
+                                            ConsoleEnvironment(home));
+    ASSERT_EQ(listed.exitCode, 0) << listed.errors.toStdString();
+    EXPECT_EQ(Rows(ReadState(home.filePath("list.json"))), 30);
+}
