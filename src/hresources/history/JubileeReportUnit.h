@@ -6,37 +6,18 @@
 // shown in a grid, exported to CSV (UTF-8 with a byte order mark, for
 // spreadsheets) and printed through the console. Releases itself when closed.
 
+#include "hresources/history/ReportModel.h"
+#include "hresources/history/ReportWindow.h"
 #include "hresources/service/Jubilee.h"
 #include "platform/Export.h"
 
-#include <QAbstractTableModel>
-#include <QDialog>
-
-#include <vector>
-
 class QDateEdit;
-class QTableView;
 
 namespace ovintra::hresources {
 
-class OV_EXPORT TJubileeReportModel : public QAbstractTableModel {
-    Q_OBJECT
+using TJubileeReportModel = TReportModel<TJubileeRow>;
 
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-    void SetRows(std::vector<TJubileeRow> rows);
-    const std::vector<TJubileeRow>& Rows() const { return rows_; }
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    std::vector<TJubileeRow> rows_;
-};
-
-class OV_EXPORT TJubileeReportForm : public QDialog {
+class OV_EXPORT TJubileeReportForm : public TReportWindow {
     Q_OBJECT
 
 public:
@@ -44,19 +25,18 @@ public:
 
     QDateEdit* FromEdit() const { return fromEdit_; }
     QDateEdit* ToEdit() const { return toEdit_; }
-    QTableView* ReportGrid() const { return grid_; }
     TJubileeReportModel* Model() const { return model_; }
 
     // Finds the jubilees of the period in FromEdit and ToEdit; a period that ends before it begins is refused.
-    void CalculateButtonClick();
-    void ExportButtonClick();
-    void PrintButtonClick();
-    QString PrintParams() const;
+    void CalculateButtonClick() override;
+
+protected:
+    QString Period() const override;
+    QString ExportFileName() const override;
 
 private:
     QDateEdit* fromEdit_;
     QDateEdit* toEdit_;
-    QTableView* grid_;
     TJubileeReportModel* model_;
 };
 

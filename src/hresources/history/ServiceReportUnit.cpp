@@ -1,38 +1,29 @@
 #include "hresources/history/ServiceReportUnit.h"
 
 #include "host/Clock.h"
-#include "host/ErrorDisplay.h"
-#include "host/FileDialogs.h"
 #include "hresources/data/HResourcesDMUnit.h"
-#include "hresources/history/ConsolePrint.h"
-#include "hresources/views/GridCsvExport.h"
-#include "platform/db/DatabaseError.h"
 #include "platform/rtl/DateUtils.h"
 
 #include <QDateTimeEdit>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QPushButton>
-#include <QSaveFile>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace ovintra::hresources {
 
 namespace {
 
 const QString kCaption = QStringLiteral("Radni staž zaposlenih");
-const char* const kTitles[] = {"Kod",
-                               "Prezime",
-                               "Ime",
-                               "Godine kod poslodavca",
-                               "Meseci kod poslodavca",
-                               "Dani kod poslodavca",
-                               "Ukupno godina",
-                               "Ukupno meseci",
-                               "Ukupno dana"};
-constexpr int kColumns = static_cast<int>(std::size(kTitles));
+const TReportColumn<TServiceReportRow> kColumns[] = {
+    {"Kod", [](const TServiceReportRow& r) { return QVariant(r.code); }},
+    {"Prezime", [](const TServiceReportRow& r) { return QVariant(r.lastname); }},
+    {"Ime", [](const TServiceReportRow& r) { return QVariant(r.firstname); }},
+    {"Godine kod poslodavca", [](const TServiceReportRow& r) { return QVariant(r.atEmployer.Years); }, true},
+    {"Meseci kod poslodavca", [](const TServiceReportRow& r) { return QVariant(r.atEmployer.Months); }, true},
+    {"Dani kod poslodavca", [](const TServiceReportRow& r) { return QVariant(r.atEmployer.Days); }, true},
+    {"Ukupno godina", [](const TServiceReportRow& r) { return QVariant(r.total.Years); }, true},
+    {"Ukupno meseci", [](const TServiceReportRow& r) { return QVariant(r.total.Months); }, true},
+    {"Ukupno dana", [](const TServiceReportRow& r) { return QVariant(r.total.Days); }, true},
+};
 const QString kMomentFormat = QStringLiteral("dd.MM.yyyy HH:mm");
 
 std::optional<TDateTime> Day(const QVariant& value) {
@@ -43,51 +34,7 @@ std::optional<TDateTime> Day(const QVariant& value) {
 
 int Small(const QVariant& value) { return value.isNull() ? 0 : value.toInt(); }
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
 }  // namespace
-
-void TServiceReportModel::SetRows(std::vector<TServiceReportRow> rows) {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-}
-
-int TServiceReportModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int TServiceReportModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
-
-QVariant TServiceReportModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount()) return {};
-    const TServiceReportRow& r = rows_[static_cast<std::size_t>(index.row())];
-    if (role == Qt::TextAlignmentRole && index.column() >= 3) return int(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole) return {};
-    switch (index.column()) {
-    case 0: return r.code;
-    case 1: return r.lastname;
-    case 2: return r.firstname;
-    case 3: return r.atEmployer.Years;
-    case 4: return r.atEmployer.Months;
-    case 5: return r.atEmployer.Days;
-    case 6: return r.total.Years;
-    case 7: return r.total.Months;
-    case 8: return r.total.Days;
-    default: return {};
-    }
-}
-
-QVariant TServiceReportModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Vertical) return section + 1;
-    return section >= 0 && section < kColumns ? QString::fromUtf8(kTitles[section]) : QVariant();
-}
 
 std::vector<TServiceEmployee> ListedEmployees(THResourcesDM& dm) {
     std::vector<TServiceEmployee> employees;
@@ -112,65 +59,24 @@ std::vector<TServiceEmployee> ListedEmployees(THResourcesDM& dm) {
     return employees;
 }
 
-TServiceReportForm::TServiceReportForm(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("ServiceReportForm"));
-    setWindowTitle(kCaption);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(true);
+TServiceReportForm::TServiceReportForm(QWidget* owner)
+    : TReportWindow(owner, QStringLiteral("ServiceReportForm"), kCaption) {
     resize(1060, 600);
-
-    auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("Na dan:"), this);
     asOfEdit_ = new QDateTimeEdit(this);
     asOfEdit_->setObjectName(QStringLiteral("AsOfEdit"));
     asOfEdit_->setDisplayFormat(kMomentFormat);
     asOfEdit_->setCalendarPopup(true);
     const QDateTime now = host::Now();
     asOfEdit_->setDateTime(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute())));
-    label->setBuddy(asOfEdit_);
-    auto* calculate = Button(this, "CalculateButton", QStringLiteral("&Izračunaj"));
-    top->addWidget(label);
-    top->addWidget(asOfEdit_);
-    top->addWidget(calculate);
-    top->addStretch();
-    layout->addLayout(top);
+    AddInput(QStringLiteral("Na dan:"), asOfEdit_);
 
-    grid_ = new QTableView(this);
-    grid_->setObjectName(QStringLiteral("ReportGrid"));
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    model_ = new TServiceReportModel(grid_);
-    grid_->setModel(model_);
     // The long titles wrap onto two lines, so every column is readable without scrolling.
-    QHeaderView* titles = grid_->horizontalHeader();
+    QHeaderView* titles = ReportGrid()->horizontalHeader();
     titles->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
-    const int numberWidth = grid_->fontMetrics().horizontalAdvance(QStringLiteral("kod poslodavca")) + 16;
-    const int widths[kColumns] = {60,          130,         110,         numberWidth, numberWidth,
-                                  numberWidth, numberWidth, numberWidth, numberWidth};
-    for (int c = 0; c < kColumns; ++c) grid_->setColumnWidth(c, widths[c]);
-    titles->setMinimumHeight(2 * grid_->fontMetrics().height() + 8);
-    titles->setStretchLastSection(true);
-    layout->addWidget(grid_, 1);
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    auto* exportButton = Button(this, "ExportButton", QStringLiteral("Izvoz u &CSV"));
-    auto* printButton = Button(this, "PrintButton", QStringLiteral("Š&tampaj"));
-    auto* closeButton = Button(this, "CloseButton", QStringLiteral("&Zatvori"));
-    bottom->addWidget(exportButton);
-    bottom->addWidget(printButton);
-    bottom->addWidget(closeButton);
-    layout->addLayout(bottom);
-
-    host::GuardedConnect(calculate, &QPushButton::clicked, this, [this] { CalculateButtonClick(); });
-    host::GuardedConnect(exportButton, &QPushButton::clicked, this, [this] { ExportButtonClick(); });
-    host::GuardedConnect(printButton, &QPushButton::clicked, this, [this] { PrintButtonClick(); });
-    host::GuardedConnect(closeButton, &QPushButton::clicked, this, [this] { close(); });
-
-    host::RunGuarded([this] { CalculateButtonClick(); });
+    titles->setMinimumHeight(2 * ReportGrid()->fontMetrics().height() + 8);
+    const int numberWidth = ReportGrid()->fontMetrics().horizontalAdvance(QStringLiteral("kod poslodavca")) + 16;
+    model_ = new TServiceReportModel(kColumns, this);
+    Complete(model_, {60, 130, 110, numberWidth, numberWidth, numberWidth, numberWidth, numberWidth, numberWidth});
 }
 
 void TServiceReportForm::CalculateButtonClick() {
@@ -184,27 +90,13 @@ void TServiceReportForm::CalculateButtonClick() {
     model_->SetRows(ServiceReport(*dm.ZConnection(), employees, asOf));
 }
 
-void TServiceReportForm::ExportButtonClick() {
-    host::TSaveDialogRequest request;
-    request.parent = this;
-    request.caption = kCaption;
-    request.filter = QStringLiteral("CSV (*.csv)");
-    request.fileName = QStringLiteral("radni-staz-%1.csv").arg(asOfEdit_->date().toString(Qt::ISODate));
-    const QString fileName = host::ExecuteSaveDialog(request);
-    if (fileName.isEmpty()) return;
-    QSaveFile file(fileName);
-    // As the list's own export: ';', the window's titles, for a Serbian spreadsheet.
-    const QByteArray csv = ModelCsv(*model_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
-        throw OvintraError(QStringLiteral("Izveštaj nije upisan u %1: %2").arg(fileName, file.errorString()));
+QString TServiceReportForm::Period() const {
+    return QStringLiteral(" na dan ") + asOfEdit_->dateTime().toString(kMomentFormat);
 }
 
-QString TServiceReportForm::PrintParams() const {
-    return QStringLiteral("title:") + kCaption + QStringLiteral(" na dan ") +
-           asOfEdit_->dateTime().toString(kMomentFormat) + QStringLiteral(";header:");
+QString TServiceReportForm::ExportFileName() const {
+    return QStringLiteral("radni-staz-%1.csv").arg(asOfEdit_->date().toString(Qt::ISODate));
 }
-
-void TServiceReportForm::PrintButtonClick() { PrintThroughConsole(grid_, PrintParams()); }
 
 void ShowServiceReport(QWidget* owner) {
     auto* form = new TServiceReportForm(owner);

@@ -1,5 +1,6 @@
 #include "hresources/service/Jubilee.h"
 
+#include "host/CsvField.h"
 #include "platform/rtl/DateUtils.h"
 
 #include <algorithm>
@@ -52,10 +53,11 @@ std::vector<TJubileeRow> JubileeReport(const std::vector<TServiceEmployee>& empl
     return rows;
 }
 
-QByteArray JubileeReportCsv(const std::vector<TJubileeRow>& rows, host::TCsvReader reader) {
-    const auto field = [reader](const QString& value) { return host::CsvField(value, u',', reader).toUtf8(); };
+QByteArray JubileeReportCsv(const std::vector<TJubileeRow>& rows) {
+    const auto field = [](const QString& value) {
+        return host::CsvField(value, u',', host::TCsvReader::Program).toUtf8();
+    };
     QByteArray csv;
-    if (reader == host::TCsvReader::Spreadsheet) csv += "\xEF\xBB\xBF";
     csv += "code,lastname,firstname,workingfromdate,years,reached\n";
     for (const TJubileeRow& r : rows)
         csv += field(r.code) + ',' + field(r.lastname) + ',' + field(r.firstname) + ',' +

@@ -8,7 +8,6 @@
 // mean years of 365.25 days. So a jubilee can fall a day after the calendar
 // anniversary, and that day is the one the service calculation gives.
 
-#include "host/CsvField.h"
 #include "hresources/service/ServiceCalc.h"
 #include "hresources/service/ServiceReport.h"
 #include "platform/Export.h"
@@ -44,8 +43,7 @@ struct TJubileeRow {
 OV_EXPORT std::vector<TJubileeRow> JubileeReport(const std::vector<TServiceEmployee>& employees, QDate from, QDate to);
 
 // Header code,lastname,firstname,workingfromdate,years,reached (dates as
-// yyyy-MM-dd), one line per row; quoting and the two readers as ServiceReportCsv.
-OV_EXPORT QByteArray JubileeReportCsv(const std::vector<TJubileeRow>& rows,
-                                      host::TCsvReader reader = host::TCsvReader::Program);
+// yyyy-MM-dd), one line per row; for programs, quoted as ServiceReportCsv.
+OV_EXPORT QByteArray JubileeReportCsv(const std::vector<TJubileeRow>& rows);
 
 }  // namespace ovintra::hresources

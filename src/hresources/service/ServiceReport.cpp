@@ -1,5 +1,6 @@
 #include "hresources/service/ServiceReport.h"
 
+#include "host/CsvField.h"
 #include "platform/rtl/DateUtils.h"
 
 #include <QStringList>
@@ -173,11 +174,12 @@ std::vector<TServiceReportRow> ServiceReport(db::TZConnection& conn, const std::
     return rows;
 }
 
-QByteArray ServiceReportCsv(const std::vector<TServiceReportRow>& rows, host::TCsvReader reader) {
-    const auto field = [reader](const QString& value) { return host::CsvField(value, u',', reader).toUtf8(); };
+QByteArray ServiceReportCsv(const std::vector<TServiceReportRow>& rows) {
+    const auto field = [](const QString& value) {
+        return host::CsvField(value, u',', host::TCsvReader::Program).toUtf8();
+    };
     QByteArray csv;
     csv.reserve(static_cast<qsizetype>(64 + rows.size() * 48));
-    if (reader == host::TCsvReader::Spreadsheet) csv += "\xEF\xBB\xBF";
     csv +=
         "code,lastname,firstname,employer_years,employer_months,employer_days,total_years,total_months,"
         "total_days\n";

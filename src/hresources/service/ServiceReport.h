@@ -5,7 +5,6 @@
 // the "Radni staž" message computes it, and its CSV form. Needs only the
 // database connection, so the admin tool builds it in as well.
 
-#include "host/CsvField.h"
 #include "hresources/service/ServiceCalc.h"
 #include "platform/Export.h"
 #include "platform/db/TZConnection.h"
@@ -61,12 +60,10 @@ OV_EXPORT std::vector<TServiceReportRow> ServiceReport(db::TZConnection& conn,
                                                        bool all = false);
 
 // Header row code,lastname,firstname,employer_years,employer_months,
-// employer_days,total_years,total_months,total_days, then one line per row;
-// UTF-8, lines ending in "\n", fields quoted where they hold a comma, a quote
-// or a line break or begin as a formula (host/CsvField.h). For a spreadsheet
-// it begins with a byte order mark and such beginnings are neutralised; for a
-// program every value stays exact.
-OV_EXPORT QByteArray ServiceReportCsv(const std::vector<TServiceReportRow>& rows,
-                                      host::TCsvReader reader = host::TCsvReader::Program);
+// employer_days,total_years,total_months,total_days, then one line per row, for
+// programs: UTF-8, lines ending in "\n", fields quoted where they hold a comma,
+// a quote or a line break or begin as a formula, every value exact
+// (host/CsvField.h). The window's export is the list's, for spreadsheets.
+OV_EXPORT QByteArray ServiceReportCsv(const std::vector<TServiceReportRow>& rows);
 
 }  // namespace ovintra::hresources

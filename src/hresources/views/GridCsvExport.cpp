@@ -64,18 +64,24 @@ QByteArray GridCsv(const widgets::TDBGrid& grid) {
     return DataSetCsv(*dataSet, GridExportColumns(grid));
 }
 
-void WriteGridCsv(const widgets::TDBGrid& grid, const QString& fileName) {
+void WriteCsvFile(const QByteArray& csv, const QString& fileName) {
     QSaveFile file(fileName);
-    const QByteArray bytes = GridCsv(grid);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit())
         throw OvintraError(QStringLiteral("Datoteka '%1' nije upisana: %2").arg(fileName, file.errorString()));
 }
 
+void WriteGridCsv(const widgets::TDBGrid& grid, const QString& fileName) { WriteCsvFile(GridCsv(grid), fileName); }
+
+QString AskCsvFileName(QWidget* parent, const QString& caption, const QString& suggestedName) {
+    QString fileName =
+        host::ExecuteSaveDialog({parent, caption, QStringLiteral("CSV datoteka (*.csv)"), suggestedName});
+    if (!fileName.isEmpty() && !fileName.section(u'/', -1).contains(u'.')) fileName += QStringLiteral(".csv");
+    return fileName;
+}
+
 bool ExportGridCsv(const widgets::TDBGrid& grid, QWidget* parent, const QString& suggestedName) {
-    QString fileName = host::ExecuteSaveDialog(
-        {parent, QStringLiteral("Izvoz u CSV"), QStringLiteral("CSV datoteka (*.csv)"), suggestedName});
+    const QString fileName = AskCsvFileName(parent, QStringLiteral("Izvoz u CSV"), suggestedName);
     if (fileName.isEmpty()) return false;
-    if (!fileName.section(u'/', -1).contains(u'.')) fileName += QStringLiteral(".csv");
     WriteGridCsv(grid, fileName);
     return true;
 }

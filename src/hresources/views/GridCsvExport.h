@@ -33,9 +33,14 @@ OV_EXPORT QByteArray DataSetCsv(const db::TDataSet& dataSet, const std::vector<T
 OV_EXPORT QByteArray ModelCsv(const QAbstractItemModel& model);
 // The titles, then one line per row in the order the grid shows them.
 OV_EXPORT QByteArray GridCsv(const widgets::TDBGrid& grid);
-// Writes GridCsv to the file; a failure raises and leaves an existing file as it was.
+// Writes the CSV to the file; a failure raises and leaves an existing file as it was.
+OV_EXPORT void WriteCsvFile(const QByteArray& csv, const QString& fileName);
+// Writes GridCsv to the file, as WriteCsvFile.
 OV_EXPORT void WriteGridCsv(const widgets::TDBGrid& grid, const QString& fileName);
-// Asks for the file through the host's save dialog and writes it; false when cancelled.
+// Asks for a CSV file through the host's save dialog, ".csv" added when the
+// name has no extension; empty when cancelled.
+OV_EXPORT QString AskCsvFileName(QWidget* parent, const QString& caption, const QString& suggestedName);
+// Asks for the file ("Izvoz u CSV") and writes it; false when cancelled.
 OV_EXPORT bool ExportGridCsv(const widgets::TDBGrid& grid, QWidget* parent, const QString& suggestedName);
 
 }  // namespace ovintra::hresources

@@ -97,17 +97,13 @@ TEST(Jubilee, ThePeriodIncludesBothDaysAndListsEveryJubileeInIt) {
     }
 }
 
-TEST(Jubilee, CsvForProgramsAndSpreadsheets) {
+TEST(Jubilee, CsvForProgramsKeepsAFormulaExactButQuoted) {
     TServiceEmployee e = Employee("1", QDate(2014, 3, 15));
     e.lastname = QStringLiteral("=Perić, ml.");
     const auto rows = JubileeReport({e}, QDate(2024, 1, 1), QDate(2024, 12, 31));
     EXPECT_EQ(JubileeReportCsv(rows).toStdString(),
               "code,lastname,firstname,workingfromdate,years,reached\n"
               "1,\"=Perić, ml.\",Ime,2014-03-15,10,2024-03-15\n");
-    EXPECT_EQ(JubileeReportCsv(rows, host::TCsvReader::Spreadsheet).toStdString(),
-              "\xEF\xBB\xBF"
-              "code,lastname,firstname,workingfromdate,years,reached\n"
-              "1,\"'=Perić, ml.\",Ime,2014-03-15,10,2024-03-15\n");
 }
 
 }  // namespace
