@@ -2,6 +2,7 @@
 
 #include "AdminDatabase.h"
 #include "CommandLine.h"
+#include "UserAccounts.h"
 #include "hostdb/HostSchema.h"
 #include "hostdb/SchemaInstall.h"
 #include "hostdb/SchemaUpgrade.h"
@@ -36,6 +37,11 @@ int RunUpgradeCommand(const QStringList& args, CommandIo& io) {
             io.out << where << " već ima verziju " << outcome.to << " šeme; ništa nije promenjeno.\n";
         else
             io.out << where << " je prevedena sa verzije " << outcome.from << " na verziju " << outcome.to << ".\n";
+        // What a role is granted follows the schema: the users' accounts get their role's privileges anew.
+        if (!outcome.steps.empty() && conn->Engine() == db::Engine::MySQL) {
+            const QStringList renewed = UserAccounts(*conn).RenewGrants();
+            if (!renewed.isEmpty()) io.out << "Prava naloga su obnovljena po ulogama: " << renewed.join(", ") << ".\n";
+        }
     } catch (const hostdb::SchemaError& e) {
         return Report(io, command, "odbijeno: " + e.message());
     } catch (const OvintraError& e) {

@@ -1,6 +1,8 @@
 #include "UserAccounts.h"
 
-#include "RoleGrants.h"
+#include "host/ProtectedData.h"
+#include "host/UserRights.h"
+#include "hostdb/RoleGrants.h"
 #include "platform/rtl/OvintraError.h"
 
 #include <QCryptographicHash>
@@ -101,7 +103,9 @@ bool UserAccounts::AccountExists(const QString& login) {
 }
 
 void UserAccounts::Grant(const QString& login, const QStringList& rights) {
-    for (const QString& statement : RoleGrantStatements(conn_, conn_.Settings().database, Account(login), rights))
+    for (const QString& statement :
+         hostdb::RoleGrantStatements(conn_, conn_.Settings().database, Account(login), host::EffectiveRights(rights),
+                                     host::IsProtectedEmployeeColumn))
         conn_.ExecSQL(statement);
 }
 
@@ -212,6 +216,38 @@ void UserAccounts::Remove(const QString& login) {
             undo.Fail(QStringLiteral("Nalog %1 nije uklonjen: %2.").arg(Account(login), Message(e)));
         }
     }
+}
+
+QStringList UserAccounts::RenewGrants() {
+    QStringList renewed;
+    if (!ServerAccounts()) return renewed;
+    struct User {
+        QString login;
+        QVariant roleId;
+    };
+    std::vector<User> users;
+    {
+        auto cursor = conn_.OpenCursor("SELECT login, roleid FROM hostuser WHERE active IN ('Y', 'y') ORDER BY login");
+        while (cursor->next())
+            users.push_back({QString::fromUtf8(cursor->text(0)),
+                             cursor->isNull(1) ? QVariant() : QVariant::fromValue<qlonglong>(cursor->int64(1))});
+    }
+    QStringList failed;
+    for (const User& user : users) {
+        if (!ValidLogin(user.login) || !AccountExists(user.login)) continue;
+        try {
+            RevokeAll(user.login);
+            Grant(user.login, RoleRights(user.roleId));
+            renewed << user.login;
+        } catch (const std::exception& e) {
+            failed << QStringLiteral("%1 (%2)").arg(Account(user.login), Message(e));
+        }
+    }
+    if (!failed.isEmpty())
+        throw OvintraError(QStringLiteral("prava naloga nisu obnovljena: %1; obnovite ih naredbom \"ovintra-admin "
+                                          "user role KORISNIK ULOGA\"")
+                               .arg(failed.join(QStringLiteral("; "))));
+    return renewed;
 }
 
 std::vector<UserEntry> UserAccounts::List() {

@@ -2,7 +2,7 @@
 
 // The console's users as the administrator keeps them: the host's user row
 // (hostuser, with the user's role) and, on a MySQL server, the user's own
-// database account with the privileges of the role (RoleGrants.h). The two are
+// database account with the privileges of the role (hostdb/RoleGrants.h). The two are
 // changed together: a step that fails undoes the steps before it, and the error
 // says what failed and whether the undoing did too. On SQLite there are no
 // accounts: the user is the operating-system login the row names, and the rights
@@ -40,6 +40,11 @@ public:
     // the change stamps and the history still resolve.
     void Remove(const QString& login);
     std::vector<UserEntry> List();
+    // Gives every active user's account exactly its role's privileges again, as
+    // after a schema version that changes what a role is granted (an account
+    // keeps no privilege an older version gave). Returns the logins renewed; an
+    // account that fails is named in the error, after the others are done.
+    QStringList RenewGrants();
 
     bool ServerAccounts() const;
 

@@ -12,8 +12,8 @@
 
 namespace ovintra::console {
 
-TWindowPlacement::TWindowPlacement(db::TZConnection* connection, int userId, QObject* parent)
-    : QObject(parent), connection_(connection), userId_(userId) {
+TWindowPlacement::TWindowPlacement(db::TZConnection* connection, const host::TUserDesc& user, QObject* parent)
+    : QObject(parent), connection_(connection), userId_(user.ID), login_(user.Login) {
     qApp->installEventFilter(this);
 }
 
@@ -54,7 +54,8 @@ void TWindowPlacement::Restore(QWidget& window) {
     // Once per window object: a window shown again after hiding stays where the user has it.
     if (window.property("ovintraPlaced").toBool() || !connection_ || !connection_->Connected()) return;
     window.setProperty("ovintraPlaced", true);
-    const QString stored = host::TDBIniFile(connection_).ReadString(Section(), window.objectName(), QString());
+    const QString stored =
+        host::TDBIniFile::OfUser(connection_, login_).ReadString(Section(), window.objectName(), QString());
     known_.insert(window.objectName(), stored);
     if (!stored.isEmpty()) window.restoreGeometry(QByteArray::fromBase64(stored.toLatin1()));
 }
@@ -63,7 +64,7 @@ void TWindowPlacement::Save(const QWidget& window) {
     if (!window.property("ovintraPlaced").toBool() || !connection_ || !connection_->Connected()) return;
     const QString geometry = QString::fromLatin1(window.saveGeometry().toBase64());
     if (known_.value(window.objectName()) == geometry) return;
-    host::TDBIniFile(connection_).WriteString(Section(), window.objectName(), geometry);
+    host::TDBIniFile::OfUser(connection_, login_).WriteString(Section(), window.objectName(), geometry);
     known_.insert(window.objectName(), geometry);
 }
 

@@ -2,9 +2,11 @@
 
 // Remembers where each user left each window: the size and position of every
 // named top-level window (the main window, the module's forms and dialogs) are
-// stored in the host's settings when it hides and given back when a window of
+// stored in the user's own settings (TDBIniFile::OfUser) when it hides and given back when a window of
 // that name shows again. Message boxes, menus and other popups size and place
 // themselves.
+
+#include "host/Interfaces.h"
 
 #include <QHash>
 #include <QObject>
@@ -24,7 +26,7 @@ class TWindowPlacement : public QObject {
 public:
     // Watches every window of the application for as long as it lives. The
     // connection is borrowed and must outlive it.
-    TWindowPlacement(db::TZConnection* connection, int userId, QObject* parent = nullptr);
+    TWindowPlacement(db::TZConnection* connection, const host::TUserDesc& user, QObject* parent = nullptr);
     ~TWindowPlacement() override;
 
     // The settings section of the user's windows.
@@ -40,6 +42,7 @@ private:
 
     db::TZConnection* connection_;
     int userId_;
+    QString login_;
     // What each window was given or last stored: a window hidden where it was shown writes nothing.
     QHash<QString, QString> known_;
 };

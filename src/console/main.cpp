@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
         // Each user's windows open where that user left them; a screenshot run keeps the defaults.
         std::unique_ptr<TWindowPlacement> placement;
         if (host::TUserDesc user; !offScreen && console->Security().GetUser(user, false))
-            placement = std::make_unique<TWindowPlacement>(console->Security().GetConnection(), user.ID);
+            placement = std::make_unique<TWindowPlacement>(console->Security().GetConnection(), user);
         TMainWindow window(*console);
         window.resize(1280, 800);
         window.show();

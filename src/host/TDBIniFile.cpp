@@ -9,6 +9,10 @@ namespace ovintra::host {
 namespace {
 
 const QString kWhere = QStringLiteral(" WHERE LOWER(section) = LOWER(:section) AND LOWER(ident) = LOWER(:ident)");
+// The names the host schema gives the stores (hostdb/HostSchema.h).
+const QString kSharedTable = QStringLiteral("hostsettings");
+const QString kUserTable = QStringLiteral("hostusersettings");
+const QString kOwnRowsView = QStringLiteral("hostmysettings");
 
 // The table keeps the database's code page: a text it cannot hold would be
 // stored damaged or refused by the server halfway through.
@@ -32,6 +36,29 @@ void CheckKey(const QString& section, const QString& ident) {
 
 TDBIniFile::TDBIniFile(db::TZConnection* connection) : connection_(connection) {}
 
+TDBIniFile TDBIniFile::OfUser(db::TZConnection* connection, const QString& login) {
+    TDBIniFile store(connection);
+    // The view takes the rows of the session's own account alone, the name it logged in with.
+    // A user not known keeps the settings of the empty login.
+    const QString name = connection && connection->Engine() == db::Engine::MySQL ? connection->Settings().user : login;
+    store.login_ = name.isNull() ? QString(QLatin1String("")) : name;
+    return store;
+}
+
+QString TDBIniFile::Table() const {
+    if (!login_) return kSharedTable;
+    // An account of a server may reach its own rows only, and only through the view.
+    return Connection().Engine() == db::Engine::MySQL ? kOwnRowsView : kUserTable;
+}
+
+QString TDBIniFile::Where() const { return login_ ? kWhere + QStringLiteral(" AND login = :login") : kWhere; }
+
+db::Params TDBIniFile::Key(const QString& section, const QString& ident) const {
+    db::Params key{{QStringLiteral("section"), section}, {QStringLiteral("ident"), ident}};
+    if (login_) key.push_back({QStringLiteral("login"), *login_});
+    return key;
+}
+
 db::TZConnection& TDBIniFile::Connection() const {
     if (!connection_) throw db::DatabaseError(QStringLiteral("Podešavanja: nema veze sa bazom podataka."));
     return *connection_;
@@ -39,8 +66,8 @@ db::TZConnection& TDBIniFile::Connection() const {
 
 QString TDBIniFile::Lookup(const QString& section, const QString& ident, bool* found) const {
     *found = false;
-    auto cursor = Connection().OpenCursor(QStringLiteral("SELECT value FROM hostsettings") + kWhere,
-                                          {{QStringLiteral("section"), section}, {QStringLiteral("ident"), ident}});
+    auto cursor =
+        Connection().OpenCursor(QStringLiteral("SELECT value FROM ") + Table() + Where(), Key(section, ident));
     if (!cursor->next()) return {};
     *found = true;
     if (cursor->isNull(0)) return QString(QLatin1String(""));
@@ -70,12 +97,19 @@ bool TDBIniFile::ReadBool(const QString& section, const QString& ident, bool def
 void TDBIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
     CheckKey(section, ident);
     CheckText(QStringLiteral("vrednost"), value, ValueWidth);
+    if (login_) CheckText(QStringLiteral("korisnik"), *login_, NameWidth);
     auto& conn = Connection();
-    const db::Params params{
-        {QStringLiteral("section"), section}, {QStringLiteral("ident"), ident}, {QStringLiteral("value"), value}};
-    if (conn.ExecSQL(QStringLiteral("UPDATE hostsettings SET value = :value") + kWhere, params) > 0) return;
-    conn.ExecSQL(QStringLiteral("INSERT INTO hostsettings (section, ident, value) VALUES (:section, :ident, :value)"),
-                 params);
+    db::Params params = Key(section, ident);
+    params.push_back({QStringLiteral("value"), value});
+    if (conn.ExecSQL(QStringLiteral("UPDATE ") + Table() + QStringLiteral(" SET value = :value") + Where(), params) > 0)
+        return;
+    conn.ExecSQL(
+        login_
+            ? QStringLiteral("INSERT INTO %1 (login, section, ident, value) VALUES (:login, :section, "
+                             ":ident, :value)")
+                  .arg(Table())
+            : QStringLiteral("INSERT INTO %1 (section, ident, value) VALUES (:section, :ident, :value)").arg(Table()),
+        params);
 }
 
 void TDBIniFile::WriteInteger(const QString& section, const QString& ident, int value) {
@@ -93,8 +127,7 @@ bool TDBIniFile::ValueExists(const QString& section, const QString& ident) const
 }
 
 void TDBIniFile::DeleteKey(const QString& section, const QString& ident) {
-    Connection().ExecSQL(QStringLiteral("DELETE FROM hostsettings") + kWhere,
-                         {{QStringLiteral("section"), section}, {QStringLiteral("ident"), ident}});
+    Connection().ExecSQL(QStringLiteral("DELETE FROM ") + Table() + Where(), Key(section, ident));
 }
 
 }  // namespace ovintra::host

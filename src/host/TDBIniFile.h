@@ -1,24 +1,35 @@
 #pragma once
 
 // The host's settings store: values by section and key, like an initialisation
-// file, kept in the table hostsettings(section, ident, value) of the host's
-// database. Sections and keys compare without case. Every read names the
-// default for an absent or unreadable value.
+// file, kept in the host's database. Sections and keys compare without case.
+// Every read names the default for an absent or unreadable value.
+//
+// Two stores: the options every console shares (hostsettings: the module's
+// options, the card library every console loads among them), which only the
+// administrator writes; and each user's own settings (window places, list
+// columns: OfUser), kept by the user's login. On MySQL the server holds both
+// rules: a clerk's account may only read hostsettings, and reaches the users'
+// settings only through the view hostmysettings, which shows and takes its own
+// rows alone. On SQLite (one person's database) the program keeps them apart.
 
 #include "platform/Export.h"
 
+#include "platform/db/TZConnection.h"
+
 #include <QString>
 
-namespace ovintra::db {
-class TZConnection;
-}
+#include <optional>
 
 namespace ovintra::host {
 
 class OV_EXPORT TDBIniFile {
 public:
-    // The connection stays the caller's; it must outlive the store.
+    // The shared options. The connection stays the caller's; it must outlive the store.
     explicit TDBIniFile(db::TZConnection* connection);
+    // The settings of the user logged in as `login`; on MySQL those of the
+    // connection's own account (the name the server checks, which the console
+    // maps to its user).
+    static TDBIniFile OfUser(db::TZConnection* connection, const QString& login);
 
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
     // A stored text that is no whole number reads as the default.
@@ -42,7 +53,13 @@ private:
     // *found tells whether the key is stored; a stored NULL reads as empty text.
     QString Lookup(const QString& section, const QString& ident, bool* found) const;
 
+    // The table (or view) and, for a user's store, the condition on its login.
+    QString Table() const;
+    QString Where() const;
+    db::Params Key(const QString& section, const QString& ident) const;
+
     db::TZConnection* connection_;
+    std::optional<QString> login_;
 };
 
 }  // namespace ovintra::host

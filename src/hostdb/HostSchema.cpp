@@ -203,6 +203,8 @@ std::vector<Table> buildTables() {
                  {{{"externaltable", "externalid", "datatype"}}}});
 
     // The host's settings store: one value per (section, ident), like an INI file.
+    // These are the options every console shares (the module's, among them the
+    // card library every console loads): the administrator's to write.
     t.push_back({"hostsettings",
                  {
                      KeyColumn("hostsettingsid"),
@@ -211,6 +213,18 @@ std::vector<Table> buildTables() {
                      TextCol("value", 4000),
                  },
                  {{{"section", "ident"}, true}}});
+
+    // Each user's own settings (window places, list columns), by the user's login;
+    // on MySQL an account reaches only its own rows, through kOwnSettingsView.
+    t.push_back({kUserSettingsTable,
+                 {
+                     KeyColumn("hostusersettingsid"),
+                     TextCol("login", 100, Req),
+                     TextCol("section", 100, Req),
+                     TextCol("ident", 100, Req),
+                     TextCol("value", 4000),
+                 },
+                 {{{"login", "section", "ident"}, true}}});
 
     // Users of the host's security module.
     t.push_back({"hostuser",

@@ -14,7 +14,14 @@ namespace ovintra::hostdb {
 // Identifies a database initialised by this code; kept in table schemainfo.
 inline constexpr const char* kSchemaProduct = "ovintra-host";
 // Each version's changes are one step of SchemaSteps() (SchemaUpgrade.h).
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
+
+// Each user's own settings, apart from the shared options (hostsettings).
+inline constexpr const char* kUserSettingsTable = "hostusersettings";
+// On a server with accounts (MySQL), the view through which an account reads
+// and writes its own rows of kUserSettingsTable and no one else's; accounts get
+// no grant on the table itself.
+inline constexpr const char* kOwnSettingsView = "hostmysettings";
 
 // Every table, in creation order.
 OV_EXPORT const std::vector<Table>& HostTables();

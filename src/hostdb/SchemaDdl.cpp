@@ -84,10 +84,21 @@ std::vector<QString> AddIndexesDdl(const Table& table, const std::vector<QString
     return sql.AddIndexes(table.name, indexes);
 }
 
+std::vector<QString> ViewDdl(Engine engine) {
+    const Table& table = HostTable(kUserSettingsTable);
+    QStringList columns;
+    for (const Column& c : table.columns) columns << c.name;
+    const QString view =
+        SqlDialect::Of(engine).OwnRowsView(kOwnSettingsView, table.name, columns, QStringLiteral("login"));
+    if (view.isEmpty()) return {};
+    return {view};
+}
+
 std::vector<QString> SchemaDdl(Engine engine) {
     std::vector<QString> out;
     for (const Table& t : HostTables())
         for (QString& s : TableDdl(t, engine)) out.push_back(std::move(s));
+    for (QString& s : ViewDdl(engine)) out.push_back(std::move(s));
     return out;
 }
 

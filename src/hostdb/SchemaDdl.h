@@ -20,7 +20,11 @@ OV_EXPORT std::vector<QString> AddTableDdl(const Table& table, db::Engine engine
 // The statement that adds one column of the description to an existing table (on
 // MySQL doing nothing the second time). throws std::out_of_range
 OV_EXPORT std::vector<QString> AddColumnDdl(const Table& table, const QString& column, db::Engine engine);
-// Every table of the host schema, in creation order.
+// The views of the host schema (made after their tables; remade the same when
+// they exist): on MySQL the one through which each account keeps its own
+// settings. None on an engine without accounts.
+OV_EXPORT std::vector<QString> ViewDdl(db::Engine engine);
+// Every table of the host schema, in creation order, then the views.
 OV_EXPORT std::vector<QString> SchemaDdl(db::Engine engine);
 // The statements that add these indexes (by IndexName) of the description to an
 // existing table, with the columns they need; each does nothing the second time,

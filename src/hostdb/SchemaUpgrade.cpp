@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <map>
+
 namespace ovintra::hostdb {
 
 namespace {
@@ -86,6 +88,75 @@ void historyAndRoles(db::TZConnection& conn) {
     InstallShippedRoles(conn);
 }
 
+// Each user's own settings apart from the shared options: the new table and, on
+// MySQL, the view that keeps each account to its own rows. The window places and
+// list columns that older versions kept in hostsettings, each user's under a
+// section ending in the user's id, move to that user's login; a section whose id
+// names no user (0: the user was not known) stays where it is, as does a row the
+// user already has in the new table. Safe to run again.
+void userSettings(db::TZConnection& conn) {
+    const Table& table = HostTable(kUserSettingsTable);
+    for (const QString& statement : AddTableDdl(table, conn.Engine())) conn.ExecSQL(statement);
+    for (const QString& statement : ViewDdl(conn.Engine())) conn.ExecSQL(statement);
+
+    std::map<qint64, QString> logins;
+    {
+        auto users = conn.OpenCursor("SELECT userid, login FROM hostuser");
+        while (users->next()) logins[users->int64(0)] = text(*users, 1);
+    }
+    static const QStringList kPerUser{"Console.Windows.", "HResources.List.", "HResources.Picker."};
+    struct Row {
+        qint64 id;
+        QString login, section, ident;
+        QVariant value;
+    };
+    std::vector<Row> rows;
+    {
+        QStringList like;
+        for (const QString& prefix : kPerUser) like << QString("LOWER(section) LIKE LOWER('%1%')").arg(prefix);
+        auto found = conn.OpenCursor("SELECT hostsettingsid, section, ident, value FROM hostsettings WHERE " +
+                                     like.join(" OR ") + " ORDER BY hostsettingsid");
+        while (found->next()) {
+            const QString section = text(*found, 1);
+            for (const QString& prefix : kPerUser) {
+                if (!section.startsWith(prefix, Qt::CaseInsensitive)) continue;
+                bool number = false;
+                const qint64 user = section.mid(prefix.size()).toLongLong(&number);
+                const auto login = logins.find(user);
+                if (number && login != logins.end())
+                    rows.push_back({found->int64(0), login->second, section, text(*found, 2),
+                                    found->isNull(3) ? QVariant() : QVariant(text(*found, 3))});
+                break;
+            }
+        }
+    }
+    // The rows move whole or not at all; DDL above has committed on MySQL already.
+    const bool own = !conn.InTransaction();
+    if (own) conn.StartTransaction();
+    try {
+        for (const Row& row : rows) {
+            const db::Params key{{"login", row.login}, {"section", row.section}, {"ident", row.ident}};
+            auto there = conn.OpenCursor(QString("SELECT COUNT(*) FROM %1 WHERE login = :login AND LOWER(section) = "
+                                                 "LOWER(:section) AND LOWER(ident) = LOWER(:ident)")
+                                             .arg(table.name),
+                                         key);
+            if (there->next() && there->int64(0) > 0) continue;
+            db::Params values = key;
+            values.push_back({"value", row.value});
+            conn.ExecSQL(
+                QString("INSERT INTO %1 (login, section, ident, value) VALUES (:login, :section, :ident, :value)")
+                    .arg(table.name),
+                values);
+            conn.ExecSQL("DELETE FROM hostsettings WHERE hostsettingsid = :id",
+                         {{"id", QVariant::fromValue<qlonglong>(row.id)}});
+        }
+        if (own) conn.Commit();
+    } catch (...) {
+        if (own && conn.InTransaction()) conn.Rollback();
+        throw;
+    }
+}
+
 // Two upgrades of one server at once would race each other's steps.
 class ServerUpgradeLock {
 public:
@@ -140,6 +211,7 @@ const std::vector<SchemaStep>& SchemaSteps() {
         {2, "jedinstvena šifra i JMBG zaposlenog, indeks za predlog nove šifre", uniqueCodeAndIdentityNumber},
         {3, "indeksi prezimena i imena za brzu pretragu", nameIndexes},
         {4, "istorija izmena i uloge korisnika", historyAndRoles},
+        {5, "podešavanja svakog korisnika odvojena od zajedničkih opcija", userSettings},
     };
     return steps;
 }

@@ -145,6 +145,12 @@ TEST_P(AdminUserCommand, AddChangeAndRemoveKeepTheRowAndTheAccountInStep) {
             {"UPDATE hostuser SET roleid = 1", false},
             {"DELETE FROM hostrole", false},
             {"INSERT INTO hostroleright (roleid, rightname) VALUES (2, 'admin')", false},
+            // The shared options are read, never written; other users' settings are out of reach.
+            {"SELECT section, ident, value FROM hostsettings", true},
+            {"INSERT INTO hostsettings (section, ident, value) VALUES ('SC', 'DLL', '/tmp/libx.so')", false},
+            {"UPDATE hostsettings SET value = '/tmp/libx.so'", false},
+            {"SELECT * FROM hostusersettings", false},
+            {"SELECT * FROM hostmysettings", true},
         };
         for (const auto& c : clerk) EXPECT_EQ(Allowed(*kadrovik, c.sql), c.allowed) << c.sql;
         kadrovik.reset();
@@ -167,6 +173,25 @@ TEST_P(AdminUserCommand, AddChangeAndRemoveKeepTheRowAndTheAccountInStep) {
     if (engine() == db::Engine::MySQL) {
         EXPECT_NO_THROW(AsUser("Nova lozinka"));
     }
+}
+
+// A schema version changes what a role is granted: the upgrade gives every
+// user's account its role's privileges anew, and none an older version gave.
+TEST_P(AdminUserCommand, AnUpgradeGivesTheAccountsTheirRolesPrivilegesAnew) {
+    if (engine() != db::Engine::MySQL) GTEST_SKIP() << "only a server has accounts";
+    ASSERT_EQ(User({"add", login, "--role", "Kadrovik"}, Secret.toUtf8() + "\n").code, 0);
+    const QString database = db::ConnectionSettings::parse(url()).database;
+    // As the previous version left the account: writing the shared options, no own settings.
+    conn->ExecSQL(QString("GRANT INSERT, UPDATE ON `%1`.`hostsettings` TO '%2'@'%'").arg(database, login));
+    conn->ExecSQL(QString("REVOKE ALL PRIVILEGES ON `%1`.`hostmysettings` FROM '%2'@'%'").arg(database, login));
+    conn->ExecSQL("UPDATE schemainfo SET version = 4");
+    const Outcome upgraded = test::RunAdmin({"upgrade", "--database", url()});
+    ASSERT_EQ(upgraded.code, 0) << upgraded.err.toStdString();
+    EXPECT_TRUE(upgraded.out.contains(login)) << upgraded.out.toStdString();
+    auto kadrovik = AsUser();
+    EXPECT_FALSE(Allowed(*kadrovik, "UPDATE hostsettings SET value = '/tmp/libx.so'"));
+    EXPECT_TRUE(Allowed(*kadrovik, "SELECT * FROM hostmysettings"));
+    EXPECT_TRUE(Allowed(*kadrovik, "UPDATE employee SET account = '160-1'")) << "the role's own privileges stay";
 }
 
 TEST_P(AdminUserCommand, RefusalsChangeNothing) {

@@ -24,6 +24,9 @@ std::unique_ptr<db::TZConnection> HostDatabase() {
     return conn;
 }
 
+const host::TUserDesc kAna{7, QStringLiteral("ana"), {}, {}};
+const host::TUserDesc kPera{8, QStringLiteral("pera"), {}, {}};
+
 QRect ShowAndHide(const char* name, const QRect* moveTo = nullptr) {
     QDialog dialog;
     dialog.setObjectName(name);
@@ -41,28 +44,33 @@ TEST(WindowPlacement, AWindowOpensWhereItsUserLeftIt) {
     const QRect moved(120, 90, 640, 480);
     QRect fresh;
     {
-        TWindowPlacement placement(conn.get(), 7);
+        TWindowPlacement placement(conn.get(), kAna);
         fresh = ShowAndHide("THResourcesDetailForm");
         ShowAndHide("TGetEmployeeForm", &moved);
     }
     {
-        TWindowPlacement placement(conn.get(), 7);
+        TWindowPlacement placement(conn.get(), kAna);
         EXPECT_EQ(ShowAndHide("TGetEmployeeForm").size(), moved.size());
         EXPECT_EQ(ShowAndHide("TGetEmployeeForm").topLeft(), moved.topLeft());
     }
     {
         // Another user has a placement of their own.
-        TWindowPlacement placement(conn.get(), 8);
+        TWindowPlacement placement(conn.get(), kPera);
         EXPECT_EQ(ShowAndHide("TGetEmployeeForm").size(), fresh.size());
     }
-    const host::TDBIniFile ini(conn.get());
-    EXPECT_FALSE(ini.ReadString("Console.Windows.7", "TGetEmployeeForm", {}).isEmpty());
-    EXPECT_FALSE(ini.ReadString("Console.Windows.8", "TGetEmployeeForm", {}).isEmpty());
+    // Each in the user's own settings, none in the shared options.
+    EXPECT_FALSE(
+        host::TDBIniFile::OfUser(conn.get(), "ana").ReadString("Console.Windows.7", "TGetEmployeeForm", {}).isEmpty());
+    EXPECT_FALSE(
+        host::TDBIniFile::OfUser(conn.get(), "pera").ReadString("Console.Windows.8", "TGetEmployeeForm", {}).isEmpty());
+    EXPECT_TRUE(
+        host::TDBIniFile::OfUser(conn.get(), "pera").ReadString("Console.Windows.7", "TGetEmployeeForm", {}).isEmpty());
+    EXPECT_FALSE(host::TDBIniFile(conn.get()).ValueExists("Console.Windows.7", "TGetEmployeeForm"));
 }
 
 TEST(WindowPlacement, BoxesAndUnnamedWindowsAreNotRemembered) {
     auto conn = HostDatabase();
-    TWindowPlacement placement(conn.get(), 7);
+    TWindowPlacement placement(conn.get(), kAna);
     QMessageBox box;
     box.setObjectName("SomeBox");
     box.show();
@@ -70,15 +78,15 @@ TEST(WindowPlacement, BoxesAndUnnamedWindowsAreNotRemembered) {
     QDialog unnamed;
     unnamed.show();
     unnamed.hide();
-    auto cursor = conn->OpenCursor("SELECT COUNT(*) FROM hostsettings WHERE section = 'Console.Windows.7'");
+    auto cursor = conn->OpenCursor("SELECT COUNT(*) FROM hostusersettings WHERE section = 'Console.Windows.7'");
     ASSERT_TRUE(cursor->next());
     EXPECT_EQ(cursor->int64(0), 0);
 }
 
 TEST(WindowPlacement, ASettingsStoreThatFailsLeavesTheWindowAlone) {
     auto conn = HostDatabase();
-    TWindowPlacement placement(conn.get(), 7);
-    conn->ExecSQL("DROP TABLE hostsettings");
+    TWindowPlacement placement(conn.get(), kAna);
+    conn->ExecSQL("DROP TABLE hostusersettings");
     EXPECT_NO_THROW(ShowAndHide("TGetEmployeeForm"));
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace ovintra;
 using namespace ovintra::hostdb;
 using db::Engine;
@@ -56,6 +58,9 @@ QStringList catalogue(db::TZConnection& conn) {
             "ORDER BY table_name, column_name");
         all("SELECT table_name, index_name, seq_in_index, column_name, non_unique FROM information_schema.statistics "
             "WHERE table_schema = DATABASE() ORDER BY table_name, index_name, seq_in_index");
+        // The views' text names their database; the rest must be the same.
+        all("SELECT table_name, REPLACE(view_definition, CONCAT('`', DATABASE(), '`.'), ''), check_option, "
+            "security_type FROM information_schema.views WHERE table_schema = DATABASE() ORDER BY table_name");
     }
     return lines;
 }
@@ -197,6 +202,72 @@ TEST_P(SchemaUpgrade, RefusesNewerForeignAndEmptyDatabasesAndLeavesThemAlone) {
     }
     EXPECT_EQ(HostSchemaVersion(*conn), kSchemaVersion + 1);
     EXPECT_EQ(catalogue(*conn), before);
+}
+
+// A database as version 4 left it: every window place and list column in the
+// shared table, each user's under a section ending in the user's id. The
+// upgrade gives each user's rows to the user's login, keeps the shared options
+// where they are, and loses no value.
+TEST_P(SchemaUpgrade, VersionFiveGivesEachUserTheirOwnSettingsAndKeepsTheSharedOnes) {
+    auto conn = NewConnection();
+    test::CreateSchemaVersion1(*conn);
+    for (const SchemaStep& step : SchemaSteps()) {
+        if (step.to > 4) break;
+        step.apply(*conn);
+    }
+    conn->ExecSQL("UPDATE schemainfo SET version = 4");
+    conn->ExecSQL("INSERT INTO hostuser (login, active) VALUES ('ana', 'Y')");
+    conn->ExecSQL("INSERT INTO hostuser (login, active) VALUES ('Pera', 'Y')");
+    const auto id = [&](const char* login) {
+        return QString::number(count(*conn, QString("SELECT userid FROM hostuser WHERE login = '%1'").arg(login)));
+    };
+    const QString ana = id("ana"), pera = id("Pera");
+    const struct {
+        QString section, ident;
+        QVariant value;
+        const char* owner;  // nullptr: stays shared
+    } stored[] = {
+        {"SC", "DLL", "/usr/lib/ovintra/libcardmem.so", nullptr},
+        {"SC", "MEM_SIZE", "50", nullptr},
+        {"HResources", "CalculateWorkingYears", "1", nullptr},
+        {"Appearance", "GetWindow", "0", nullptr},
+        {"Console.Windows." + ana, "TMainWindow", "AdnQywADAAAAAA==", "ana"},
+        {"Console.Windows." + pera, "TMainWindow", "AdnQywADAAAAAB==", "Pera"},
+        {"HResources.List." + pera, "city", "1,120", "Pera"},
+        {"hresources.picker." + ana, "code", QVariant(), "ana"},
+        // A user not known then, and an id that names no user: nobody to give them to.
+        {"Console.Windows.0", "TMainWindow", "AdnQyw==", nullptr},
+        {"HResources.List.999", "city", "0,80", nullptr},
+        {"HResources.List.x" + ana, "city", "0,80", nullptr},
+    };
+    for (const auto& row : stored)
+        conn->ExecSQL("INSERT INTO hostsettings (section, ident, value) VALUES (:s, :i, :v)",
+                      {{"s", row.section}, {"i", row.ident}, {"v", row.value}});
+
+    const UpgradeOutcome outcome = UpgradeSchema(*conn);
+    EXPECT_EQ(outcome.from, 4);
+    EXPECT_EQ(outcome.to, kSchemaVersion);
+    QStringList shared, own;
+    for (const auto& row : stored) {
+        const QString line =
+            row.section + " | " + row.ident + " | " + (row.value.isNull() ? QString("<null>") : row.value.toString());
+        if (row.owner)
+            own << QString::fromLatin1(row.owner) + " | " + line;
+        else
+            shared << line;
+    }
+    std::sort(shared.begin(), shared.end());
+    std::sort(own.begin(), own.end());
+    const auto sorted = [](QStringList lines) {
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    EXPECT_EQ(sorted(rows(*conn, "SELECT section, ident, value FROM hostsettings")), shared);
+    EXPECT_EQ(sorted(rows(*conn, "SELECT login, section, ident, value FROM hostusersettings")), own);
+
+    auto fresh = connect(test::NewDatabaseUrl(engine()));
+    CreateSchema(*fresh);
+    EXPECT_EQ(catalogue(*conn), catalogue(*fresh));
 }
 
 // On MySQL the DDL commits by itself: a step cut off before its version moved

@@ -1,6 +1,8 @@
 #include "hresources/data/HResourcesOptionsTabUnit.h"
 
+#include "host/RightsLook.h"
 #include "host/TDBIniFile.h"
+#include "hresources/data/EmployeeAccess.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/data/HResourcesSettings.h"
 #include "platform/db/DatabaseError.h"
@@ -25,6 +27,11 @@ const QString kMemAddr = QString::fromLatin1(settings::MEM_ADDR);
 const QString kMemSize = QString::fromLatin1(settings::MEM_SIZE);
 
 db::TZConnection* Connection() { return HResourcesDM ? DM().ZConnection() : nullptr; }
+
+// Why the user may not change the options; empty when allowed.
+QString Refusal() {
+    return AccessRefusal(HResourcesDM ? DM().Access() : TEmployeeAccess::Everything(), host::rights::kAdmin);
+}
 
 // A relative name would be looked up from the working directory or the
 // loader's search path; the module loads the library only by an absolute one.
@@ -91,7 +98,12 @@ void THResourcesOptionsTabFrame::OptionsToControls() {
     SCMEMADDRSE->SetValue(address);
     SCMEMSIZESE->SetValue(size);
     ShowSizeNote(size);
+    const QString refusal = Refusal();
+    for (QWidget* control : std::initializer_list<QWidget*>{CalculateWorkingYearsCB, SCDLLLE, SCMEMADDRSE, SCMEMSIZESE})
+        host::ShowRefusal(control, refusal);
 }
+
+bool THResourcesOptionsTabFrame::Writable() const { return Refusal().isEmpty(); }
 
 void THResourcesOptionsTabFrame::ShowPathNote() {
     const QString path = SCDLLLE->text();
@@ -107,6 +119,7 @@ void THResourcesOptionsTabFrame::ShowSizeNote(qlonglong wanted) {
 }
 
 void THResourcesOptionsTabFrame::CheckValues() {
+    if (!Writable()) return;
     const QString path = SCDLLLE->text();
     if (UsablePath(path)) return;
     SCDLLLE->setFocus();
@@ -114,6 +127,7 @@ void THResourcesOptionsTabFrame::CheckValues() {
 }
 
 void THResourcesOptionsTabFrame::ControlsToOptions() {
+    if (!Writable()) return;
     CheckValues();
     db::TZConnection* connection = Connection();
     if (!connection) throw db::DatabaseError(QStringLiteral("Podešavanja nisu upisana: nema veze sa bazom podataka."));

@@ -33,14 +33,19 @@ public:
     ~THResourcesOptionsTabFrame() override;
 
     // Shows the stored settings, or their defaults for absent keys and while the
-    // data module has no connection.
+    // data module has no connection. The options are every console's (the card
+    // library among them): a user without the right to the options and users sees
+    // them read only, each control saying why.
     void OptionsToControls();
     // Refuses, with a message naming the entry, what the page must not store:
     // a card library path that is not absolute (the library is loaded only by
     // an absolute path, so another file cannot be found in its place).
     void CheckValues();
     // Checks, then writes all four settings; without a connection it refuses and writes nothing.
+    // A page shown read only writes nothing.
     void ControlsToOptions();
+    // Whether the user may change the options (the page is not read only).
+    bool Writable() const;
 
     QGroupBox* GeneralGB;
     QCheckBox* CalculateWorkingYearsCB;

@@ -335,7 +335,7 @@ void THResourcesViewerForm::ApplyWorkingYearsOption() {
 
 void THResourcesViewerForm::LoadListSettings() {
     if (!Connected()) return;
-    const host::TDBIniFile ini(DM().ZConnection());
+    const host::TDBIniFile ini = ListSettingsStore();
     // The grid may show the option's state; without a stored value the choice stays as it is.
     const int column = DBG->ColumnIndexOf(QLatin1String(kWorkingYears));
     if (column >= 0) DBG->Column(column).Visible = FWorkingYearsChosen;
@@ -346,7 +346,7 @@ void THResourcesViewerForm::LoadListSettings() {
 
 void THResourcesViewerForm::SaveListSettings() {
     if (!Connected()) return;
-    host::TDBIniFile ini(DM().ZConnection());
+    host::TDBIniFile ini = ListSettingsStore();
     SaveListColumns(*DBG, ini, ListSettingsSection(FListName), [this](const widgets::TColumn& column) {
         return column.FieldName == QLatin1String(kWorkingYears) ? FWorkingYearsChosen : column.Visible;
     });

@@ -1,7 +1,9 @@
 #include "hresources/views/ListSettings.h"
 
+#include "host/Interfaces.h"
 #include "host/TDBIniFile.h"
 #include "hresources/data/HResourcesDMUnit.h"
+#include "hresources/module/HResourcesRegistration.h"
 #include "platform/widgets/TDBGrid.h"
 
 #include <QStringList>
@@ -13,6 +15,13 @@ QString ListSettingsSection(const QString& list) {
     QString name;
     if (HResourcesDM) DM().GetPublisher(userId, name, true);
     return QStringLiteral("HResources.%1.%2").arg(list).arg(userId < 0 ? 0 : userId);
+}
+
+host::TDBIniFile ListSettingsStore() {
+    host::TUserDesc user;
+    const auto security = GlobalConsole ? GlobalConsole->FindModuleAs<host::ISecurityModule>() : nullptr;
+    if (!security || !security->GetUser(user, false)) user = {};
+    return host::TDBIniFile::OfUser(HResourcesDM ? DM().ZConnection() : nullptr, user.Login);
 }
 
 void LoadListColumns(widgets::TDBGrid& grid, const host::TDBIniFile& ini, const QString& section) {

@@ -1,10 +1,11 @@
 #pragma once
 
 // The list's visible columns and their widths, kept per user and per list in
-// the host's settings store: section "HResources.<list>.<user id>" ("List" for
+// the user's own settings (host::TDBIniFile::OfUser): section "HResources.<list>.<user id>" ("List" for
 // the console's list, "Picker" for the employee picker's), one key per column
 // (its field name) holding "<1 or 0>,<width in pixels, 0 for the default>".
 
+#include "host/TDBIniFile.h"
 #include "platform/Export.h"
 
 #include <QString>
@@ -16,10 +17,6 @@ class TDBGrid;
 struct TColumn;
 }  // namespace ovintra::widgets
 
-namespace ovintra::host {
-class TDBIniFile;
-}
-
 namespace ovintra::hresources {
 
 inline constexpr char kConsoleList[] = "List";
@@ -27,6 +24,9 @@ inline constexpr char kPickerList[] = "Picker";
 
 // The section of the logged-in user for that list; user id 0 when the user is not known.
 OV_EXPORT QString ListSettingsSection(const QString& list = QLatin1String(kConsoleList));
+
+// The logged-in user's own settings on the data module's connection.
+OV_EXPORT host::TDBIniFile ListSettingsStore();
 
 // Columns without a stored value, and unreadable values, keep what they have.
 OV_EXPORT void LoadListColumns(widgets::TDBGrid& grid, const host::TDBIniFile& ini, const QString& section);

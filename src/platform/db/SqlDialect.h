@@ -109,6 +109,13 @@ public:
     // The statement that brings the planner's statistics up to date after a large
     // load, empty where the planner does without.
     virtual QString RefreshStatistics(const QStringList& quotedTables) const;
+    // The statement that makes (or remakes) `view` over `columns` of `table`,
+    // showing each database account only the rows whose `ownerColumn` holds its
+    // user name and refusing any write that would leave them: the server keeps an
+    // account to its own rows, whatever program it runs. Empty where the engine
+    // has no accounts.
+    virtual QString OwnRowsView(const QString& view, const QString& table, const QStringList& columns,
+                                const QString& ownerColumn) const;
 
     // CREATE TABLE [IF NOT EXISTS] table (columns) and its options.
     QString CreateTable(const QString& table, const QStringList& columns, bool ifNotExists) const;

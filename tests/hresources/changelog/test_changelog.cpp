@@ -9,9 +9,12 @@
 #include "DetailFormFixture.h"
 
 #include "host/ChangeLog.h"
+#include "host/ProtectedData.h"
 #include "host/TActionList.h"
-#include "hostdb/ClerkGrants.h"
+#include "host/UserRights.h"
+#include "hostdb/HostRoles.h"
 #include "hostdb/HostSchema.h"
+#include "hostdb/RoleGrants.h"
 #include "hresources/data/EmployeeDelete.h"
 #include "hresources/detail/EmployeePhoto.h"
 #include "hresources/identity/EmployeeLogin.h"
@@ -598,7 +601,7 @@ TEST_P(ChangeLogOnServer, AnEntryWhoseReplyWasLostLeavesNeitherAndTheNextPostSto
     EXPECT_EQ(entries(), 1);
 }
 
-// A clerk's account with the documented grants works the module, and its
+// A clerk's account with the Kadrovik role's grants works the module, and its
 // entries stay as written: the server refuses it any UPDATE or DELETE of them.
 TEST_P(ChangeLogOnServer, AClerksAccountAddsToTheHistoryButCannotChangeOrRemoveIt) {
     const db::ConnectionSettings root = db::ConnectionSettings::parse(url());
@@ -606,7 +609,13 @@ TEST_P(ChangeLogOnServer, AClerksAccountAddsToTheHistoryButCannotChangeOrRemoveI
     Conn().ExecSQL(QStringLiteral("CREATE USER '%1'@'localhost' IDENTIFIED BY 'Lozinka-1'").arg(user));
     const auto dropUser =
         qScopeGuard([&] { Conn().ExecSQL(QStringLiteral("DROP USER IF EXISTS '%1'@'localhost'").arg(user)); });
-    for (const QString& grant : hostdb::ClerkGrantStatements(root.database, user, QStringLiteral("localhost")))
+    QStringList clerkRights;
+    for (const hostdb::ShippedRole& role : hostdb::ShippedRoles())
+        if (role.name == std::string_view(hostdb::kClerkRole))
+            for (const char* right : role.rights) clerkRights << QLatin1String(right);
+    for (const QString& grant :
+         hostdb::RoleGrantStatements(Conn(), root.database, QStringLiteral("'%1'@'localhost'").arg(user),
+                                     host::EffectiveRights(clerkRights), host::IsProtectedEmployeeColumn))
         Conn().ExecSQL(grant);
     db::ConnectionSettings settings = root;
     settings.user = user;

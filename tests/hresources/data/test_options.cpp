@@ -3,6 +3,8 @@
 
 #include "ModuleTestSupport.h"
 #include "host/TDBIniFile.h"
+#include "host/UserRights.h"
+#include "hresources/data/EmployeeAccess.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/data/HResourcesOptionsTabUnit.h"
 #include "hresources/data/HResourcesOptionsUnit.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace ovintra;
@@ -185,6 +188,37 @@ TEST_P(OptionsTest, WithoutAConnectionThePageShowsDefaultsAndRefusesToWrite) {
     frame.OptionsToControls();
     EXPECT_EQ(frame.SCMEMSIZESE->Value(), 50);
     EXPECT_THROW(frame.ControlsToOptions(), db::DatabaseError);
+}
+
+// The options are every console's: only a user with the right to the options
+// and users changes them. Others see them read only, told why, and OK writes nothing.
+TEST_P(OptionsTest, WithoutTheOptionsRightThePageIsReadOnlyAndWritesNothing) {
+    host::TDBIniFile(&Conn()).WriteString("SC", "DLL", "/usr/lib/ovintra/libcardmem.so");
+    const QStringList before = Stored();
+    const auto restore = qScopeGuard([] { HResourcesDM->SetAccess(TEmployeeAccess::Everything()); });
+    const QStringList clerk{host::rights::kEmployeesView, host::rights::kEmployeesEdit, host::rights::kProtectedView,
+                            host::rights::kProtectedEdit, host::rights::kIdentityEdit,  host::rights::kHistoryView};
+    for (const bool admin : {false, true}) {
+        SCOPED_TRACE(admin ? "administrator" : "clerk");
+        HResourcesDM->SetAccess(TEmployeeAccess::FromRights(admin ? clerk + QStringList{host::rights::kAdmin} : clerk));
+        THResourcesOptionsTabFrame frame;
+        frame.OptionsToControls();
+        EXPECT_EQ(frame.SCDLLLE->text(), "/usr/lib/ovintra/libcardmem.so") << "shown either way";
+        EXPECT_EQ(frame.Writable(), admin);
+        const QString why = host::NoRightText(host::rights::kAdmin);
+        for (QWidget* control : std::initializer_list<QWidget*>{frame.CalculateWorkingYearsCB, frame.SCDLLLE,
+                                                                frame.SCMEMADDRSE, frame.SCMEMSIZESE}) {
+            EXPECT_EQ(control->isEnabled(), admin) << control->objectName().toStdString();
+            EXPECT_EQ(control->toolTip().contains(why), !admin) << control->objectName().toStdString();
+        }
+        frame.SCDLLLE->setText("/tmp/libother.so");
+        frame.CalculateWorkingYearsCB->setChecked(true);
+        frame.ControlsToOptions();
+        if (admin)
+            EXPECT_EQ(host::TDBIniFile(&Conn()).ReadString("SC", "DLL", ""), "/tmp/libother.so");
+        else
+            EXPECT_EQ(Stored(), before);
+    }
 }
 
 OVINTRA_INSTANTIATE_ENGINES(OptionsTest);

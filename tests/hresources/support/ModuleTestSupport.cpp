@@ -83,8 +83,11 @@ int ModuleTest::Count(const QString& sql) {
 }
 
 QVariant ModuleTest::Setting(const QString& section, const QString& ident) {
-    auto cursor = conn_->OpenCursor("SELECT value FROM hostsettings WHERE section = :s AND ident = :i",
-                                    {{"s", section}, {"i", ident}});
+    // The shared options and every user's own settings (the sections of these name the user).
+    auto cursor = conn_->OpenCursor(
+        "SELECT value FROM hostsettings WHERE section = :s AND ident = :i UNION ALL "
+        "SELECT value FROM hostusersettings WHERE section = :s AND ident = :i",
+        {{"s", section}, {"i", ident}});
     if (!cursor->next()) return {};
     const auto text = cursor->text(0);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

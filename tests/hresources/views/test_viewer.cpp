@@ -13,6 +13,7 @@
 #include "hresources/views/GetEmployeeUnit.h"
 #include "hresources/views/HResourcesNavigatorUnit.h"
 #include "hresources/views/HResourcesViewerUnit.h"
+#include "hresources/views/ListSettings.h"
 #include "platform/db/TZConnection.h"
 #include "platform/widgets/TDBGrid.h"
 
@@ -478,7 +479,7 @@ TEST_P(ViewerTest, ColumnsAndWidthsAreRememberedPerUser) {
 
     // Another user has the columns as they come; an unreadable value is passed over.
     console->Security->CurrentUserId = 8;
-    Conn().ExecSQL("INSERT INTO hostsettings (section, ident, value) VALUES ('HResources.List.8', 'city', 'x,y')");
+    ListSettingsStore().WriteString("HResources.List.8", "city", "x,y");
     THResourcesViewerForm other;
     other.show();
     EXPECT_EQ(VisibleTitles(other), kTitles);
