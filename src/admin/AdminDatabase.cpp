@@ -95,6 +95,21 @@ std::unique_ptr<db::TZConnection> OpenDatabase(db::ConnectionSettings settings, 
     return conn;
 }
 
+std::optional<QStringList> OperatorRights(db::TZConnection& conn) {
+    auto user = conn.OpenCursor(QStringLiteral("SELECT userid, active FROM hostuser WHERE login = :login"),
+                                {{QStringLiteral("login"), OperatorLogin(conn)}});
+    if (!user->next()) return std::nullopt;
+    QStringList rights;
+    const std::string_view active = user->isNull(1) ? std::string_view() : user->text(1);
+    if (active.empty() || (active[0] != 'Y' && active[0] != 'y')) return rights;
+    auto held = conn.OpenCursor(
+        QStringLiteral("SELECT rr.rightname FROM hostuser AS u JOIN hostroleright AS rr ON rr.roleid = u.roleid "
+                       "WHERE u.userid = :id"),
+        {{QStringLiteral("id"), QVariant::fromValue<qlonglong>(user->int64(0))}});
+    while (held->next()) rights << QString::fromUtf8(held->text(0));
+    return rights;
+}
+
 int Report(CommandIo& io, const QString& command, const QString& message, int code) {
     io.err << "ovintra-admin " << command << ": " << message << "\n";
     return code;

@@ -49,6 +49,11 @@ private:
 // history as the operator's (the database login, or the system user on SQLite).
 std::unique_ptr<db::TZConnection> OpenDatabase(db::ConnectionSettings settings, Access access);
 
+// The rights of the operator's role, as the console would give them (none for an
+// inactive user or one without a role); nullopt when the operator is no user of
+// the console: the database's administrator, whom the tool does not restrict.
+std::optional<QStringList> OperatorRights(db::TZConnection& conn);
+
 // Prints "ovintra-admin COMMAND: message" and returns `code`.
 int Report(CommandIo& io, const QString& command, const QString& message, int code = ExitFailed);
 

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "ModuleData.h"
 #include "host/Clock.h"
+#include "hresources/data/EmployeeAccess.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/detail/PersonnelCard.h"
 #include "hresources/views/HResourcesNavigatorUnit.h"
@@ -45,7 +46,9 @@ int RunCardCommand(const QStringList& args, CommandIo& io) {
     parser.setApplicationDescription(
         QString("Karton zaposlenog sa datim kodom kao PDF: fotografija, sve grupe forme zaposlenog, prethodni radni "
                 "staž sa stažom na današnji dan, prethodne zarade, datum i korisnik koji je štampao (korisnik "
-                "operativnog sistema). Bez --database čita se ugrađena baza konzole. %1")
+                "operativnog sistema). Kad je korisnik baze (na SQLite korisnik operativnog sistema) korisnik "
+                "konzole, karton sadrži samo ono što njegova uloga sme da vidi. Bez --database čita se ugrađena "
+                "baza konzole. %1")
             .arg(DatabaseOption::PasswordNote()));
     parser.addPositionalArgument("kod", "Kod zaposlenog.");
     const QCommandLineOption pdf("pdf", "PDF datoteka u koju se piše karton.", "datoteka");
@@ -67,6 +70,9 @@ int RunCardCommand(const QStringList& args, CommandIo& io) {
         const auto connection = OpenDatabase(*settings, Access::ReadOnly);
         const ModuleData module(*connection);
         hresources::THResourcesDM& dm = module.dm();
+        // A console user prints what their role lets them see, as the console would.
+        if (const std::optional<QStringList> rights = OperatorRights(*connection))
+            dm.SetAccess(hresources::TEmployeeAccess::FromRights(*rights));
         // The code is the user's text: a bound value, never part of the statement.
         hresources::LoadEmployees({hresources::THResourcesNavigatorForm::EmployeeSelect() + "WHERE e.code = :code",
                                    {{QStringLiteral("code"), code}}});

@@ -1,5 +1,6 @@
 #include "ModuleData.h"
 
+#include "hresources/data/EmployeeAccess.h"
 #include "hresources/data/HResourcesDMUnit.h"
 
 namespace ovintra::admin {
@@ -11,6 +12,8 @@ ModuleData::ModuleData(db::TZConnection& connection) : dm_(hresources::DM()) {
 
 ModuleData::~ModuleData() {
     for (db::TZQuery* query : dm_.DataSets()) query->Close();
+    // The next command's module starts unrestricted again.
+    dm_.SetAccess(hresources::TEmployeeAccess::Everything());
     dm_.SetZConnection(nullptr);
 }
 

@@ -3,6 +3,8 @@
 #include "host/Clock.h"
 #include "host/DocumentPrint.h"
 #include "host/HostTexts.h"
+#include "host/ProtectedData.h"
+#include "hresources/data/EmployeeAccess.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/detail/DetailFormEntries.h"
 #include "hresources/detail/EmployeePhoto.h"
@@ -106,13 +108,18 @@ QString GridTable(const QStringList& titles, const std::vector<QStringList>& row
 
 QString Heading(const QString& text) { return QStringLiteral("<h3>%1</h3>").arg(Html(text)); }
 
+// The form's groups; without the protected data in view their entries are left
+// out, and a group left with only its change stamp with them.
 QString FormGroups(THResourcesDM& dm, const TCardPrint& print) {
+    const bool protectedView = dm.Access().ProtectedView;
     QString html;
     std::vector<std::pair<QString, QString>> pairs;
+    bool data = false;
     const TDetailEntry* first = nullptr;
     auto flush = [&] {
-        if (first && !pairs.empty()) html += Heading(GroupCaption(first->page, first->group)) + PairsTable(pairs);
+        if (first && data) html += Heading(GroupCaption(first->page, first->group)) + PairsTable(pairs);
         pairs.clear();
+        data = false;
     };
     for (const TDetailEntry& entry : DetailFormEntries()) {
         if (!first || entry.page != first->page || entry.group != first->group) {
@@ -120,6 +127,8 @@ QString FormGroups(THResourcesDM& dm, const TCardPrint& print) {
             first = &entry;
         }
         if (!entry.column) continue;
+        if (!protectedView && host::IsProtectedEmployeeColumn(QLatin1String(entry.column))) continue;
+        data = data || entry.role == TDetailRole::Entry;
         const db::TField& field = dm.EmployeeZQ->FieldByName(QLatin1String(entry.column));
         const QString label = entry.label ? QString::fromUtf8(entry.label) : field.DisplayLabel();
         pairs.emplace_back(label, EntryText(dm, entry, field, print));
@@ -203,7 +212,9 @@ std::unique_ptr<QTextDocument> PersonnelCard(THResourcesDM& dm, const TCardPrint
     card->setDefaultFont(font);
 
     const int id = dm.EmployeeZQemployeeid->AsInteger();
-    const QImage photo = DecodePhoto(ReadEmployeePhoto(conn, id).data);
+    // The photo is protected data: not even read without the right to see it.
+    const bool protectedView = dm.Access().ProtectedView;
+    const QImage photo = protectedView ? DecodePhoto(ReadEmployeePhoto(conn, id).data) : QImage();
     QString photoCell;
     if (!photo.isNull()) {
         card->addResource(QTextDocument::ImageResource, kPhotoUrl, photo);
@@ -212,7 +223,7 @@ std::unique_ptr<QTextDocument> PersonnelCard(THResourcesDM& dm, const TCardPrint
                         .arg(kPhotoUrl.toString())
                         .arg(kPhotoWidth)
                         .arg(height);
-    } else {
+    } else if (protectedView) {
         photoCell = QStringLiteral("<i>Bez fotografije</i>");
     }
     const QString name = dm.EmployeeZQfirstname->AsString() + u' ' + dm.EmployeeZQlastname->AsString();
@@ -221,10 +232,15 @@ std::unique_ptr<QTextDocument> PersonnelCard(THResourcesDM& dm, const TCardPrint
                 "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr><td valign=\"top\">"
                 "<h1>%1</h1><h2>%2</h2><p>Kod: %3</p></td><td align=\"right\" valign=\"top\">%4</td></tr></table>")
                 .arg(Html(kCaption), Html(name), Html(dm.EmployeeZQcode->AsString()), photoCell);
+    if (!protectedView)
+        html += QStringLiteral(
+                    "<p><i>Zaštićeni podaci (lični, kontakt i bankovni podaci, zarade, fotografija) nisu "
+                    "prikazani: %1</i></p>")
+                    .arg(Html(AccessRefusal(dm.Access(), host::rights::kProtectedView)));
     html += FormGroups(dm, print);
     const TDateTime now = rtl::DateTimeFromQDateTime(print.printedAt);
     html += PreviousEmployment(dm, now);
-    html += PreviousEarnings(dm);
+    if (protectedView) html += PreviousEarnings(dm);
     html += QStringLiteral("<hr><p>Štampano %1, korisnik: %2</p>")
                 .arg(Html(print.printedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm"))), Html(print.printedBy));
     html += QStringLiteral("</body></html>");

@@ -4,7 +4,9 @@
 // entry table (DetailFormEntries), so every group of the form comes out in the
 // form's order under the form's labels; then the photo, the previous employment
 // with each period's length and the length of service as of the moment of
-// printing, the previous average earnings, and who printed it when. Built as a
+// printing, the previous average earnings, and who printed it when. A user
+// without the right to see the protected data gets the card without them: no
+// photo, no protected entries, no earnings, and a line saying so. Built as a
 // text document: the console's print wizard previews and prints it, the admin
 // tool writes it to PDF.
 

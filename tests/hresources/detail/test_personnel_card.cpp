@@ -5,6 +5,8 @@
 
 #include "DetailFormFixture.h"
 #include "PdfRead.h"
+#include "host/ProtectedData.h"
+#include "hresources/data/EmployeeAccess.h"
 #include "hresources/detail/DetailFormEntries.h"
 #include "hresources/detail/EmployeePhoto.h"
 #include "hresources/detail/PersonnelCard.h"
@@ -65,6 +67,7 @@ protected:
     }
     void TearDown() override {
         clock.reset();
+        if (dm) dm->SetAccess(TEmployeeAccess::Everything());
         DetailFormTest::TearDown();
     }
     QTemporaryDir dir;
@@ -150,6 +153,57 @@ TEST_P(PersonnelCardTest, OnlyAStoredEmployeeIsPrintedAndOnlyThroughTheWizard) {
     ShowForm().PrintCardButton->click();
     EXPECT_THAT(BoxTexts().toStdString(), HasSubstr("Čarobnjak"));
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// Printed by a user whose role does not see the protected data ("Pregled"): the
+// card leaves them out, the photo and the earnings too, and still says who the
+// employee is and how long they worked.
+TEST_P(PersonnelCardTest, WithoutTheProtectedDataInViewTheCardLeavesThemOut) {
+    const int id = AddEmployee("0042", "Marić", "0101990710001");
+    Conn().ExecSQL(
+        "UPDATE employee SET firstname = 'Ana', workingfromdate = :d, workingtodate = :d, city = 'Niš', "
+        "account = '160-1234-56', arrangedsalaryvalue = 98765, birthplace = 'Kraljevo', vocation = 'Računovođa', "
+        "bankdetailchangeuserid = 8, bankdetailchangedate = :d WHERE employeeid = :id",
+        {{"d", QDate(2015, 3, 15)}, {"id", id}});
+    Conn().ExecSQL(
+        "INSERT INTO employeepreviousworking (employeeid, employer, workingstartdate, workingenddate, relatedcompany, "
+        "contribution4) VALUES (:id, 'Alfa d.o.o.', :s, :f, 'N', 'N')",
+        {{"id", id}, {"s", QDate(2001, 9, 1)}, {"f", QDate(2005, 8, 31)}});
+    Conn().ExecSQL(
+        "INSERT INTO employeepreviousaveragevalue (employeeid, year, month, workinghours, workingvalue, "
+        "workinghourprice) VALUES (:id, 2022, 11, 168, 84000, 500)",
+        {{"id", id}});
+    InsertEmployeePhoto(Conn(), id, Jpeg());
+    console->Security->Rights = {QString::fromLatin1(host::rights::kEmployeesView)};
+    console->Security->Role = QStringLiteral("Pregled");
+    dm->SetAccess(TEmployeeAccess::FromConsole(console.get()));
+
+    OpenEmployee(id);
+    ShowForm().PrintCardButton->click();
+    EXPECT_EQ(BoxTexts().toStdString(), "");
+    ASSERT_EQ(printer->Params.size(), 1);
+    const std::string text = test::OneLine(test::PdfText(pdf)).toStdString();
+    ASSERT_FALSE(text.empty());
+    for (const char* kept :
+         {"Karton zaposlenog", "Ana Marić", "Kod: 0042", "Računovođa", "15.03.2015", "Prethodni radni staž",
+          "Alfa d.o.o. 01.09.2001 31.08.2005 Ne 4 g. 0 m. 0 d.", "Staž kod poslodavca na dan 14.03.2023",
+          "Detalji posla", "nisu prikazani", "Štampano 14.03.2023 10:30"})
+        EXPECT_THAT(text, HasSubstr(kept));
+    for (const char* gone : {"0101990710001", "160-1234-56", "Niš", "Kraljevo", "98765", "84000",
+                             "Prethodne prosečne zarade", "Bankovni podaci", "Kontakt podaci", "Bez fotografije"})
+        EXPECT_THAT(text, testing::Not(HasSubstr(gone)));
+    // No protected entry comes out, not even by its label (where no other label holds it).
+    QStringList shown, hidden;
+    for (const TDetailEntry& entry : DetailFormEntries()) {
+        if (!entry.column) continue;
+        const QString label = entry.label ? QString::fromUtf8(entry.label)
+                                          : dm->EmployeeZQ->FieldByName(QLatin1String(entry.column)).DisplayLabel();
+        (host::IsProtectedEmployeeColumn(QLatin1String(entry.column)) ? hidden : shown) << label;
+    }
+    ASSERT_FALSE(hidden.isEmpty());
+    for (const QString& label : hidden)
+        if (shown.filter(label).isEmpty()) EXPECT_THAT(text, testing::Not(HasSubstr(label.toStdString())));
+    EXPECT_EQ(test::PdfImageCount(pdf), 0);
 }
 
 OVINTRA_INSTANTIATE_ENGINES(PersonnelCardTest);
