@@ -28,7 +28,8 @@ const std::vector<AdminCommand>& AdminCommands() {
         {"import", "uvozi zaposlene iz CSV datoteke (employees) ili ispisuje šablon za uvoz (template)",
          RunImportCommand},
         {"card", "piše karton zaposlenog kao PDF", RunCardCommand, /*paints=*/true},
-        {"person", "podaci o jednoj osobi: export (sve o zaposlenom sa istorijom, JSON)", RunPersonCommand},
+        {"person", "podaci o jednoj osobi: export (sve o zaposlenom sa istorijom, JSON), anonymise (bivši zaposleni)",
+         RunPersonCommand},
         {"verify-login", "proverava lozinku zaposlenog pročitanu sa standardnog ulaza", RunVerifyLoginCommand},
         {"user", "korisnici konzole, njihove uloge i nalozi na serveru (add, role, remove, list)", RunUserCommand},
     };

@@ -42,9 +42,9 @@ QJsonObject DescribeDialog(const QDialog& dialog, const QStringList& pages) {
         if (Named(*line)) entries.insert(line->objectName(), Shown(*line));
     for (const QComboBox* combo : dialog.findChildren<QComboBox*>()) {
         if (!Named(*combo)) continue;
-        entries.insert(combo->objectName(),
-                       combo->lineEdit() && combo->currentText().isEmpty() ? Shown(*combo->lineEdit())
-                                                                           : combo->currentText());
+        entries.insert(combo->objectName(), combo->lineEdit() && combo->currentText().isEmpty()
+                                                ? Shown(*combo->lineEdit())
+                                                : combo->currentText());
     }
     return {{"title", dialog.windowTitle()}, {"pages", QJsonArray::fromStringList(pages)}, {"entries", entries}};
 }

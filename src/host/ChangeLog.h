@@ -3,7 +3,9 @@
 // The host's change history: every insert, update and delete of the module's
 // tables leaves one row in changelog, written by the data layer's recorder in
 // the same transaction as the change (platform/db/ChangeRecorder.h). The
-// program only ever inserts into changelog.
+// program only ever inserts into changelog, but for anonymising a former
+// employee (hresources/changes/EmployeeAnonymise.h), which marks the emptied
+// values of the employee's entries as changed.
 //
 // An entry's changes are a JSON array with one object per column: {"c":
 // column, "o": old, "n": new}, values as text ("Y"/"N", dates as YYYY-MM-DD,

@@ -1,5 +1,6 @@
 // ovintra-admin person export: everything stored about one employee, with the
-// change history, as JSON, on both engines.
+// change history, as JSON; person anonymise: a former employee's personal data
+// emptied, in the row and in the history, the employment kept; on both engines.
 
 #include "TestDatabase.h"
 #include "hostdb/DemoData.h"
@@ -117,12 +118,208 @@ TEST_P(AdminPersonData, AnUnknownCodeIsAFailure) {
 
 OVINTRA_INSTANTIATE_ENGINES(AdminPersonData);
 
+// A former employee with everything the database can hold about a person, and
+// history entries that hold it too.
+class AdminPersonAnonymise : public AdminPersonData {
+protected:
+    void SetUp() override {
+        AdminPersonData::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ana = AddEmployee("0042", "Đurić");
+        other = AddEmployee("0043", "Drugi");
+        conn->ExecSQL(
+            "UPDATE employee SET personalidentificator = '0101990710001', regcode = '009988776', birthdate = :b, "
+            "birthplace = 'Niš', address = 'Kneza Miloša 5', city = 'Beograd', zip = '11000', phone = '064111222', "
+            "email = 'ana@primer.rs', account = '160-123456-78', bankname = 'Dunavska banka', "
+            "arrangedsalaryvalue = 120000, coefficient = 2.5, sex = 'f', maritalstatus = 'm', children = 2, "
+            "description = 'sestra direktora', vocation = 'Računovođa', organizationunit = 'Finansije', "
+            "workingtodate = :to, active = 'N', previousworkingyears = 3, previousworkingmonths = 4, "
+            "previousworkingdays = 5, workingstateid = 5 WHERE employeeid = :id",
+            {{"b", QDate(1990, 1, 1)}, {"to", QDate(2023, 6, 30)}, {"id", ana}});
+        const db::Params id{{"id", ana}};
+        conn->ExecSQL(
+            "INSERT INTO employeepreviousworking (employeeid, employer, workingstartdate, workingenddate, "
+            "relatedcompany, contribution4) VALUES (:id, 'Alfa d.o.o.', '2001-09-01', '2005-08-31', 'N', 'N')",
+            id);
+        conn->ExecSQL(
+            "INSERT INTO employeepreviousaveragevalue (employeeid, year, month, workinghours, workingvalue, "
+            "workinghourprice) VALUES (:id, 2022, 11, 168, 84123.5, 500)",
+            id);
+        conn->ExecSQL("INSERT INTO employeecard (employeeid, cardcode, name, active) VALUES (:id, 991, 'K77', 'N')",
+                      id);
+        conn->ExecSQL("INSERT INTO employeelogin (employeeid, password, idstring) VALUES (:id, '$argon2id$x', 'C-77')",
+                      id);
+        conn->ExecSQL(
+            "INSERT INTO binarydata (externalid, externaltable, datatype, data) VALUES (:id, 'employee', 'im', :d)",
+            {{"id", ana}, {"d", QByteArray("\xFF\xD8 slika", 8)}});
+        // Entries as the recorder writes them: a character outside the code page as an escape.
+        AddHistory(ana, "I",
+                   R"([{"c":"lastname","n":"Đurić"},{"c":"personalidentificator","n":"0101990710001"},)"
+                   R"({"c":"vocation","n":"Ra\u03a9unovođa"},{"c":"code","n":"0042"}])");
+        AddHistory(ana, "U", R"([{"c":"account","o":null,"n":"160-123456-78"},{"c":"zip","o":"21000","n":"11000"}])");
+        AddHistory(ana, "U", R"([{"c":"workingtodate","o":"2015-03-15","n":"2023-06-30"}])");
+        AddHistory(ana, "U", "not json: 0101990710001");
+        conn->ExecSQL(
+            "INSERT INTO changelog (changedat, username, tablename, rowkey, employeeid, kind, changes) VALUES "
+            "(:at, 'marko', 'employeepreviousaveragevalue', 1, :id, 'I', :changes)",
+            {{"at", QDateTime(QDate(2024, 3, 2), QTime(8, 0))},
+             {"id", ana},
+             {"changes", QString(R"([{"c":"employeeid","n":"%1"},{"c":"workingvalue","n":"84123.5"}])").arg(ana)}});
+        AddHistory(other, "U", R"([{"c":"personalidentificator","o":null,"n":"0202990710002"}])");
+    }
+    // What the database holds, to tell that a refused run changed nothing.
+    QString Everything() {
+        QString all;
+        for (const char* sql : {"SELECT * FROM employee ORDER BY employeeid", "SELECT * FROM employeepreviousworking",
+                                "SELECT * FROM employeepreviousaveragevalue", "SELECT * FROM employeecard",
+                                "SELECT * FROM employeelogin", "SELECT binarydataid, externalid FROM binarydata",
+                                "SELECT changelogid, kind, changes FROM changelog ORDER BY changelogid"}) {
+            auto cursor = conn->OpenCursor(sql);
+            while (cursor->next())
+                for (int c = 0; c < cursor->columnCount(); ++c)
+                    all += (cursor->isNull(c) ? QString("NULL") : QString::fromUtf8(cursor->text(c))) + '|';
+            all += '\n';
+        }
+        return all;
+    }
+    // The columns of the first row, joined by '|'.
+    QString One(const QString& sql) {
+        auto cursor = conn->OpenCursor(sql, {{"id", ana}});
+        if (!cursor->next()) return "no row";
+        QStringList values;
+        for (int c = 0; c < cursor->columnCount(); ++c)
+            values << (cursor->isNull(c) ? QString("NULL") : QString::fromUtf8(cursor->text(c)).remove(" 00:00:00"));
+        return values.join('|');
+    }
+    QStringList History(qint64 id) {
+        QStringList entries;
+        auto cursor =
+            conn->OpenCursor("SELECT changes FROM changelog WHERE employeeid = :id ORDER BY changelogid", {{"id", id}});
+        while (cursor->next()) entries << QString::fromUtf8(cursor->text(0));
+        return entries;
+    }
+    // The employee's length of service as the report gives it, without the name.
+    QString Service() {
+        const Outcome r = test::RunAdmin({"report", "service", "--as-of", "2024-01-10", "--database", url()});
+        for (const QString& line : r.out.split('\n'))
+            if (line.startsWith("0042,")) return line.section(',', 3);
+        return "no row: " + r.err;
+    }
+    Outcome Anonymise(const QString& code = "0042") {
+        return test::RunAdmin({"person", "anonymise", code, "--database", url()});
+    }
+    qint64 ana = 0, other = 0;
+};
+
+TEST_P(AdminPersonAnonymise, APersonStillEmployedIsRefusedAndNothingChanges) {
+    struct Case {
+        const char* what;
+        QDate to;
+        const char* active;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no end day", QDate(2015, 3, 15), "N", "datum prestanka rada nije upisan"},
+        {"an end day to come", QDate::currentDate().addDays(30), "N", "radni odnos traje do"},
+        {"still marked active", QDate(2023, 6, 30), "Y", "označen je kao aktivan"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn->ExecSQL("UPDATE employee SET workingtodate = :to, active = :a WHERE employeeid = :id",
+                      {{"to", c.to}, {"a", c.active}, {"id", ana}});
+        const QString before = Everything();
+        const Outcome r = Anonymise();
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains("Zaposleni 0042 je još zaposlen")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.reason))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(Everything(), before);
+    }
+}
+
+TEST_P(AdminPersonAnonymise, EmptiesThePersonKeepsTheEmploymentAndTheHistoryKeepsNoneOfIt) {
+    const QString service = Service();
+    ASSERT_TRUE(service.startsWith("11,")) << service.toStdString();
+    const int entriesBefore = One("SELECT COUNT(*) FROM changelog").toInt();
+
+    const Outcome r = Anonymise();
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Zaposleni 0042 je anonimizovan")) << r.out.toStdString();
+
+    // The person's data are gone from the row, the neutral values where a column needs one.
+    for (const char* column : {"personalidentificator", "regcode", "birthdate", "birthplace", "address", "city", "zip",
+                               "phone", "email", "account", "bankname", "children", "description"})
+        EXPECT_EQ(One(QString("SELECT %1 FROM employee WHERE employeeid = :id").arg(column)), "NULL") << column;
+    EXPECT_EQ(One("SELECT lastname, firstname, sex, maritalstatus FROM employee WHERE employeeid = :id"),
+              "Anonimizovan|||s");
+    EXPECT_DOUBLE_EQ(One("SELECT arrangedsalaryvalue FROM employee WHERE employeeid = :id").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(One("SELECT coefficient FROM employee WHERE employeeid = :id").toDouble(), 1);
+    // The employment stays: the code, the dates, the previous service, the job.
+    EXPECT_EQ(One("SELECT code, workingfromdate, workingtodate, previousworkingyears, workingstateid, vocation, "
+                  "active FROM employee WHERE employeeid = :id"),
+              "0042|2015-03-15|2023-06-30|3|5|Računovođa|N");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM employeepreviousworking WHERE employeeid = :id"), "1");
+    EXPECT_EQ(Service(), service);
+    // The rows that are only the person's are gone.
+    for (const char* table : {"employeepreviousaveragevalue", "employeecard", "employeelogin"})
+        EXPECT_EQ(One(QString("SELECT COUNT(*) FROM %1 WHERE employeeid = :id").arg(table)), "0") << table;
+    EXPECT_EQ(One("SELECT COUNT(*) FROM binarydata WHERE externalid = :id"), "0");
+
+    // Recorded as the operator's: the row's change and the deleted rows, in one changeset.
+    EXPECT_EQ(One("SELECT COUNT(*) FROM changelog WHERE kind = 'U' AND tablename = 'employee' AND username <> "
+                  "'marko' AND employeeid = :id"),
+              "1");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM changelog WHERE kind = 'D' AND employeeid = :id"), "4");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM changelog").toInt(), entriesBefore + 5);
+    // Every entry stays, naming its columns, without the values that went.
+    const QString history = History(ana).join('\n');
+    for (const char* gone : {"0101990710001", "160-123456-78", "Đurić", "\\u0110uri", "11000", "84123.5", "C-77", "K77",
+                             "991", "sestra", "Beograd", "not json"})
+        EXPECT_FALSE(history.contains(QString::fromUtf8(gone))) << gone << "\n" << history.toStdString();
+    for (const char* kept :
+         {R"({"c":"personalidentificator","changed":true})", R"({"c":"code","n":"0042"})",
+          R"({"c":"vocation","n":"Ra\u03a9unovođa"})", R"({"c":"workingtodate","o":"2015-03-15","n":"2023-06-30"})",
+          R"({"c":"workingvalue","changed":true})"})
+        EXPECT_TRUE(history.contains(QString::fromUtf8(kept))) << kept << "\n" << history.toStdString();
+    // Another employee's history is not touched.
+    EXPECT_EQ(History(other), QStringList{R"([{"c":"personalidentificator","o":null,"n":"0202990710002"}])"});
+
+    // Its export says nothing more about the person.
+    const Outcome exported = test::RunAdmin({"person", "export", "0042", "--database", url()});
+    ASSERT_EQ(exported.code, 0) << exported.err.toStdString();
+    for (const char* gone : {"0101990710001", "160-123456-78", "Đurić", "slika", "C-77"})
+        EXPECT_FALSE(exported.out.contains(QString::fromUtf8(gone))) << gone;
+    EXPECT_TRUE(exported.out.contains("Alfa d.o.o."));
+
+    // A second run finds nothing left to do, and does nothing.
+    const QString after = Everything();
+    const Outcome again = Anonymise();
+    EXPECT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_TRUE(again.out.contains("već anonimizovan")) << again.out.toStdString();
+    EXPECT_EQ(Everything(), after);
+}
+
+TEST_P(AdminPersonAnonymise, AnUnknownCodeIsAFailure) {
+    const QString before = Everything();
+    for (const char* code : {"0099", "0042' OR '1'='1"}) {
+        SCOPED_TRACE(code);
+        const Outcome r = Anonymise(QString::fromUtf8(code));
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(code))) << r.err.toStdString();
+    }
+    EXPECT_EQ(Everything(), before);
+}
+
+OVINTRA_INSTANTIATE_ENGINES(AdminPersonAnonymise);
+
 TEST(AdminPersonDataUsage, BadArgumentsExitWithTwo) {
     const QStringList cases[] = {
         {"person", "--database", "sqlite::memory:"},
         {"person", "export", "--database", "sqlite::memory:"},
         {"person", "forget", "001", "--database", "sqlite::memory:"},
         {"person", "export", "001", "002", "--database", "sqlite::memory:"},
+        {"person", "anonymise", "--database", "sqlite::memory:"},
+        {"person", "anonymise", "001", "--output", "x.json", "--database", "sqlite::memory:"},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());

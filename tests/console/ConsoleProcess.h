@@ -3,10 +3,10 @@
 // The console executable run as a user starts it, in a private home, and what
 // it left: its exit code, its messages, and the JSON of --state.
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>

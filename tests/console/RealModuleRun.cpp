@@ -53,12 +53,12 @@ protected:
         const QString shot = home.filePath("console.png");
         const QString state = home.filePath("console.json");
         QFile::remove(state);
-        const ProcessResult run = RunConsole(CONSOLE_BINARY,
-                                             QStringList{"--module-dir", REAL_MODULE_DIR, "--press", "F5",
-                                                         "--open-employee", QString::number(kEmployee),
-                                                         "--screenshot", shot, "--state", state} +
-                                                 more,
-                                             ConsoleEnvironment(home));
+        const ProcessResult run =
+            RunConsole(CONSOLE_BINARY,
+                       QStringList{"--module-dir", REAL_MODULE_DIR, "--press", "F5", "--open-employee",
+                                   QString::number(kEmployee), "--screenshot", shot, "--state", state} +
+                           more,
+                       ConsoleEnvironment(home));
         EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
         // A box would have stood in the user's way (off screen its text goes to stderr).
         EXPECT_FALSE(run.errors.contains("ovintra-console:")) << run.errors.toStdString();
@@ -103,11 +103,10 @@ TEST_F(RealModuleConsole, TheDemoDatabaseListsItsEmployeesAndOpensOneForItsMaker
     EXPECT_EQ(admin["module"].toString(), "Kadrovi");
     EXPECT_EQ(admin["role"].toString(), "Administrator");
     // The search finds every employee; opening one leaves the list on it.
-    const ProcessResult listed =
-        RunConsole(CONSOLE_BINARY,
-                   {"--module-dir", REAL_MODULE_DIR, "--press", "F5", "--screenshot", home.filePath("list.png"),
-                    "--state", home.filePath("list.json")},
-                   ConsoleEnvironment(home));
+    const ProcessResult listed = RunConsole(CONSOLE_BINARY,
+                                            {"--module-dir", REAL_MODULE_DIR, "--press", "F5", "--screenshot",
+                                             home.filePath("list.png"), "--state", home.filePath("list.json")},
+                                            ConsoleEnvironment(home));
     ASSERT_EQ(listed.exitCode, 0) << listed.errors.toStdString();
     EXPECT_EQ(Rows(ReadState(home.filePath("list.json"))), 200);
     EXPECT_EQ(Rows(admin), 1);
@@ -124,8 +123,7 @@ TEST_F(RealModuleConsole, TheDemoDatabaseListsItsEmployeesAndOpensOneForItsMaker
         EXPECT_FALSE(QImage(home.filePath(page)).isNull()) << page;
 
     // On the embedded database the role follows the operating-system user.
-    const test::Outcome role =
-        test::RunAdmin({"user", "role", admin["user"].toString(), "Pregled", "--database", url});
+    const test::Outcome role = test::RunAdmin({"user", "role", admin["user"].toString(), "Pregled", "--database", url});
     ASSERT_EQ(role.code, 0) << role.err.toStdString();
     QFile::remove(home.filePath("console-HistoryTS.png"));
     ExpectViewerSees(ListAndOpen(), adminColumns, stored);
@@ -163,11 +161,11 @@ TEST_F(RealModuleConsole, AViewerAccountOnTheServerSeesTheListWithoutTheProtecte
     EXPECT_EQ(Rows(viewer), 1);
     ExpectViewerSees(viewer, Columns(admin), stored);
 
-    const ProcessResult listed = RunConsole(CONSOLE_BINARY,
-                                            {"--settings", ini.fileName(), "--module-dir", REAL_MODULE_DIR, "--press",
-                                             "F5", "--screenshot", home.filePath("list.png"), "--state",
-                                             home.filePath("list.json")},
-                                            ConsoleEnvironment(home));
+    const ProcessResult listed =
+        RunConsole(CONSOLE_BINARY,
+                   {"--settings", ini.fileName(), "--module-dir", REAL_MODULE_DIR, "--press", "F5", "--screenshot",
+                    home.filePath("list.png"), "--state", home.filePath("list.json")},
+                   ConsoleEnvironment(home));
     ASSERT_EQ(listed.exitCode, 0) << listed.errors.toStdString();
     EXPECT_EQ(Rows(ReadState(home.filePath("list.json"))), 30);
 }

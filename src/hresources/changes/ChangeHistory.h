@@ -3,7 +3,8 @@
 // The change history as the module reads it: the host's changelog holds one
 // entry per written row (the moment, the user, the table, the row's key, the
 // employee it belongs to, the kind of change and a JSON array of the column
-// changes); the program only ever inserts into it. This reads the entries back,
+// changes); the program only inserts into it (anonymising a person takes its
+// values out, EmployeeAnonymise.h). This reads the entries back,
 // newest first, and parses their column changes. Needs only the database
 // connection, so the admin tool builds it in as well.
 
