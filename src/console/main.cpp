@@ -15,6 +15,7 @@
 #include "host/MessageBoxes.h"
 #include "host/TGuardedApplication.h"
 #include "host/UserRights.h"
+#include "platform/widgets/TextFit.h"
 
 #include <QGuiApplication>
 #include <QTimer>
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Ovintra"));
     if (!host::InstallSerbianLocale())
         PrintError(QStringLiteral("prevod Qt dijaloga nije učitan; dijalozi su na engleskom"));
+    // Window managers elide a title wider than its window.
+    widgets::FitWindowsAsTheyShow();
     if (offScreen) {
         host::SetMessageBoxHook(BoxToStderr);
         SetPasswordPrompt([](const QString&) { return std::optional<QString>(); });

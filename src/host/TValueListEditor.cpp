@@ -1,6 +1,7 @@
 #include "host/TValueListEditor.h"
 
 #include "host/HostTexts.h"
+#include "platform/widgets/TComboBox.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -26,7 +27,7 @@ public:
         const QString key = editor_->item(index.row(), 0)->data(KeyRole).toString();
         const QStringList& pick = editor_->ItemProps(key).PickList;
         if (pick.isEmpty()) return QStyledItemDelegate::createEditor(parent, option, index);
-        auto* combo = new QComboBox(parent);
+        auto* combo = new widgets::TComboBox(parent);
         combo->setObjectName(QStringLiteral("PickList"));
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);

@@ -20,6 +20,7 @@
 #include "hresources/service/LengthOfService.h"
 #include "platform/db/TDataSource.h"
 #include "platform/widgets/LockedLook.h"
+#include "platform/widgets/TComboBox.h"
 #include "platform/widgets/TDBCheckBox.h"
 #include "platform/widgets/TDBComboBox.h"
 #include "platform/widgets/TDBEdit.h"
@@ -205,7 +206,7 @@ void THResourcesDetailForm::CreateEntryPages() {
                         group->caption = QString::fromUtf8(DetailGroupCaption(entry.group));
                     }
                 } else if constexpr (std::is_same_v<Control, QComboBox>) {
-                    made = new QComboBox(parent);
+                    made = new widgets::TComboBox(parent);
                     made->setObjectName(QLatin1String(entry.name));
                     made->setEditable(false);
                     made->setMaxVisibleItems(entry.dropDownCount);

@@ -3,6 +3,7 @@
 #include "host/ErrorDisplay.h"
 #include "hresources/history/ConsolePrint.h"
 #include "hresources/views/GridCsvExport.h"
+#include "platform/widgets/TextFit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -57,6 +58,8 @@ void TReportWindow::Complete(QAbstractItemModel* model, std::initializer_list<in
     grid_->setModel(model);
     int column = 0;
     for (const int width : widths) grid_->setColumnWidth(column++, width);
+    // The widths are the values'; a longer title widens its column.
+    widgets::FitColumnsToTitles(*grid_->horizontalHeader());
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     layout->addWidget(grid_, 1);
 

@@ -4,6 +4,7 @@
 #include "host/ErrorDisplay.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/history/ConsolePrint.h"
+#include "platform/widgets/TComboBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,7 +89,7 @@ TEmployeeHistoryView::TEmployeeHistoryView(QWidget* parent) : QWidget(parent) {
 
     auto* filters = new QHBoxLayout;
     auto* fieldLabel = new QLabel(QStringLiteral("&Polje:"), this);
-    FieldCB = new QComboBox(this);
+    FieldCB = new widgets::TComboBox(this);
     FieldCB->setObjectName(QStringLiteral("FieldCB"));
     FieldCB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     FieldCB->setMinimumContentsLength(16);

@@ -14,7 +14,7 @@ constexpr int kUnlimitedLength = 32767;
 constexpr int kDefaultDropDownCount = 8;
 }  // namespace
 
-TDBComboBox::TDBComboBox(QWidget* parent) : QComboBox(parent), link_(new TFieldDataLink(this)) {
+TDBComboBox::TDBComboBox(QWidget* parent) : TComboBox(parent), link_(new TFieldDataLink(this)) {
     setEditable(true);
     // The list is the form's pick list; what the user types belongs to the field, not to the list.
     setInsertPolicy(QComboBox::NoInsert);
@@ -108,7 +108,7 @@ void TDBComboBox::Picked(const QString& text) {
 
 void TDBComboBox::showPopup() {
     if (!Writable()) return;
-    QComboBox::showPopup();
+    TComboBox::showPopup();
 }
 
 void TDBComboBox::keyPressEvent(QKeyEvent* event) {

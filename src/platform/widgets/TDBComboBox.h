@@ -1,17 +1,18 @@
 #pragma once
 
 // An editable combo box bound to a field: the user types a text or picks one
-// from Items; the text goes to the field through its set-text conversion.
+// from Items (a drop-down as wide as its widest item); the text goes to the
+// field through its set-text conversion.
 
 #include "platform/Export.h"
+#include "platform/widgets/TComboBox.h"
 #include "platform/widgets/TFieldDataLink.h"
 
-#include <QComboBox>
 #include <QStringList>
 
 namespace ovintra::widgets {
 
-class OV_EXPORT TDBComboBox : public QComboBox {
+class OV_EXPORT TDBComboBox : public TComboBox {
     Q_OBJECT
 
 public:

@@ -1,5 +1,6 @@
 #include "platform/widgets/TDBGridDelegate.h"
 
+#include "platform/widgets/TComboBox.h"
 #include "platform/widgets/TDBGrid.h"
 #include "platform/widgets/TDBGridModel.h"
 #include "platform/widgets/TFieldDataLink.h"
@@ -57,7 +58,7 @@ QWidget* TDBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     const int length = EntryMaxLength(field);
     QWidget* editor = nullptr;
     if (column && !column->PickList.isEmpty()) {
-        auto* combo = new QComboBox(parent);
+        auto* combo = new TComboBox(parent);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCompleter(nullptr);
