@@ -29,8 +29,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -140,8 +140,8 @@ private:
     // Room for the title in a title bar's bold font beside the window's icon and three buttons.
     void CheckTitle(const QWidget& window) {
         const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
-        Add(window, window.windowTitle(),
-            int(title.horizontalAdvance(window.windowTitle()) * 1.1) + 6 * title.height(), window.width());
+        Add(window, window.windowTitle(), int(title.horizontalAdvance(window.windowTitle()) * 1.1) + 6 * title.height(),
+            window.width());
     }
 
     void CheckVisible(QWidget& root) {

@@ -633,7 +633,7 @@ void THResourcesDetailForm::LoadButtonClick() {
     ExecuteApply();
     host::TOpenDialogRequest request;
     request.parent = this;
-    request.filter = QStringLiteral("JPG Image File (*.jpg);;JPEG Image File (*.jpeg)");
+    request.filter = QStringLiteral("JPG slika (*.jpg);;JPEG slika (*.jpeg)");
     const QString path = host::ExecuteOpenDialog(request);
     if (path.isEmpty()) return;
     const TPhotoFile file = LoadPhotoFile(path);

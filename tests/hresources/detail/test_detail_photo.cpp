@@ -164,7 +164,7 @@ TEST_P(DetailPhoto, TheSizeLimitAndTheExtensionDecideWhetherAPictureIsStored) {
         CloseForm();
     }
     ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests[0].filter, "JPG Image File (*.jpg);;JPEG Image File (*.jpeg)");
+    EXPECT_EQ(requests[0].filter, "JPG slika (*.jpg);;JPEG slika (*.jpeg)");
 }
 
 TEST_P(DetailPhoto, AFileThatIsNoWholeJpegGivesAClearErrorAndStoresNothing) {
