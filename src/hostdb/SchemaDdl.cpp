@@ -37,7 +37,13 @@ QString columnDdl(const Column& c, const SqlDialect& sql) {
 db::IndexedForm indexedForm(const Table& table, const Index& index, const SqlDialect& sql) {
     const QString& first = index.columns.front();
     switch (index.form) {
-    case IndexForm::Key: return sql.TextKeyIndex(first, table.column(first)->width);
+    case IndexForm::Key: {
+        const int width = table.column(first)->width;
+        if (width > db::kMaxTextKeyWidth)
+            throw std::logic_error("the key index over " + table.name.toStdString() + "." + first.toStdString() +
+                                   " is wider than a key index may be");
+        return sql.TextKeyIndex(first, width);
+    }
     case IndexForm::LengthThenText: return sql.LengthThenTextIndex(first, table.column(first)->width);
     case IndexForm::Columns: break;
     }

@@ -364,6 +364,49 @@ TEST(SqliteTextKey, EqualKeysExactlyWhereTheCollationIsEqual) {
     }
 }
 
+// A column too wide for a key index is compared through the collation: the rows
+// it finds for a typed value are the ones the key expression finds.
+TEST(SqliteTextKey, AWideColumnFindsWhatTheKeyFinds) {
+    auto conn = db::TZConnection::FromUrl(test::NewDatabaseUrl(Engine::SQLite));
+    conn->Connect();
+    conn->ExecSQL("CREATE TABLE s (v VARCHAR(4000))");
+    QStringList samples{" ", "a", "A", "a ", "A  ", "ab", "AB", "a b", "1", "01", "1 ", "-", "_", "%"};
+    for (const char* letters : {"čćđšž", "ČĆĐŠŽ", "Ǆ", "ǅ", "ß", "ss", "ä", "Ä", "ő", "€", "中"})
+        samples << QString::fromUtf8(letters) << QString::fromUtf8(letters) + "x ";
+    for (const QString& s : samples) conn->ExecSQL("INSERT INTO s (v) VALUES (:v)", {{"v", s}});
+    const auto rows = [&](int width, const QString& value) {
+        const db::KeyCondition holds = db::TextKeyEquals(Engine::SQLite, "v", width, "value", value);
+        if (holds.value.isNull()) return QStringList{"none"};
+        EXPECT_LT(holds.sql.size(), 100) << "the wide form is short";
+        QStringList found;
+        auto c = conn->OpenCursor("SELECT v FROM s WHERE " + holds.sql + " ORDER BY v", {{"value", holds.value}});
+        while (c->next()) found << str(*c, 0);
+        return found;
+    };
+    for (const QString& s : samples + QStringList{"", "A B", "ČĆĐŠŽX", "zzz"}) {
+        SCOPED_TRACE(s.toStdString());
+        const db::KeyCondition narrow = db::TextKeyEquals(Engine::SQLite, "v", 10, "value", s);
+        QStringList expected{"none"};
+        if (!narrow.value.isNull()) {
+            expected.clear();
+            auto c = conn->OpenCursor("SELECT v FROM s WHERE " + narrow.sql + " ORDER BY v", {{"value", narrow.value}});
+            while (c->next()) expected << str(*c, 0);
+        }
+        EXPECT_EQ(rows(4000, s), expected);
+    }
+}
+
+// A key index is for codes and identity numbers: one over a wider column is refused on both engines.
+TEST(SchemaDdl, RefusesAKeyIndexWiderThanAKeyMayBe) {
+    for (const Engine engine : {Engine::SQLite, Engine::MySQL}) {
+        const auto table = [](int width) {
+            return Table{"t", {KeyColumn("tid"), TextCol("v", width)}, {{{"v"}, true, IndexForm::Key}}};
+        };
+        EXPECT_NO_THROW(TableDdl(table(db::kMaxTextKeyWidth), engine));
+        EXPECT_THROW(TableDdl(table(db::kMaxTextKeyWidth + 1), engine), std::logic_error);
+    }
+}
+
 // The stock sqlite3 client knows nothing of the program's collation and LIKE:
 // it still writes the file, and the unique keys hold for it too.
 TEST(SqliteTextKey, TheStockClientWritesTheFileAndMeetsTheSameRule) {

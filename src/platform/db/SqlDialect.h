@@ -22,6 +22,11 @@ namespace ovintra::db {
 // text too long for a width of its own (MySQL MEDIUMTEXT, SQLite TEXT).
 enum class ColumnKind { Int64, Int32, Int16, Text, Double, Date, DateTime, Boolean, Blob, Memo };
 
+// The widest text column a key index is made for. On SQLite the key's expression
+// is some two thousand characters a position, written into the index and into
+// every statement the index answers: codes and identity numbers, not free text.
+inline constexpr int kMaxTextKeyWidth = 100;
+
 // A condition on a text column with the value to bind to its parameter (see TextKey.h).
 struct KeyCondition {
     QString sql;
@@ -90,7 +95,8 @@ public:
     virtual QString ColumnRule(ColumnKind kind, const QString& quotedName) const;
     // What follows CREATE TABLE's parenthesis.
     virtual QString TableOptions() const;
-    // An index over the key of a text column (see TextKey), and one over its length then its text.
+    // An index over the key of a text column (see TextKey; at most kMaxTextKeyWidth
+    // wide), and one over its length then its text.
     virtual IndexedForm TextKeyIndex(const QString& column, int width) const = 0;
     virtual IndexedForm LengthThenTextIndex(const QString& column, int width) const = 0;
     // The statement that adds a column to an existing table, doing nothing the

@@ -47,15 +47,19 @@ QString cp1250KeySql(const QString& operand, int width) {
     // as it should be) is its own key but for trailing blanks.
     const auto& changes = cp1250KeyChanges();
     const char32_t firstChanged = changes.front().first;
+    // The letters' cases are the same at every position: written once (a wide
+    // column has thousands of positions, each some two thousand characters).
+    QString cases;
+    for (const auto& [from, to] : changes) cases += QStringLiteral(" WHEN %1 THEN %2").arg(from).arg(to);
+    const QString below = QStringLiteral(" < ") + QString::number(uint(firstChanged)) + QStringLiteral(" THEN ");
+    const QString prefix = QStringLiteral("unicode(substr(") + operand + QStringLiteral(", ");
     QStringList positions;
+    positions.reserve(width);
     for (int i = 1; i <= width; ++i) {
-        const QString u = QStringLiteral("unicode(substr(%1, %2, 1))").arg(operand).arg(i);
-        QString cases;
-        for (const auto& [from, to] : changes) cases += QStringLiteral(" WHEN %1 THEN %2").arg(from).arg(to);
-        positions << QStringLiteral("CASE WHEN %1 IS NULL THEN 32 WHEN %1 < %2 THEN %1 ELSE CASE %1%3 ELSE %1 END END")
-                         .arg(u)
-                         .arg(uint(firstChanged))
-                         .arg(cases);
+        const QString u = prefix + QString::number(i) + QStringLiteral(", 1))");
+        positions << QStringLiteral("CASE WHEN ") + u + QStringLiteral(" IS NULL THEN 32 WHEN ") + u + below + u +
+                         QStringLiteral(" ELSE CASE ") + u + cases + QStringLiteral(" ELSE ") + u +
+                         QStringLiteral(" END END");
     }
     // char() takes at most a hundred or so arguments.
     constexpr int kPerCall = 100;

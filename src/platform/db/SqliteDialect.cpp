@@ -36,10 +36,17 @@ QString SqliteDialect::CurrentDateTime() const { return QStringLiteral("datetime
 // the same on every SQLite client.
 QString SqliteDialect::TextKey(const QString& column, int width) const { return cp1250KeySql(column, width); }
 
+// The key index's own expression, so the index answers; a column too wide for a
+// key index is compared through the connection's collation, which holds equal
+// exactly the texts with equal keys, in a statement of a few dozen characters
+// rather than of megabytes.
 KeyCondition SqliteDialect::TextKeyEquals(const QString& column, int width, const QString& parameter,
                                           const QString& value) const {
     const QString key = cp1250Key(value);
-    return {cp1250KeySql(column, width) + QStringLiteral(" = :") + parameter, key.isNull() ? QVariant() : key};
+    const QVariant bound = key.isNull() ? QVariant() : QVariant(key);
+    if (width > kMaxTextKeyWidth)
+        return {column + QStringLiteral(" = :") + parameter + QStringLiteral(" COLLATE CP1250_CI"), bound};
+    return {cp1250KeySql(column, width) + QStringLiteral(" = :") + parameter, bound};
 }
 
 QString SqliteDialect::IndexedLength(const QString& column) const { return QStringLiteral("LENGTH(") + column + u')'; }
