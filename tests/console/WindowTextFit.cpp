@@ -213,7 +213,11 @@ private:
                     misfits_.push_back({Where(header), text, lines.width(), room});
                 continue;
             }
-            Add(header, text, header.fontMetrics().horizontalAdvance(text) + 2 * margin, header.sectionSize(logical));
+            // The sort arrow takes its room beside the title of the column the rows are sorted by.
+            const bool sorted = header.isSortIndicatorShown() && header.sortIndicatorSection() == logical;
+            const int arrow = sorted ? header.style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &header) : 0;
+            Add(header, text, header.fontMetrics().horizontalAdvance(text) + 2 * margin + arrow,
+                header.sectionSize(logical));
         }
     }
 
@@ -321,6 +325,17 @@ TEST_P(WindowTextFit, EveryWindowOfTheConsoleAndTheModuleShowsItsTextsWhole) {
         ASSERT_EQ(PressShortcut(window, QKeySequence(Qt::Key_F5)), TShortcutResult::Ran);
         QApplication::processEvents();
         fit.CheckWindow(window);
+        // Sorted by each column in turn, its title beside the sort arrow.
+        if (auto* list = qobject_cast<QTableView*>(console->GetActiveGrid())) {
+            QHeaderView* titles = list->horizontalHeader();
+            for (int visual = 0; visual < titles->count(); ++visual) {
+                const int logical = titles->logicalIndex(visual);
+                if (titles->isSectionHidden(logical)) continue;
+                emit titles->sectionClicked(logical);
+                QApplication::processEvents();
+                fit.CheckWindow(window);
+            }
+        }
 
         WindowVisitor visitor(fit);
         // The employee's form: the windows its buttons open.
