@@ -26,6 +26,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -158,6 +159,10 @@ private:
                 CheckTabs(*tabs);
             else if (auto* header = qobject_cast<QHeaderView*>(widget))
                 CheckHeader(*header);
+            else if (auto* label = qobject_cast<QLabel*>(widget);
+                     label && !label->wordWrap() && label->pixmap().isNull() && !label->text().isEmpty() &&
+                     !label->text().contains('<'))
+                Add(*label, label->text(), label->sizeHint().width(), label->width());
             else if (auto* group = qobject_cast<QGroupBox*>(widget))
                 Add(*group, group->title(), group->fontMetrics().horizontalAdvance(Drawn(group->title())),
                     group->width());
