@@ -1,6 +1,7 @@
 #include "host/TDBIniFile.h"
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/TZConnection.h"
 #include "platform/db/TextChecks.h"
 
@@ -38,24 +39,26 @@ TDBIniFile::TDBIniFile(db::TZConnection* connection) : connection_(connection) {
 
 TDBIniFile TDBIniFile::OfUser(db::TZConnection* connection, const QString& login) {
     TDBIniFile store(connection);
-    // The view takes the rows of the session's own account alone, the name it logged in with.
     // A user not known keeps the settings of the empty login.
-    const QString name = connection && connection->Engine() == db::Engine::MySQL ? connection->Settings().user : login;
-    store.login_ = name.isNull() ? QString(QLatin1String("")) : name;
+    store.login_ = login.isNull() ? QString(QLatin1String("")) : login;
     return store;
 }
+
+bool TDBIniFile::ServerDecidesLogin() const { return !Connection().Dialect().SessionUser().isEmpty(); }
 
 QString TDBIniFile::Table() const {
     if (!login_) return kSharedTable;
     // An account of a server may reach its own rows only, and only through the view.
-    return Connection().Engine() == db::Engine::MySQL ? kOwnRowsView : kUserTable;
+    return ServerDecidesLogin() ? kOwnRowsView : kUserTable;
 }
 
-QString TDBIniFile::Where() const { return login_ ? kWhere + QStringLiteral(" AND login = :login") : kWhere; }
+QString TDBIniFile::Login() const { return ServerDecidesLogin() ? Connection().Dialect().SessionUser() : ":login"; }
+
+QString TDBIniFile::Where() const { return login_ ? kWhere + QStringLiteral(" AND login = ") + Login() : kWhere; }
 
 db::Params TDBIniFile::Key(const QString& section, const QString& ident) const {
     db::Params key{{QStringLiteral("section"), section}, {QStringLiteral("ident"), ident}};
-    if (login_) key.push_back({QStringLiteral("login"), *login_});
+    if (login_ && !ServerDecidesLogin()) key.push_back({QStringLiteral("login"), *login_});
     return key;
 }
 
@@ -97,7 +100,7 @@ bool TDBIniFile::ReadBool(const QString& section, const QString& ident, bool def
 void TDBIniFile::WriteString(const QString& section, const QString& ident, const QString& value) {
     CheckKey(section, ident);
     CheckText(QStringLiteral("vrednost"), value, ValueWidth);
-    if (login_) CheckText(QStringLiteral("korisnik"), *login_, NameWidth);
+    if (login_ && !ServerDecidesLogin()) CheckText(QStringLiteral("korisnik"), *login_, NameWidth);
     auto& conn = Connection();
     db::Params params = Key(section, ident);
     params.push_back({QStringLiteral("value"), value});
@@ -105,9 +108,8 @@ void TDBIniFile::WriteString(const QString& section, const QString& ident, const
         return;
     conn.ExecSQL(
         login_
-            ? QStringLiteral("INSERT INTO %1 (login, section, ident, value) VALUES (:login, :section, "
-                             ":ident, :value)")
-                  .arg(Table())
+            ? QStringLiteral("INSERT INTO %1 (login, section, ident, value) VALUES (%2, :section, :ident, :value)")
+                  .arg(Table(), Login())
             : QStringLiteral("INSERT INTO %1 (section, ident, value) VALUES (:section, :ident, :value)").arg(Table()),
         params);
 }

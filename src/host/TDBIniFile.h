@@ -26,9 +26,9 @@ class OV_EXPORT TDBIniFile {
 public:
     // The shared options. The connection stays the caller's; it must outlive the store.
     explicit TDBIniFile(db::TZConnection* connection);
-    // The settings of the user logged in as `login`; on MySQL those of the
-    // connection's own account (the name the server checks, which the console
-    // maps to its user).
+    // The settings of the user logged in as `login`; on a server with accounts
+    // (MySQL) those of the session's own account, as the server names it (the
+    // console's user is that account), whatever `login` says.
     static TDBIniFile OfUser(db::TZConnection* connection, const QString& login);
 
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
@@ -56,6 +56,9 @@ private:
     // The table (or view) and, for a user's store, the condition on its login.
     QString Table() const;
     QString Where() const;
+    // Whether the server names the user (an engine with accounts), and the login as SQL.
+    bool ServerDecidesLogin() const;
+    QString Login() const;
     db::Params Key(const QString& section, const QString& ident) const;
 
     db::TZConnection* connection_;

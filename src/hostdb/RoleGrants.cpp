@@ -78,8 +78,7 @@ QStringList RoleGrantStatements(db::TZConnection& conn, const QString& database,
             const bool stored = grant.columns == GrantColumns::UnprotectedStored;
             QStringList open;
             for (const QString& column : EmployeeColumns(conn, database, stored))
-                if (!isProtected(column) && !(stored && column == QLatin1String("employeeid")))
-                    open << Quoted(column);
+                if (!isProtected(column) && !(stored && column == QLatin1String("employeeid"))) open << Quoted(column);
             if (open.isEmpty()) continue;
             privileges += QStringLiteral(" (%1)").arg(open.join(QStringLiteral(", ")));
         }

@@ -36,8 +36,8 @@ namespace ovintra::hostdb {
 
 // Which columns of a table a grant names.
 enum class GrantColumns {
-    Whole,        // the table
-    Unprotected,  // the employee columns outside the protected data (read)
+    Whole,              // the table
+    Unprotected,        // the employee columns outside the protected data (read)
     UnprotectedStored,  // the same that a statement can write (no generated ones, no key)
 };
 

@@ -130,18 +130,23 @@ QString MysqlDialect::RefreshStatistics(const QStringList& quotedTables) const {
     return QStringLiteral("ANALYZE TABLE ") + quotedTables.join(QStringLiteral(", "));
 }
 
+// USER() is the name the client logged in with, even inside a view or a routine
+// that runs as its definer (CURRENT_USER() there is the definer's).
+QString MysqlDialect::SessionUser() const { return QStringLiteral("SUBSTRING_INDEX(USER(), '@', 1)"); }
+
 // Runs with the definer's privileges, so an account needs a grant on the view
 // only, never on the table. USER() is the session's own login even inside the
-// view (CURRENT_USER() there is the definer's). The owner is compared byte for
-// byte: account names differ by case, the table's collation does not.
+// view. The owner is compared byte for byte: account names differ by case, the
+// table's collation does not.
 QString MysqlDialect::OwnRowsView(const QString& view, const QString& table, const QStringList& columns,
                                   const QString& ownerColumn) const {
     QStringList quoted;
     for (const QString& column : columns) quoted << QuoteName(column);
     return QStringLiteral(
                "CREATE OR REPLACE SQL SECURITY DEFINER VIEW %1 AS SELECT %2 FROM %3 WHERE CONVERT(%4 USING utf8mb4) "
-               "COLLATE utf8mb4_bin = SUBSTRING_INDEX(USER(), '@', 1) WITH CASCADED CHECK OPTION")
-        .arg(QuoteName(view), quoted.join(QStringLiteral(", ")), QuoteName(table), QuoteName(ownerColumn));
+               "COLLATE utf8mb4_bin = %5 WITH CASCADED CHECK OPTION")
+        .arg(QuoteName(view), quoted.join(QStringLiteral(", ")), QuoteName(table), QuoteName(ownerColumn),
+             SessionUser());
 }
 
 }  // namespace ovintra::db

@@ -36,6 +36,7 @@ public:
     QString TakeNamedLock(const QString& name, int seconds) const override;
     QString ReleaseNamedLock(const QString& name) const override;
     QString RefreshStatistics(const QStringList& quotedTables) const override;
+    QString SessionUser() const override;
     QString OwnRowsView(const QString& view, const QString& table, const QStringList& columns,
                         const QString& ownerColumn) const override;
 };

@@ -24,6 +24,8 @@ QString SqlDialect::ReleaseNamedLock(const QString&) const { return {}; }
 
 QString SqlDialect::RefreshStatistics(const QStringList&) const { return {}; }
 
+QString SqlDialect::SessionUser() const { return {}; }
+
 QString SqlDialect::OwnRowsView(const QString&, const QString&, const QStringList&, const QString&) const { return {}; }
 
 QString SqlDialect::CreateTable(const QString& table, const QStringList& columns, bool ifNotExists) const {

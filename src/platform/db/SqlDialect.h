@@ -115,6 +115,9 @@ public:
     // The statement that brings the planner's statistics up to date after a large
     // load, empty where the planner does without.
     virtual QString RefreshStatistics(const QStringList& quotedTables) const;
+    // The session's own login as the server checks it (the account's user name),
+    // as an SQL expression; empty where the engine has no accounts.
+    virtual QString SessionUser() const;
     // The statement that makes (or remakes) `view` over `columns` of `table`,
     // showing each database account only the rows whose `ownerColumn` holds its
     // user name and refusing any write that would leave them: the server keeps an
