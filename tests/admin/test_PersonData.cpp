@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QUuid>
 
 using namespace ovintra;
 
@@ -310,7 +311,29 @@ TEST_P(AdminPersonAnonymise, AnUnknownCodeIsAFailure) {
     EXPECT_EQ(Everything(), before);
 }
 
+// On the server only the administrator's account may change the history: a
+// clerk's is refused there, and the whole anonymisation with it.
+class AdminPersonAnonymiseOnServer : public AdminPersonAnonymise {};
+
+TEST_P(AdminPersonAnonymiseOnServer, AClerksAccountIsRefusedByTheServerAndNothingChanges) {
+    const QString login = "ovt_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const Outcome added = test::RunAdmin({"user", "add", login, "--role", "Kadrovik", "--database", url()}, "K-7\n");
+    ASSERT_EQ(added.code, 0) << added.err.toStdString();
+    db::ConnectionSettings settings = db::ConnectionSettings::parse(url());
+    settings.user = login;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("OVINTRA_DB_PASSWORD", "K-7");
+    const QString before = Everything();
+    const Outcome r = test::RunAdmin({"person", "anonymise", "0042", "--database", settings.displayUrl()}, {}, env);
+    conn->ExecSQL(QString("DROP USER IF EXISTS '%1'@'%'").arg(login));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("nije anonimizovan, ništa nije promenjeno")) << r.err.toStdString();
+    EXPECT_EQ(Everything(), before);
+}
+
 OVINTRA_INSTANTIATE_ENGINES(AdminPersonAnonymise);
+INSTANTIATE_TEST_SUITE_P(Server, AdminPersonAnonymiseOnServer, ::testing::Values(db::Engine::MySQL),
+                         test::EngineParamName);
 
 TEST(AdminPersonDataUsage, BadArgumentsExitWithTwo) {
     const QStringList cases[] = {

@@ -279,6 +279,16 @@ TAnonymiseOutcome AnonymiseEmployee(db::TZConnection& connection, std::int64_t e
         if (std::find(tables.begin(), tables.end(), QStringLiteral("changelog")) != tables.end())
             outcome.entries = WithholdHistory(connection, employeeId);
         connection.Commit();
+    } catch (const db::OutcomeUnknownError&) {
+        // The commit may have landed: running it again finds out, and does no harm.
+        if (connection.InTransaction()) connection.Rollback();
+        throw;
+    } catch (const db::DatabaseError& error) {
+        if (connection.InTransaction()) connection.Rollback();
+        // Changing the history is the administrator's: a clerk's account is refused by the server.
+        throw OvintraError(QStringLiteral("Zaposleni %1 nije anonimizovan, ništa nije promenjeno (anonimizuje "
+                                          "administratorski nalog baze): %2")
+                               .arg(outcome.code, error.message()));
     } catch (...) {
         if (connection.InTransaction()) connection.Rollback();
         throw;
