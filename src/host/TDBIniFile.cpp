@@ -1,5 +1,6 @@
 #include "host/TDBIniFile.h"
 
+#include "hostdb/HostSchema.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/TZConnection.h"
@@ -10,10 +11,9 @@ namespace ovintra::host {
 namespace {
 
 const QString kWhere = QStringLiteral(" WHERE LOWER(section) = LOWER(:section) AND LOWER(ident) = LOWER(:ident)");
-// The names the host schema gives the stores (hostdb/HostSchema.h).
 const QString kSharedTable = QStringLiteral("hostsettings");
-const QString kUserTable = QStringLiteral("hostusersettings");
-const QString kOwnRowsView = QStringLiteral("hostmysettings");
+const QString kUserTable = QLatin1String(hostdb::kUserSettingsTable);
+const QString kOwnRowsView = QLatin1String(hostdb::kOwnSettingsView);
 
 // The table keeps the database's code page: a text it cannot hold would be
 // stored damaged or refused by the server halfway through.

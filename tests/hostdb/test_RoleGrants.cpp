@@ -16,8 +16,7 @@ namespace {
 
 QStringList Privileges(const RightGrant& grant) {
     QStringList privileges;
-    for (const QString& p : QString::fromLatin1(grant.privileges).split(QLatin1Char(',')))
-        privileges << p.trimmed();
+    for (const QString& p : QString::fromLatin1(grant.privileges).split(QLatin1Char(','))) privileges << p.trimmed();
     return privileges;
 }
 
@@ -40,12 +39,8 @@ TEST(RoleGrants, OnlyTheAdministratorWritesTheOptionsUsersRolesAndChangesTheHist
         const char* table;
         QStringList allowed;  // what any grant below the administrator may give
     } rules[] = {
-        {"hostsettings", {"SELECT"}},
-        {"hostuser", {"SELECT"}},
-        {"hostrole", {"SELECT"}},
-        {"hostroleright", {"SELECT"}},
-        {"schemainfo", {"SELECT"}},
-        {"changelog", {"SELECT", "INSERT"}},
+        {"hostsettings", {"SELECT"}},  {"hostuser", {"SELECT"}},   {"hostrole", {"SELECT"}},
+        {"hostroleright", {"SELECT"}}, {"schemainfo", {"SELECT"}}, {"changelog", {"SELECT", "INSERT"}},
         {kUserSettingsTable, {}},
     };
     for (const RightGrant& grant : RightGrants()) {
@@ -53,8 +48,8 @@ TEST(RoleGrants, OnlyTheAdministratorWritesTheOptionsUsersRolesAndChangesTheHist
         for (const auto& rule : rules) {
             if (QLatin1String(grant.table) != QLatin1String(rule.table)) continue;
             for (const QString& privilege : Privileges(grant))
-                EXPECT_TRUE(rule.allowed.contains(privilege))
-                    << privilege.toStdString() << " on " << rule.table << " for " << (grant.right ? grant.right : "all");
+                EXPECT_TRUE(rule.allowed.contains(privilege)) << privilege.toStdString() << " on " << rule.table
+                                                              << " for " << (grant.right ? grant.right : "all");
         }
     }
 }
