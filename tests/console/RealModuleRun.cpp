@@ -110,6 +110,17 @@ TEST_F(RealModuleConsole, TheDemoDatabaseListsItsEmployeesAndOpensOneForItsMaker
     ASSERT_EQ(listed.exitCode, 0) << listed.errors.toStdString();
     EXPECT_EQ(Rows(ReadState(home.filePath("list.json"))), 200);
     EXPECT_EQ(Rows(admin), 1);
+    // A key nobody has opens nothing and says so; the list stays as the search left it.
+    const ProcessResult missing =
+        RunConsole(CONSOLE_BINARY,
+                   {"--module-dir", REAL_MODULE_DIR, "--press", "F5", "--open-employee", "99999", "--screenshot",
+                    home.filePath("missing.png"), "--state", home.filePath("missing.json")},
+                   ConsoleEnvironment(home));
+    EXPECT_EQ(missing.exitCode, 0) << missing.errors.toStdString();
+    EXPECT_TRUE(missing.errors.contains("Nema zaposlenog sa ID 99999")) << missing.errors.toStdString();
+    const QJsonObject afterMissing = ReadState(home.filePath("missing.json"));
+    EXPECT_TRUE(afterMissing["dialogs"].toArray().isEmpty());
+    EXPECT_EQ(Rows(afterMissing), 200);
     const QStringList adminColumns = Columns(admin);
     for (const QString& column : QStringList{"Prezime", "Ime", "Kod"} + kProtectedColumns)
         EXPECT_TRUE(adminColumns.contains(column)) << column.toStdString();

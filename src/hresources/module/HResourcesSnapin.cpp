@@ -173,6 +173,16 @@ bool THResourcesSnapin::GetEmployee(host::TEmployeeDescArr& employees) {
 
 void THResourcesSnapin::OpenEmployee(std::int32_t id) {
     Load();
+    // A key typed by hand that nobody has: the list stays as it was, and the user is told.
+    // (Without a connection the list's own open below says so.)
+    if (db::TZConnection* connection = DM().ZConnection()) {
+        auto found = connection->OpenCursor(QStringLiteral("SELECT COUNT(*) FROM employee WHERE employeeid = :id"),
+                                            {{QStringLiteral("id"), id}});
+        if (!found->next() || found->int64(0) == 0) {
+            host::ShowInformation(QStringLiteral("Nema zaposlenog sa ID %1.").arg(id));
+            return;
+        }
+    }
     db::TZQuery& employees = *DM().EmployeeZQ;
     if (employees.Active()) employees.Close();
     employees.SetSQL(DM().EmployeeSelectSQL() + QStringLiteral("WHERE e.employeeid = ") + QString::number(id));

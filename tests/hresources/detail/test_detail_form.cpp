@@ -651,10 +651,15 @@ TEST_P(DetailForm, OpenEmployeeShowsANewModalFormEachTimeAndReleasesIt) {
             modal->close();
         }
     });
+    const int listed = dm->EmployeeZQ->RecordCount();
     snapin->OpenEmployee(id + 100);
     QApplication::processEvents();
     EXPECT_FALSE(opened);
-    EXPECT_TRUE(dm->EmployeeZQ->IsEmpty());
+    // The list stays on the employee opened before.
+    EXPECT_EQ(dm->EmployeeZQ->RecordCount(), listed);
+    EXPECT_EQ(dm->EmployeeZQ->FieldByName("employeeid").AsInteger(), id);
+    ASSERT_FALSE(Boxes.empty());
+    EXPECT_EQ(Boxes.back().text, QStringLiteral("Nema zaposlenog sa ID %1.").arg(id + 100));
 }
 
 TEST_P(DetailForm, PreviousEarningsStoreTheNewEmployeeFirstThenShowItsRows) {

@@ -204,9 +204,11 @@ TEST_P(SnapinTest, EmployeeServiceOnAnUnknownOrCancelledEmployee) {
     UseSecurity();
     AddEmployee("001");
     hr->OpenEmployee(999999);
-    EXPECT_TRUE(HResourcesDM->EmployeeZQ->Active());
-    EXPECT_TRUE(HResourcesDM->EmployeeZQ->IsEmpty());
-    EXPECT_TRUE(Boxes.empty());  // no form
+    // No form; the user is told, and the list stays as it was (not searched yet).
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].text, "Nema zaposlenog sa ID 999999.");
+    EXPECT_FALSE(HResourcesDM->EmployeeZQ->Active());
+    Boxes.clear();
 
     db::TDataSet* dataSet = reinterpret_cast<db::TDataSet*>(0x1);
     host::TEmployeeDesc employee;
