@@ -13,7 +13,9 @@
 //
 // Counters: `dry_ratio` and `import_ratio`, each run's time over the floor (the
 // target is at most 3); `max_gap_ms`, the longest time between two progress
-// reports, from the run's start to its end (the target is at most 500); the
+// reports, from the run's start to its end (the target is at most 500), and
+// `rows_gap_ms`, `recording_gap_ms`, `saving_gap_ms` the longest that ended in a
+// report of each stage (the last one, up to the run's end, counts as saving); the
 // times in seconds, `read_file_s` the reading of the file within each run's time.
 //
 // SQLite always; MariaDB when OVINTRA_BENCH_MYSQL names a database (a URL): the
@@ -38,6 +40,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -134,12 +137,17 @@ void BM_Import(benchmark::State& state, TSetup* setup) {
     host::RecordChanges(*conn, std::nullopt, QStringLiteral("bench"));
 
     double dry = 0, real = 0, floor = 0, maxGap = 0, parse = 0;
+    std::map<hresources::TImportStage, double> stageGap;
     int added = 0;
     for (auto _ : state) {
         conn->ExecSQL(QStringLiteral("DELETE FROM employee"));
         QElapsedTimer sinceReport;
-        auto progress = [&](int, int) {
-            maxGap = std::max(maxGap, static_cast<double>(sinceReport.restart()));
+        auto gap = [&](hresources::TImportStage stage, double ms) {
+            maxGap = std::max(maxGap, ms);
+            stageGap[stage] = std::max(stageGap[stage], ms);
+        };
+        auto progress = [&](hresources::TImportStage stage, int, int) {
+            gap(stage, static_cast<double>(sinceReport.restart()));
             return true;
         };
         // One run: reading the file (the wizard's first step), then the run itself, whose
@@ -150,7 +158,7 @@ void BM_Import(benchmark::State& state, TSetup* setup) {
             parse = std::max(parse, Since(t0));
             sinceReport.start();
             hresources::TImportSummary summary = import.Run(dryRun, progress);
-            maxGap = std::max(maxGap, static_cast<double>(sinceReport.elapsed()));
+            gap(hresources::TImportStage::Saving, static_cast<double>(sinceReport.elapsed()));
             seconds = Since(t0);
             return summary;
         };
@@ -177,6 +185,9 @@ void BM_Import(benchmark::State& state, TSetup* setup) {
     state.counters["dry_ratio"] = dry / floor;
     state.counters["import_ratio"] = real / floor;
     state.counters["max_gap_ms"] = maxGap;
+    state.counters["rows_gap_ms"] = stageGap[hresources::TImportStage::Rows];
+    state.counters["recording_gap_ms"] = stageGap[hresources::TImportStage::Recording];
+    state.counters["saving_gap_ms"] = stageGap[hresources::TImportStage::Saving];
     state.counters["dry_s"] = dry;
     state.counters["import_s"] = real;
     state.counters["floor_s"] = floor;

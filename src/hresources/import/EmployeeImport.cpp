@@ -224,12 +224,14 @@ private:
         if (!FSummary.cancelled && !Report(/*always=*/true)) FSummary.cancelled = true;
     }
 
-    bool Report(bool always = false) {
+    bool Report(bool always = false) { return Report(TImportStage::Rows, FDone, FSummary.rows, always); }
+
+    bool Report(TImportStage stage, int done, int total, bool always = false) {
         if (!FProgress) return true;
         const qint64 now = FTimer.elapsed();
         if (!always && now - FLastReport < kProgressMs) return true;
         FLastReport = now;
-        return FProgress(FDone, FSummary.rows);
+        return FProgress(stage, done, total);
     }
 
     void Problem(const host::TCsvRow& row, const QString& column, const QString& value, const QString& message) {
@@ -417,7 +419,10 @@ private:
             return;
         }
         FDM.EmployeeZQ->Cancel();
-        FConn.Commit();
+        // A stop is no longer heard: a commit cannot be taken back once it has begun.
+        const int rows = FSummary.rows;
+        Report(TImportStage::Saving, rows, rows, /*always=*/true);
+        FConn.Commit([this, rows] { Report(TImportStage::Saving, rows, rows, /*always=*/true); });
         FSummary.stored = true;
     }
 
@@ -438,23 +443,40 @@ private:
         if (!write.Recording()) return true;
         constexpr std::int64_t kSlice = 2000;
         const std::int64_t last = GreatestKey();
+        const int total = static_cast<int>(FInsertedCodes.size());
+        int recorded = 0;
         for (std::int64_t from = FKeyBefore; from < last; from += kSlice) {
-            const std::vector<db::StoredRow> rows = db::ReadRowsForChange(
-                FConn, QStringLiteral("employee"), QStringLiteral("employeeid"),
-                QStringLiteral("employeeid > :above AND employeeid <= :upto"),
-                {{QStringLiteral("above"), qint64(from)}, {QStringLiteral("upto"), qint64(from + kSlice)}});
-            for (const db::StoredRow& row : rows) {
+            for (const db::StoredRow& row : ReadNewRows(from, std::min(from + kSlice, last))) {
                 const auto code = std::find_if(row.values.begin(), row.values.end(), [](const db::ColumnValue& v) {
                     return v.column.compare(QLatin1String("code"), Qt::CaseInsensitive) == 0;
                 });
                 if (code == row.values.end() || !FInsertedCodes.contains(db::cp1250Key(code->value.toString())))
                     continue;
                 write.Add({QStringLiteral("employee"), row.key, write.InsertKind(), {}, row.values});
+                ++recorded;
             }
             write.Commit();  // the slice's entries; the transaction stays the import's
-            if (!Report()) return false;
+            if (!Report(TImportStage::Recording, recorded, total, /*always=*/true)) return false;
         }
         return true;
+    }
+
+    // The keys (above, upto] of the table, whole. The import's new rows among them
+    // are its own uncommitted inserts, which nobody else can change, so a plain
+    // read returns them as stored. A locking read would also lock the gap above
+    // the greatest key on MySQL until the import commits, keeping every clerk who
+    // adds an employee meanwhile waiting; a plain one locks nothing.
+    std::vector<db::StoredRow> ReadNewRows(std::int64_t above, std::int64_t upto) {
+        auto cursor =
+            FConn.OpenCursor(QStringLiteral("SELECT * FROM employee WHERE employeeid > :above AND employeeid <= :upto"),
+                             {{QStringLiteral("above"), qint64(above)}, {QStringLiteral("upto"), qint64(upto)}});
+        int key = 0;
+        while (key < cursor->columnCount() &&
+               cursor->column(key).name.compare(QLatin1String("employeeid"), Qt::CaseInsensitive) != 0)
+            ++key;
+        std::vector<db::StoredRow> rows;
+        while (cursor->next()) rows.push_back({cursor->int64(key), db::RowValues(*cursor)});
+        return rows;
     }
 
     TEmployeeImport& FImport;

@@ -47,8 +47,16 @@ struct TImportSummary {
     std::vector<TImportProblem> problems;
 };
 
-// Called now and then with the rows done; false stops the run (nothing is stored).
-using TImportProgress = std::function<bool(int done, int total)>;
+// What a run is doing when it reports its progress.
+enum class TImportStage {
+    Rows,       // checking the file's rows (and in the real run writing them): rows done of the file's
+    Recording,  // recording the new employees in the change history: employees done of the new ones
+    Saving,     // committing: from here on the import is stored, whatever the answer
+};
+
+// Called now and then (several times a second); false stops the run, storing
+// nothing, in any stage but Saving.
+using TImportProgress = std::function<bool(TImportStage stage, int done, int total)>;
 
 class OV_EXPORT TEmployeeImport {
 public:

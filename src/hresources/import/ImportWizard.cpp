@@ -161,6 +161,7 @@ void TImportWizard::UpdateButtons() {
     SaveProblemsButton->setEnabled(!FRunning && FSummary && !FSummary->problems.empty());
     BrowseButton->setEnabled(!FRunning);
     CancelButton->setText(FRunning ? QStringLiteral("Prekini") : QStringLiteral("Zatvori"));
+    CancelButton->setEnabled(!FSaving);
 }
 
 void TImportWizard::BrowseButtonClick() {
@@ -266,9 +267,23 @@ void TImportWizard::ShowPreview() {
     }
 }
 
-bool TImportWizard::Progress(int done, int total) {
-    ProgressBar->setMaximum(std::max(total, 1));
-    ProgressBar->setValue(done);
+bool TImportWizard::Progress(TImportStage stage, int done, int total) {
+    if (stage == TImportStage::Saving) {
+        if (!FSaving) {
+            // The commit cannot be stopped: the button says so by being off, the text in words.
+            FSaving = true;
+            UpdateButtons();
+            SummaryLabel->setText(QStringLiteral("Snimanje... Uvoz se više ne može prekinuti."));
+            ProgressBar->setRange(0, 0);  // busy: how long the database takes is not known
+        }
+    } else {
+        const QString text = stage == TImportStage::Recording ? QStringLiteral("Upisivanje u istoriju izmena...")
+                             : FDryRun                        ? QStringLiteral("Probni uvoz u toku...")
+                                                              : QStringLiteral("Uvoz u toku...");
+        if (SummaryLabel->text() != text) SummaryLabel->setText(text);
+        ProgressBar->setRange(0, std::max(total, 1));
+        ProgressBar->setValue(done);
+    }
     // Lets the window repaint and the stop button be pressed.
     QCoreApplication::processEvents();
     return !FCancelRequested;
@@ -276,7 +291,10 @@ bool TImportWizard::Progress(int done, int total) {
 
 void TImportWizard::RunImport(bool dryRun) {
     FRunning = true;
+    FDryRun = dryRun;
+    FSaving = false;
     FCancelRequested = false;
+    ProgressBar->setRange(0, 1);
     ProgressBar->setValue(0);
     ProgressBar->setVisible(true);
     SummaryLabel->setText(dryRun ? QStringLiteral("Probni uvoz u toku...") : QStringLiteral("Uvoz u toku..."));
@@ -284,16 +302,18 @@ void TImportWizard::RunImport(bool dryRun) {
     UpdateButtons();
     std::unique_ptr<TImportSummary> summary;
     try {
-        summary = std::make_unique<TImportSummary>(
-            FImport->Run(dryRun, [this](int done, int total) { return Progress(done, total); }));
+        summary = std::make_unique<TImportSummary>(FImport->Run(
+            dryRun, [this](TImportStage stage, int done, int total) { return Progress(stage, done, total); }));
     } catch (...) {
         FRunning = false;
+        FSaving = false;
         ProgressBar->setVisible(false);
         SummaryLabel->clear();
         UpdateButtons();
         throw;
     }
     FRunning = false;
+    FSaving = false;
     ProgressBar->setVisible(false);
     FImported = summary->stored;
     if (FImported && HResourcesDM) {

@@ -3,7 +3,8 @@
 // "Uvoz iz CSV": the list's wizard over the employee import. The user chooses
 // the file, sees its first rows and how its columns were matched (and may leave
 // an unknown column out), runs the dry run and sees its problems in a grid, and
-// imports; a long run shows its progress and can be stopped, storing nothing.
+// imports; a long run shows its progress and can be stopped, storing nothing,
+// until it commits: then it says it is saving and the stop is off.
 
 #include "platform/Export.h"
 
@@ -22,6 +23,7 @@ namespace ovintra::hresources {
 
 class TEmployeeImport;
 struct TImportSummary;
+enum class TImportStage;
 
 class OV_EXPORT TImportWizard : public QDialog {
     Q_OBJECT
@@ -65,12 +67,14 @@ private:
     void ShowPreview();
     void RunImport(bool dryRun);
     void ShowSummary(const TImportSummary& summary);
-    bool Progress(int done, int total);
+    bool Progress(TImportStage stage, int done, int total);
     void UpdateButtons();
 
     std::unique_ptr<TEmployeeImport> FImport;
     std::unique_ptr<TImportSummary> FSummary;
     bool FRunning = false;
+    bool FDryRun = true;
+    bool FSaving = false;  // committing: a stop is no longer possible
     bool FCancelRequested = false;
     bool FImported = false;
 };

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,11 @@ public:
 
     virtual void begin() = 0;
     virtual void commit() = 0;
+    // See TZConnection::Commit(whileWriting): by default the plain commit.
+    virtual void commitLarge(const std::function<void()>& whileWriting) {
+        (void)whileWriting;
+        commit();
+    }
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
 

@@ -7,8 +7,13 @@
 
 #include <QDir>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 namespace ovintra::db {
 
@@ -21,6 +26,10 @@ struct SqliteStatement {
 };
 
 namespace {
+
+// After a commit that leaves this many pages in the log, the committing
+// connection moves the log into the database file (SQLite's automatic checkpoint).
+constexpr int kCheckpointPages = 1000;
 
 DatabaseError sqliteError(sqlite3* db, int rc, const QString& what) {
     const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -167,6 +176,7 @@ void SqliteConnection::open() {
         if (path != ":memory:" && !settings_.readOnly) {
             run("PRAGMA journal_mode = WAL");
             run("PRAGMA synchronous = NORMAL");
+            sqlite3_wal_autocheckpoint(db_, kCheckpointPages);
         }
     } catch (...) {
         close();
@@ -295,6 +305,65 @@ void SqliteConnection::begin() {
 void SqliteConnection::commit() {
     if (!inTransaction()) throw DatabaseError(QStringLiteral("Nijedna transakcija nije započeta"));
     run("COMMIT");
+}
+
+// A large transaction's log is moved into the database file after the commit,
+// which SQLite's automatic checkpoint does inside the COMMIT, out of the caller's
+// reach (a second for a hundred thousand employees). Here the commit only notes
+// the log's size; a big log is checkpointed as the automatic one would do it
+// (passive: nobody waits for it, and what a reader still needs is left for a
+// later one), on a connection and a thread of its own while the caller hears
+// from us. Should it not run, the next commit's automatic checkpoint does the work.
+void SqliteConnection::commitLarge(const std::function<void()>& whileWriting) {
+    if (!inTransaction()) throw DatabaseError(QStringLiteral("Nijedna transakcija nije započeta"));
+    int logPages = 0;
+    sqlite3_wal_hook(
+        db_,
+        [](void* pages, sqlite3*, const char*, int frames) {
+            *static_cast<int*>(pages) = frames;
+            return SQLITE_OK;
+        },
+        &logPages);
+    try {
+        run("COMMIT");
+    } catch (...) {
+        sqlite3_wal_autocheckpoint(db_, kCheckpointPages);
+        throw;
+    }
+    sqlite3_wal_autocheckpoint(db_, kCheckpointPages);
+    if (logPages < kCheckpointPages) return;
+
+    const QByteArray path = QDir::toNativeSeparators(settings_.path).toUtf8();
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread checkpoint([&] {
+        sqlite3* other = nullptr;
+        // The first read finds the log: a connection that has not read yet knows of none.
+        if (sqlite3_open_v2(path.constData(), &other, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_exec(other, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
+            sqlite3_wal_checkpoint_v2(other, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        sqlite3_close_v2(other);
+        const std::lock_guard lock(mutex);
+        done = true;
+        finished.notify_one();
+    });
+    std::exception_ptr failed;
+    std::unique_lock lock(mutex);
+    do {
+        if (failed || !whileWriting) continue;
+        lock.unlock();
+        try {
+            whileWriting();
+        } catch (...) {
+            failed = std::current_exception();  // the thread is waited for all the same
+        }
+        lock.lock();
+    } while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; }));
+    lock.unlock();
+    checkpoint.join();
+    if (failed) std::rethrow_exception(failed);
 }
 
 void SqliteConnection::rollback() {

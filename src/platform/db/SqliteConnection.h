@@ -33,6 +33,7 @@ public:
 
     void begin() override;
     void commit() override;
+    void commitLarge(const std::function<void()>& whileWriting) override;
     void rollback() override;
     bool inTransaction() const override;
 

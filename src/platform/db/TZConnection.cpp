@@ -235,6 +235,8 @@ void TZConnection::StartTransaction() {
 
 void TZConnection::Commit() { d->use().commit(); }
 
+void TZConnection::Commit(const std::function<void()>& whileWriting) { d->use().commitLarge(whileWriting); }
+
 void TZConnection::Rollback() {
     if (d->engine->isOpen()) d->engine->rollback();
 }

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -157,6 +158,13 @@ public:
 
     void StartTransaction();
     void Commit();
+    // Commits a transaction that wrote much. Where the engine still has work to do
+    // after the commit (SQLite moving its log into the database file, as long as a
+    // second a hundred thousand rows), it does it on a thread of its own and calls
+    // `whileWriting` at its start and about every 100 ms until done, so a window can
+    // stay responsive.
+    // The transaction is committed before the first call: nothing can be undone then.
+    void Commit(const std::function<void()>& whileWriting);
     void Rollback();
     bool InTransaction() const;
     // Tells one transaction StartTransaction opened from the next.

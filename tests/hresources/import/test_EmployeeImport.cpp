@@ -4,12 +4,16 @@
 // back in unchanged.
 
 #include "ViewsFixture.h"
+#include "host/ChangeLog.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/import/EmployeeImport.h"
 #include "hresources/views/GridCsvExport.h"
 #include "hresources/views/HResourcesNavigatorUnit.h"
 #include "hresources/views/HResourcesViewerUnit.h"
 #include "platform/db/TZConnection.h"
+#include "platform/db/TZQuery.h"
+
+#include <QElapsedTimer>
 
 #include <QPushButton>
 #include <QStringEncoder>
@@ -60,6 +64,14 @@ protected:
 QByteArray Cp1250(const QString& text) {
     QStringEncoder encoder("windows-1250");
     return encoder.encode(text);
+}
+
+// `count` new employees, enough of them for the history to be written in more than one slice.
+QByteArray NewEmployees(int count) {
+    QString text = QStringLiteral("Prezime;Ime;JMBG;Šifra opš.\r\n");
+    for (int n = 1; n <= count; ++n)
+        text += QStringLiteral("Prezime%1;Ime%1;%2;101\r\n").arg(n).arg(2000000000000LL + n);
+    return text.toUtf8();
 }
 
 TEST_P(EmployeeImportTest, StoresFilesAsSpreadsheetsAndProgramsWriteThem) {
@@ -308,7 +320,7 @@ TEST_P(EmployeeImportTest, ALargeFileIsStoredWholeOrNotAtAllAndReportsItsProgres
     EXPECT_EQ(Count("SELECT COUNT(*) FROM employee"), 0);
 
     int reports = 0, lastDone = 0, cancelAt = 0;
-    const TImportSummary cancelled = Import(good, false, [&](int done, int) {
+    const TImportSummary cancelled = Import(good, false, [&](TImportStage, int done, int) {
         cancelAt = done;
         return false;
     });
@@ -317,10 +329,10 @@ TEST_P(EmployeeImportTest, ALargeFileIsStoredWholeOrNotAtAllAndReportsItsProgres
     EXPECT_LT(cancelAt, rows);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM employee"), 0);
 
-    const TImportSummary stored = Import(good, false, [&](int done, int total) {
+    const TImportSummary stored = Import(good, false, [&](TImportStage stage, int done, int total) {
         EXPECT_GE(done, lastDone);
         EXPECT_EQ(total, rows + 1);
-        lastDone = done;
+        if (stage == TImportStage::Rows) lastDone = done;
         ++reports;
         return true;
     });
@@ -332,6 +344,100 @@ TEST_P(EmployeeImportTest, ALargeFileIsStoredWholeOrNotAtAllAndReportsItsProgres
     EXPECT_EQ(Value("email", "personalidentificator = '9999999999999'"), "a@b");
 }
 
+// A stop is heard while the rows are written and while they are recorded, and
+// stores nothing; the commit says so before it begins and cannot be stopped.
+TEST_P(EmployeeImportTest, AStopIsHeardUntilTheCommitWhichCannotBeStopped) {
+    host::RecordChanges(Conn(), 7, QStringLiteral("marko"));
+    constexpr int kRows = 2500;
+    const QByteArray file = NewEmployees(kRows);
+    struct Case {
+        TImportStage stopAt;
+        bool stored;
+    };
+    for (const Case c :
+         {Case{TImportStage::Rows, false}, Case{TImportStage::Recording, false}, Case{TImportStage::Saving, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.stopAt));
+        std::vector<TImportStage> stages;
+        const TImportSummary summary = Import(file, false, [&](TImportStage stage, int done, int total) {
+            if (stages.empty() || stages.back() != stage) stages.push_back(stage);
+            EXPECT_LE(done, total);
+            if (stage == TImportStage::Recording) EXPECT_EQ(total, kRows);
+            return stage != c.stopAt;
+        });
+        EXPECT_TRUE(summary.problems.empty()) << Problems(summary);
+        EXPECT_EQ(summary.stored, c.stored);
+        EXPECT_EQ(summary.cancelled, !c.stored);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM employee"), c.stored ? kRows : 0);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM changelog WHERE tablename = 'employee'"), c.stored ? kRows : 0);
+        if (c.stored)
+            EXPECT_EQ(stages, (std::vector{TImportStage::Rows, TImportStage::Recording, TImportStage::Saving}));
+        else
+            EXPECT_EQ(stages.back(), c.stopAt);
+    }
+}
+
 OVINTRA_INSTANTIATE_ENGINES(EmployeeImportTest);
+
+// A clerk adds an employee while an import's transaction is open, its new rows
+// written and read back for the history: the clerk's insert does not wait for the
+// import (the lock wait would end after a second), and both are stored as meant.
+class EmployeeImportOnServer : public EmployeeImportTest {};
+
+TEST_P(EmployeeImportOnServer, AClerkAddsAnEmployeeMeanwhileWithoutWaitingForTheImport) {
+    host::RecordChanges(Conn(), 7, QStringLiteral("marko"));
+    Employee(QStringLiteral("Stari"), QStringLiteral("Zaposleni"), QStringLiteral("001"));
+    db::ConnectionSettings settings = db::ConnectionSettings::parse(url());
+    settings.timeoutSeconds = 2;  // a lock wait ends after a second
+    db::TZConnection clerk(settings);
+    clerk.Connect();
+    host::RecordChanges(clerk, 8, QStringLiteral("ana"));
+    db::TZQuery added(&clerk);
+    added.SetSQL(QStringLiteral("SELECT * FROM employee WHERE employeeid = 0"));
+    added.Open();
+
+    constexpr int kRows = 2500;
+    QString failure;
+    qint64 waited = -1;
+    bool tried = false;
+    const TImportSummary summary = Import(NewEmployees(kRows), false, [&](TImportStage stage, int, int) {
+        // Saving: every row the import writes or reads is behind it, its transaction still open.
+        if (stage != TImportStage::Saving || tried) return true;
+        tried = true;
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            added.Append();
+            const std::pair<const char*, QVariant> values[] = {
+                {"lastname", QStringLiteral("Klerković")}, {"firstname", QStringLiteral("Ana")},
+                {"code", QStringLiteral("K-1")},           {"personalidentificator", QStringLiteral("PK-1")},
+                {"communitycode", QStringLiteral("101")},  {"contracttype", QStringLiteral("Neodređeno")},
+                {"workingfromdate", QDate(2020, 1, 1)},    {"workingtodate", QDate(2020, 1, 1)},
+                {"startworkingdate", QDate(2020, 1, 1)}};
+            for (const auto& [name, value] : values) added.FieldByName(QLatin1String(name)).SetValue(value);
+            added.Post();
+        } catch (const OvintraError& error) {
+            failure = error.message();
+        }
+        waited = clock.elapsed();
+        return true;
+    });
+    ASSERT_TRUE(tried);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_LT(waited, 900);
+    ASSERT_TRUE(summary.stored) << Problems(summary);
+    EXPECT_EQ(summary.added, kRows);
+
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employee"), kRows + 2);
+    EXPECT_EQ(Value("lastname", "code = 'K-1'"), "Klerković");
+    EXPECT_EQ(Value("firstname", "personalidentificator = '2000000000001'"), "Ime1");
+    // Each insert has its one entry, under whoever made it.
+    const QString clerks = Value("employeeid", "code = 'K-1'");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM changelog WHERE kind = 'I' AND username = 'ana' AND rowkey = " + clerks), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM changelog WHERE kind = 'I' AND username = 'marko'"), kRows);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM changelog WHERE kind = 'I'"), kRows + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EmployeeImportOnServer, ::testing::Values(db::Engine::MySQL),
+                         ::ovintra::test::EngineParamName);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -137,6 +138,33 @@ TEST_P(ImportWizardTest, StoppedImportStoresNothing) {
     EXPECT_TRUE(wizard.isVisible());
     EXPECT_EQ(Employees(), 0);
     EXPECT_THAT(wizard.SummaryLabel->text().toStdString(), HasSubstr("prekinut"));
+    EXPECT_EQ(wizard.CancelButton->text(), "Zatvori");
+}
+
+// Once it commits the import cannot be stopped: the window says it is saving and
+// its stop is off; Escape then is not heard and the file is stored.
+TEST_P(ImportWizardTest, WhileSavingTheStopIsOffAndTheWindowSaysSo) {
+    TImportWizard wizard;
+    wizard.show();
+    CheckFile(wizard, QStringLiteral("Prezime;Ime;JMBG;Šifra opš.\r\nJović;Ana;0101990710011;101\r\n"));
+    ASSERT_TRUE(wizard.ImportButton->isEnabled());
+    bool saving = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &wizard, [&] {
+        if (!wizard.SummaryLabel->text().startsWith(QStringLiteral("Snimanje"))) return;
+        saving = true;
+        EXPECT_FALSE(wizard.CancelButton->isEnabled());
+        EXPECT_THAT(wizard.SummaryLabel->text().toStdString(), HasSubstr("ne može prekinuti"));
+        QTest::keyClick(&wizard, Qt::Key_Escape);
+    });
+    watch.start(0);
+    wizard.ImportButton->click();
+    watch.stop();
+    EXPECT_TRUE(saving);
+    EXPECT_TRUE(wizard.Imported());
+    EXPECT_EQ(Employees(), 1);
+    EXPECT_TRUE(wizard.isVisible());
+    EXPECT_TRUE(wizard.CancelButton->isEnabled());
     EXPECT_EQ(wizard.CancelButton->text(), "Zatvori");
 }
 

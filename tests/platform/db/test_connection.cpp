@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 
 #include <thread>
@@ -458,6 +459,36 @@ TEST_P(ConnectionTest, TransactionsCommitAndRollBack) {
     // Another connection sees only committed rows.
     auto other = NewConnection();
     EXPECT_EQ(count(*other, "tx"), 1);
+}
+
+// A transaction that wrote megabytes, committed for a caller that stays responsive:
+// the rows are stored for every connection, and on SQLite its log is in the
+// database file when the commit returns, with the automatic moving of the log
+// back in force for the commits after it.
+TEST_P(ConnectionTest, ALargeCommitLeavesItsRowsInTheDatabaseFile) {
+    auto c = NewConnection();
+    c->ExecSQL("CREATE TABLE big (id " + autoKey() + ", v TEXT)" + tableOptions());
+    const QString text(2000, u'x');
+    const auto write = [&](int rows) {
+        c->StartTransaction();
+        for (int n = 0; n < rows; ++n) c->ExecSQL("INSERT INTO big (v) VALUES (:v)", {{"v", text}});
+    };
+    const QString file = ConnectionSettings::parse(url()).path;
+    const auto fileSize = [&] { return QFileInfo(file).size(); };
+    constexpr qint64 kWritten = 3000 * 2000;  // the texts of one transaction
+    const qint64 before = fileSize();
+
+    write(3000);
+    c->Commit([] {});
+    EXPECT_FALSE(c->InTransaction());
+    EXPECT_EQ(count(*NewConnection(), "big"), 3000);
+    if (mysql()) return;
+    EXPECT_GE(fileSize() - before, kWritten);
+
+    write(3000);
+    c->Commit();
+    EXPECT_GE(fileSize() - before, 2 * kWritten);
+    EXPECT_EQ(count(*NewConnection(), "big"), 6000);
 }
 
 TEST_P(ConnectionTest, LastInsertIdAndTableNames) {
