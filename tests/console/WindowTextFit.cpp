@@ -274,9 +274,14 @@ private:
     void Visit(QWidget& window) {
         const QString name = window.objectName().isEmpty() ? window.windowTitle() : window.objectName();
         visited << Own(name);
+        ++depth_;
+        const auto back = qScopeGuard([this] { --depth_; });
         QApplication::processEvents();
         fit_.CheckWindow(window);
-        if (auto it = explore.find(window.objectName()); it != explore.end()) it->second(window, *this);
+        if (auto it = explore.find(window.objectName()); it != explore.end())
+            it->second(window, *this);
+        else if (depth_ == 0)
+            OpenEachWindowOf(window);  // the windows a window of the console opens, one level down
         if (auto* dialog = qobject_cast<QDialog*>(&window))
             dialog->reject();
         else
@@ -284,6 +289,7 @@ private:
     }
 
     TextFit& fit_;
+    int depth_ = -1;  // 0 in a window opened from the main window
 };
 
 std::string Report(const std::vector<Misfit>& misfits) {
@@ -363,9 +369,10 @@ TEST_P(WindowTextFit, EveryWindowOfTheConsoleAndTheModuleShowsItsTextsWhole) {
         window.DetachModules();
     }
     console->Shutdown();
-    for (const char* window : {"TColumnsVisibilityForm", "HResourcesDetailForm", "EmployeePreviousWorkingForm",
-                               "ServiceReportForm", "JubileeReportForm", "ImportWizard", "DeletedEmployeesForm",
-                               "PrintWizardForm", "OptionsDialog", "TGetEmployeeForm", "Otvori zaposlenog"})
+    for (const char* window :
+         {"TColumnsVisibilityForm", "HResourcesDetailForm", "EmployeePreviousWorkingForm", "ServiceReportForm",
+          "JubileeReportForm", "ImportWizard", "DeletedEmployeesForm", "PrintWizardForm", "PrintPreviewDialog",
+          "OptionsDialog", "TGetEmployeeForm", "Otvori zaposlenog"})
         EXPECT_TRUE(visited.contains(window)) << window << " not opened: " << visited.join(", ").toStdString();
     EXPECT_TRUE(fit.Misfits().empty()) << Report(fit.Misfits());
 }
