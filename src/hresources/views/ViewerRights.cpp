@@ -26,6 +26,8 @@ void THResourcesViewerForm::ApplyRights() {
     const TEmployeeAccess& access = DM().Access();
     host::ShowRefusal(EmployeeAdd, AddOrDeleteRefusal(access));
     host::ShowRefusal(EmployeeDelete, AddOrDeleteRefusal(access));
+    // An import adds employees and writes any of their columns, the protected ones too.
+    host::ShowRefusal(ImportCSV, AddOrDeleteRefusal(access));
     host::ShowRefusal(EmployeeEdit, AccessRefusal(access, r::kEmployeesView));
     host::ShowRefusal(TransportZones, AccessRefusal(access, r::kEmployeesEdit));
     host::ShowRefusal(ServiceReport, AccessRefusal(access, r::kEmployeesView));

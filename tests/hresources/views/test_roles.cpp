@@ -98,6 +98,8 @@ TEST_P(RolesTest, EachShippedRoleShowsAndAllowsExactlyItsRights) {
         EXPECT_TRUE(Allows(list.ServiceReport, true));
         EXPECT_TRUE(Allows(list.EmployeeOptions, c.admin));
         EXPECT_TRUE(Allows(list.ExportCSV, true));
+        EXPECT_TRUE(Allows(list.ExportXLSX, true));
+        EXPECT_TRUE(Allows(list.ImportCSV, c.edit && c.protectedEdit));
         EXPECT_TRUE(Allows(list.PrintList, true));
         EXPECT_TRUE(Allows(list.findChild<QAction*>("EmployeeHistory"), c.history));
         EXPECT_TRUE(Allows(list.ActionList->Find("DeletedEmployees"), c.edit && c.protectedEdit && c.history));
@@ -111,6 +113,7 @@ TEST_P(RolesTest, EachShippedRoleShowsAndAllowsExactlyItsRights) {
         list.EnableCommands(false);
         list.EnableCommands(true);
         EXPECT_TRUE(Allows(list.EmployeeDelete, c.edit && c.protectedEdit));
+        EXPECT_TRUE(Allows(list.ImportCSV, c.edit && c.protectedEdit));
         EXPECT_TRUE(Allows(list.EmployeeOptions, c.admin));
         // A disabled command does nothing, whatever runs it.
         if (!c.edit) {
