@@ -1,7 +1,7 @@
 #include "platform/db/TDataSet.h"
 
+#include "platform/db/RowKeys.h"
 #include "platform/db/RowStore.h"
-#include "platform/db/SortKey.h"
 #include "platform/db/TDataSource.h"
 #include "platform/db/TextChecks.h"
 #include "platform/db/UpdateConflict.h"
@@ -15,10 +15,7 @@
 namespace ovintra::db {
 
 struct SortSpec {
-    struct Part {
-        int field;
-        bool descending;
-    };
+    using Part = RowKeys::Part;  // store column i is field i
     std::vector<Part> parts;
 };
 
@@ -197,6 +194,15 @@ void TDataSet::BeginLoad() {
     kinds.reserve(fieldList_.size());
     for (TField* field : fieldList_) kinds.push_back(storeKind(field->DataType()));
     store_->Reset(std::move(kinds));
+    loadKeys_.reset();
+    if (!sortedFields_.isEmpty()) {
+        SortSpec spec = ParseSort(sortedFields_);
+        if (!spec.parts.empty()) loadKeys_ = std::make_unique<RowKeys>(std::move(spec.parts));
+    }
+}
+
+void TDataSet::RowLoaded(int row) {
+    if (loadKeys_) loadKeys_->Add(*store_, static_cast<std::uint32_t>(row));
 }
 
 void TDataSet::Open() {
@@ -211,12 +217,14 @@ void TDataSet::Open() {
         if (!sortedFields_.isEmpty()) sort_ = std::make_unique<SortSpec>(ParseSort(sortedFields_));
     } catch (...) {
         order_.clear();
+        loadKeys_.reset();
         store_->Reset({});
         ClearDefaultFields();
         throw;
     }
     state_ = TDataSetState::dsBrowse;
     if (sort_) SortRows();
+    loadKeys_.reset();
     current_ = order_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = order_.empty();
@@ -495,7 +503,7 @@ void TDataSet::Post() {
     bool touchesSort = inserting;
     if (sort_)
         for (const SortSpec::Part& part : sort_->parts)
-            if (assigned_[static_cast<std::size_t>(part.field)]) touchesSort = true;
+            if (assigned_[static_cast<std::size_t>(part.column)]) touchesSort = true;
     ClearEdit();
     modified_ = false;
     SetState(TDataSetState::dsBrowse);
@@ -595,67 +603,14 @@ void TDataSet::SortRows() {
     if (!sort_) {
         std::sort(order_.begin(), order_.end());
     } else {
-        // One key per stored row in one buffer, so the comparisons are plain memcmp.
-        const std::size_t rows = static_cast<std::size_t>(store_->RowCount());
-        std::vector<std::uint32_t> offsets(rows + 1, 0);
-        std::string keys;
-        keys.reserve(order_.size() * 48);
-        std::vector<bool> present(rows, false);
-        for (std::uint32_t phys : order_) present[phys] = true;
-        for (std::size_t phys = 0; phys < rows; ++phys) {
-            offsets[phys] = static_cast<std::uint32_t>(keys.size());
-            if (!present[phys]) continue;
-            const int p = static_cast<int>(phys);
-            for (const SortSpec::Part& part : sort_->parts) {
-                const std::size_t start = keys.size();
-                const int c = part.field;
-                if (store_->IsNull(c, p)) {
-                    sortkey::AppendNull(keys);
-                } else {
-                    switch (store_->ColumnKind(c)) {
-                    case RowStore::Kind::Text: sortkey::AppendText(keys, store_->Text(c, p)); break;
-                    case RowStore::Kind::Real: sortkey::AppendReal(keys, store_->Real(c, p)); break;
-                    case RowStore::Kind::Blob: sortkey::AppendInt(keys, 0); break;
-                    default: sortkey::AppendInt(keys, store_->Int(c, p)); break;
-                    }
-                }
-                if (part.descending) sortkey::Invert(keys, start);
-            }
+        // The keys made while the rows were loaded, if they are of these rows.
+        std::unique_ptr<RowKeys> keys = std::move(loadKeys_);
+        if (!keys || keys->Count() != order_.size()) {
+            keys = std::make_unique<RowKeys>(sort_->parts);
+            keys->Reserve(order_.size());
+            for (const std::uint32_t phys : order_) keys->Add(*store_, phys);
         }
-        offsets[rows] = static_cast<std::uint32_t>(keys.size());
-        const char* base = keys.data();
-        // The keys' first bytes kept inline beside the row, so most comparisons
-        // touch no key buffer: only rows with the same 16 leading bytes compare
-        // their whole keys. Zero padding keeps the order of shorter-first keys.
-        struct Entry {
-            std::uint64_t high, low;
-            std::uint32_t phys;
-        };
-        auto word = [&](std::size_t from, std::size_t end) {
-            std::uint64_t w = 0;
-            for (std::size_t i = 0; i < 8; ++i)
-                w = (w << 8) | (from + i < end ? static_cast<unsigned char>(base[from + i]) : 0u);
-            return w;
-        };
-        std::vector<Entry> entries;
-        entries.reserve(order_.size());
-        for (std::uint32_t phys : order_) {
-            const std::size_t from = offsets[phys], end = offsets[phys + 1];
-            entries.push_back({word(from, end), word(from + 8, end), phys});
-        }
-        std::sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
-            if (x.high != y.high) return x.high < y.high;
-            if (x.low != y.low) return x.low < y.low;
-            const std::uint32_t a = x.phys, b = y.phys;
-            const std::size_t la = offsets[a + 1] - offsets[a], lb = offsets[b + 1] - offsets[b];
-            if (la > 16 && lb > 16) {
-                const int c = std::memcmp(base + offsets[a] + 16, base + offsets[b] + 16, std::min(la, lb) - 16);
-                if (c != 0) return c < 0;
-            }
-            if (la != lb) return la < lb;
-            return a < b;
-        });
-        for (std::size_t i = 0; i < entries.size(); ++i) order_[i] = entries[i].phys;
+        keys->Sort(order_);
     }
     if (current_ >= 0)
         current_ = static_cast<int>(std::find(order_.begin(), order_.end(), currentPhys) - order_.begin());

@@ -21,6 +21,7 @@
 namespace ovintra::db {
 
 class TDataSource;
+class RowKeys;
 class RowStore;
 class UpdateConflictError;
 struct SortSpec;
@@ -206,6 +207,9 @@ protected:
     void MarkDefaultFields() { defaultFields_ = true; }
     // Prepares the store for the fields: store column i holds field i.
     void BeginLoad();
+    // Each row appended to the store, once its cells are set: its sort key is
+    // made while they are at hand.
+    void RowLoaded(int row);
     // The current row as stored, before the pending edit; null on a new row.
     QVariant StoredValue(const TField& field) const;
     bool Editing() const { return state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert; }
@@ -251,7 +255,8 @@ private:
     std::vector<QVariant> postValues_;  // what a post hands the subclass; empty outside a post
     QString sortedFields_;
     std::unique_ptr<SortSpec> sort_;
-    mutable int readOverride_ = -1;  // stored row a view is reading, -1 for none
+    std::unique_ptr<RowKeys> loadKeys_;  // of the rows loaded so far, for the sort that ends Open
+    mutable int readOverride_ = -1;      // stored row a view is reading, -1 for none
     int disableCount_ = 0;
     std::vector<TDataSource*> sources_;
 };

@@ -178,6 +178,7 @@ void TZQuery::InternalOpen() {
             case RowStore::Kind::Blob: store.SetBlob(l.store, row, cursor->blob(l.column)); break;
             }
         }
+        RowLoaded(row);
     }
 }
 

@@ -414,6 +414,65 @@ TEST_P(DataSetTest, SortsSerbianLatinWithoutCaseAndLocatesExactly) {
     EXPECT_THROW(q->SetSortedFields("nosuch"), DataSetError);
 }
 
+// Keys of rare letters and symbols, keys alike in more than their first bytes,
+// nulls and equal keys: the same order when the rows are sorted as they load and
+// when an open dataset is sorted again.
+TEST_P(DataSetTest, SortsRareLettersLongKeysNullsAndEqualKeysInOrder) {
+    const QString longName = QString::fromUtf8("Aleksandrovićević-Jovanović");
+    struct Row {
+        const char* last;
+        const char* first;  // nullptr: NULL
+        const char* code;
+    };
+    const Row rows[] = {
+        {"Bab", "X", "01"},
+        {"Ába", "X", "02"},  // á after every plain a, before b
+        {"Azzz", "X", "03"},
+        {"Łan", "X", "04"},  // ł after l
+        {"Lzz", "X", "05"},
+        {"§ 1", "X", "06"},  // a symbol after every letter
+        {"Žarić", "X", "07"},
+        {"1-a", "X", "08"},  // digits before letters
+        {"Aleksandrovićević-Jovanović", "Ivan", "10"},
+        {"Aleksandrovićević-Jovanovac", "Ivan", "11"},   // differs past the inline bytes
+        {"ALEKSANDROVIĆEVIĆ-JOVANOVIĆ", "Ivan", "10"},   // equal to the first without case: stored order
+        {"Aleksandrovićević-Jovanović", nullptr, "12"},  // null first
+        {"Aleksandrovićević-Jovanović", "Ivan", "09"},
+    };
+    for (const Row& r : rows) {
+        if (r.first)
+            AddRow(QString::fromUtf8(r.last), QString::fromUtf8(r.first), r.code);
+        else
+            conn->ExecSQL("INSERT INTO person (lastname, firstname, code, kids, stateid) VALUES (:l, NULL, :c, 2, 1)",
+                          {{"l", QString::fromUtf8(r.last)}, {"c", QString(r.code)}});
+    }
+    const QStringList want = {"08", "11", "12", "09", "10", "10", "03", "02", "01", "05", "04", "07", "06"};
+    auto codes = [](TZQuery& q) {
+        QStringList got;
+        for (q.First(); !q.Eof(); q.Next()) got << q.FieldByName("code").AsString();
+        return got;
+    };
+    auto q = MakeQuery();
+    q->SetSortedFields("lastname, firstname, code");
+    q->Open();
+    EXPECT_EQ(codes(*q), want);
+    // The two rows with code 10 keep the order they were stored in.
+    q->Locate("code", "10");
+    EXPECT_EQ(q->FieldByName("lastname").AsString(), longName);
+    q->SetSortedFields("");
+    q->SetSortedFields("lastname, firstname, code");
+    EXPECT_EQ(codes(*q), want);
+    q->Locate("code", "10");
+    EXPECT_EQ(q->FieldByName("lastname").AsString(), longName);
+
+    // Descending: the null last, the rest by code.
+    q->SetSortedFields("firstname DESC, code");
+    QStringList tail = codes(*q);
+    EXPECT_EQ(tail.last(), "12");
+    tail = tail.mid(tail.size() - 5);
+    EXPECT_EQ(tail, QStringList({"09", "10", "10", "11", "12"}));
+}
+
 TEST_P(DataSetTest, EventsInOrder) {
     AddRow("Jakšić", "Đura", "050");
     auto q = MakeQuery();

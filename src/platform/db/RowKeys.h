@@ -1,0 +1,48 @@
+#pragma once
+
+// The sort keys (SortKey) of a dataset's stored rows and the order they give. A
+// key can be made as its row is loaded, while the row's cells are still in the
+// cache; each key keeps its first bytes inline beside its row, so that nearly all
+// comparisons are of three words.
+
+#include "platform/db/RowStore.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ovintra::db {
+
+class RowKeys {
+public:
+    struct Part {
+        int column;  // in the store
+        bool descending;
+    };
+
+    explicit RowKeys(std::vector<Part> parts) : parts_(std::move(parts)) {}
+
+    void Reserve(std::size_t rows);
+    // Adds the key of a stored row.
+    void Add(const RowStore& store, std::uint32_t row);
+    std::size_t Count() const { return entries_.size(); }
+    // The rows added, in the order of their keys; equal keys in the order of the
+    // stored rows. `order` gets one slot per row added.
+    void Sort(std::vector<std::uint32_t>& order);
+
+private:
+    static constexpr std::size_t Inline = 24;
+    struct Entry {
+        std::uint64_t word[Inline / 8];
+        std::uint32_t row;
+        std::uint32_t index;  // the rest of the key: rest_ from tails_[index] to tails_[index + 1]
+    };
+
+    std::vector<Part> parts_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> tails_{0};
+    std::string rest_;
+    std::string key_;  // scratch
+};
+
+}  // namespace ovintra::db
