@@ -31,18 +31,20 @@ void RowStore::Reset(std::vector<Kind> kinds) {
     rows_ = 0;
     chunks_.clear();
     blobs_.clear();
+    memory_.Clear();
 }
 
 int RowStore::AppendRow() {
     if ((rows_ & (BlockRows - 1)) == 0) {
         const std::size_t cells = static_cast<std::size_t>(BlockRows) * std::max<std::size_t>(kinds_.size(), 1);
+        const std::size_t words = (cells + 63) / 64;
         Block block;
-        // A cell is read only where its null flag is clear, after it was written:
+        // A cell is read only where its null bit is clear, after it was written:
         // no zero-filling (a page fault and a write per cell for nothing).
-        block.cells = std::make_unique_for_overwrite<std::uint64_t[]>(cells);
-        block.nulls = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[cells]);
-        std::memset(block.nulls.get(), 1, cells);
-        blocks_.push_back(std::move(block));
+        block.cells = static_cast<std::uint64_t*>(memory_.Take(cells * sizeof(std::uint64_t)));
+        block.nulls = static_cast<std::uint64_t*>(memory_.Take(words * sizeof(std::uint64_t)));
+        std::memset(block.nulls, 0xFF, words * sizeof(std::uint64_t));
+        blocks_.push_back(block);
     }
     return rows_++;
 }
@@ -65,15 +67,15 @@ std::string_view RowStore::Text(int column, int row) const {
     const Chunk& chunk = chunks_[static_cast<std::size_t>(raw >> 40)];
     const std::size_t offset = static_cast<std::size_t>((raw >> 20) & LongText);
     const std::uint64_t length = raw & LongText;
-    if (length == LongText) return {chunk.bytes.get(), chunk.size};
-    return {chunk.bytes.get() + offset, static_cast<std::size_t>(length)};
+    if (length == LongText) return {chunk.bytes, chunk.size};
+    return {chunk.bytes + offset, static_cast<std::size_t>(length)};
 }
 
 void RowStore::SetText(int column, int row, std::string_view utf8) {
     if (utf8.size() >= LongText) {
         Chunk own;
-        own.bytes = std::unique_ptr<char[]>(new char[utf8.size()]);
-        std::memcpy(own.bytes.get(), utf8.data(), utf8.size());
+        own.bytes = static_cast<char*>(memory_.Take(utf8.size()));
+        std::memcpy(own.bytes, utf8.data(), utf8.size());
         own.size = own.used = utf8.size();
         chunks_.push_back(std::move(own));
         put(column, row, packText(chunks_.size() - 1, 0, LongText));
@@ -81,13 +83,13 @@ void RowStore::SetText(int column, int row, std::string_view utf8) {
     }
     if (chunks_.empty() || !chunks_.back().shared || ChunkSize - chunks_.back().used <= utf8.size()) {
         Chunk fresh;
-        fresh.bytes = std::unique_ptr<char[]>(new char[ChunkSize]);
+        fresh.bytes = static_cast<char*>(memory_.Take(ChunkSize));
         fresh.size = ChunkSize;
         fresh.shared = true;
         chunks_.push_back(std::move(fresh));
     }
     Chunk& chunk = chunks_.back();
-    if (!utf8.empty()) std::memcpy(chunk.bytes.get() + chunk.used, utf8.data(), utf8.size());
+    if (!utf8.empty()) std::memcpy(chunk.bytes + chunk.used, utf8.data(), utf8.size());
     put(column, row, packText(chunks_.size() - 1, chunk.used, utf8.size()));
     chunk.used += utf8.size();
 }

@@ -1,15 +1,17 @@
 #pragma once
 
 // The dataset's own storage of fetched rows: fixed-size values inline, 8 bytes a
-// cell in blocks of rows, text as UTF-8 bytes in a shared arena, blobs aside.
+// cell and a null bit in blocks of rows, text as UTF-8 bytes in a shared arena,
+// blobs aside.
 // Rows are never moved or freed while the store lives; a dataset orders them
 // through its own index.
+
+#include "platform/db/RowMemory.h"
 
 #include <QByteArray>
 #include <QVariant>
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -27,13 +29,19 @@ public:
     // A new row with every cell null; returns its index.
     int AppendRow();
 
-    bool IsNull(int column, int row) const { return nullCell(column, row) != 0; }
+    bool IsNull(int column, int row) const {
+        const std::size_t s = slot(column, row);
+        return (block(row).nulls[s >> 6] >> (s & 63)) & 1;
+    }
     std::int64_t Int(int column, int row) const { return static_cast<std::int64_t>(cell(column, row)); }
     double Real(int column, int row) const;
     std::string_view Text(int column, int row) const;
     const QByteArray& Blob(int column, int row) const;
 
-    void SetNull(int column, int row) { nullCell(column, row) = 1; }
+    void SetNull(int column, int row) {
+        const std::size_t s = slot(column, row);
+        block(row).nulls[s >> 6] |= std::uint64_t{1} << (s & 63);
+    }
     void SetInt(int column, int row, std::int64_t value) { put(column, row, static_cast<std::uint64_t>(value)); }
     void SetReal(int column, int row, double value);
     void SetText(int column, int row, std::string_view utf8);
@@ -48,11 +56,11 @@ private:
     static constexpr int BlockShift = 12;
     static constexpr int BlockRows = 1 << BlockShift;
     struct Block {
-        std::unique_ptr<std::uint64_t[]> cells;
-        std::unique_ptr<std::uint8_t[]> nulls;
+        std::uint64_t* cells;
+        std::uint64_t* nulls;  // a bit a cell, set for null
     };
     struct Chunk {
-        std::unique_ptr<char[]> bytes;
+        char* bytes = nullptr;
         std::size_t size = 0;
         std::size_t used = 0;
         bool shared = false;  // holds many short texts
@@ -61,19 +69,17 @@ private:
     std::size_t slot(int column, int row) const {
         return static_cast<std::size_t>(row & (BlockRows - 1)) * kinds_.size() + static_cast<std::size_t>(column);
     }
-    std::uint64_t cell(int column, int row) const {
-        return blocks_[static_cast<std::size_t>(row >> BlockShift)].cells[slot(column, row)];
-    }
-    std::uint8_t& nullCell(int column, int row) const {
-        return blocks_[static_cast<std::size_t>(row >> BlockShift)].nulls[slot(column, row)];
-    }
+    const Block& block(int row) const { return blocks_[static_cast<std::size_t>(row >> BlockShift)]; }
+    std::uint64_t cell(int column, int row) const { return block(row).cells[slot(column, row)]; }
     void put(int column, int row, std::uint64_t raw) {
-        const Block& block = blocks_[static_cast<std::size_t>(row >> BlockShift)];
-        block.cells[slot(column, row)] = raw;
-        block.nulls[slot(column, row)] = 0;
+        const Block& b = block(row);
+        const std::size_t s = slot(column, row);
+        b.cells[s] = raw;
+        b.nulls[s >> 6] &= ~(std::uint64_t{1} << (s & 63));
     }
 
     std::vector<Kind> kinds_;
+    RowMemory memory_;  // the blocks' and the chunks' bytes
     std::vector<Block> blocks_;
     int rows_ = 0;
     std::vector<Chunk> chunks_;

@@ -473,6 +473,51 @@ TEST_P(DataSetTest, SortsRareLettersLongKeysNullsAndEqualKeysInOrder) {
     EXPECT_EQ(tail, QStringList({"09", "10", "10", "11", "12"}));
 }
 
+// A result of some tens of megabytes (past the store's heap pieces, across the
+// regions it carves its blocks and texts from) reads back intact, nulls included.
+TEST_P(DataSetTest, LargeResultReadsBackIntact) {
+    constexpr int Rows = 110000;
+    const bool my = engine() == Engine::MySQL;
+    const auto cat = [my](const QStringList& parts) {
+        return my ? "CONCAT(" + parts.join(", ") + ")" : parts.join(" || ");
+    };
+    const QString xs = my ? "REPEAT('x', 15)" : "printf('%.15c', 'x')";
+    const QString notes = my ? "REPEAT('beleška ', 22)" : "replace(printf('%22s', ''), ' ', 'beleška ')";
+    // Numbers 1..Rows from two copies of 0..999 (MariaDB stops a recursion at 1000 steps).
+    const QString i = "(a.i * 1000 + b.i + 1)";
+    conn->ExecSQL(
+        "INSERT INTO person (lastname, firstname, code, kids, stateid, note) "
+        "WITH RECURSIVE t(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM t WHERE i < 999) SELECT " +
+        cat({"'Prezime-'", i, "'-'", xs}) + ", CASE WHEN " + i + " % 7 = 0 THEN NULL ELSE " + cat({"'Ime'", i}) +
+        " END, " + cat({"'K'", i}) + ", " + i + " % 5, 1, " + cat({i, "'|'", notes}) +
+        " FROM t AS a, t AS b WHERE a.i < " + QString::number(Rows / 1000));
+    auto q = MakeQuery();
+    q->SetSortedFields("code DESC");
+    q->Open();
+    ASSERT_EQ(q->RecordCount(), Rows);
+    TField& last = q->FieldByName("lastname");
+    TField& first = q->FieldByName("firstname");
+    TField& note = q->FieldByName("note");
+    TField& kids = q->FieldByName("kids");
+    const QString noteTail = QString("beleška ").repeated(22);
+    int bad = 0;
+    for (int row = 0; row < Rows && bad < 5; ++row) {
+        const QString code = q->CellValue(row, q->FieldByName("code")).toString();
+        const int i = code.mid(1).toInt();
+        const bool ok =
+            i >= 1 && i <= Rows && q->CellValue(row, last).toString() == QString("Prezime-%1-xxxxxxxxxxxxxxx").arg(i) &&
+            (i % 7 == 0 ? q->CellIsNull(row, first) : q->CellValue(row, first).toString() == QString("Ime%1").arg(i)) &&
+            q->CellValue(row, note).toString() == QString::number(i) + '|' + noteTail &&
+            q->CellValue(row, kids).toInt() == i % 5;
+        if (!ok) {
+            ++bad;
+            ADD_FAILURE() << "row " << row << " code " << code.toStdString();
+        }
+    }
+    q->First();
+    EXPECT_EQ(q->FieldByName("code").AsString(), "K99999");
+}
+
 TEST_P(DataSetTest, EventsInOrder) {
     AddRow("Jakšić", "Đura", "050");
     auto q = MakeQuery();
