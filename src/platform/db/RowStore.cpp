@@ -1,5 +1,7 @@
 #include "platform/db/RowStore.h"
 
+#include "platform/db/TextChecks.h"
+
 #include <QDate>
 
 #include <algorithm>
@@ -61,6 +63,8 @@ void RowStore::SetReal(int column, int row, double value) {
     std::memcpy(&raw, &value, sizeof raw);
     put(column, row, raw);
 }
+
+bool RowStore::IsBlankText(int column, int row) const { return IsNull(column, row) || IsBlankUtf8(Text(column, row)); }
 
 std::string_view RowStore::Text(int column, int row) const {
     const std::uint64_t raw = cell(column, row);

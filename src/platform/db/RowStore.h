@@ -37,6 +37,8 @@ public:
     double Real(int column, int row) const;
     std::string_view Text(int column, int row) const;
     const QByteArray& Blob(int column, int row) const;
+    // Whether a text cell is null or holds only blanks (IsBlankUtf8), read in place.
+    bool IsBlankText(int column, int row) const;
 
     void SetNull(int column, int row) {
         const std::size_t s = slot(column, row);

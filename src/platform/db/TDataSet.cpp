@@ -3,7 +3,6 @@
 #include "platform/db/RowKeys.h"
 #include "platform/db/RowStore.h"
 #include "platform/db/TDataSource.h"
-#include "platform/db/TextChecks.h"
 #include "platform/db/UpdateConflict.h"
 
 #include <QStringList>
@@ -123,7 +122,7 @@ bool TDataSet::FieldIsBlank(const TField& field) const {
     const bool pending = row == current_ && FieldAssigned(field);
     if (!pending && store_->ColumnKind(c) == RowStore::Kind::Text) {
         const int phys = static_cast<int>(order_[static_cast<std::size_t>(row)]);
-        return store_->IsNull(c, phys) || IsBlankUtf8(store_->Text(c, phys));
+        return store_->IsBlankText(c, phys);
     }
     const QVariant value = ValueAt(row, field);
     if (!value.isValid() || value.isNull() || value.typeId() == QMetaType::Nullptr) return true;
