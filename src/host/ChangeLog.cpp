@@ -184,33 +184,45 @@ TChangeLogRecorder::TChangeLogRecorder(std::optional<std::int64_t> userId, QStri
 
 bool TChangeLogRecorder::Records(const QString& table) const { return RecordedTable(table); }
 
+bool TChangeLogRecorder::HasEntries(const db::TZConnection& connection) const {
+    return connection.InTransaction() && FConnection == &connection && FTransaction == connection.TransactionNumber();
+}
+
+std::vector<QVariant> TChangeLogRecorder::EntryValues(const db::RowChange& change, const QVariant& changeSet) const {
+    const std::optional<std::int64_t> employee = ChangeEmployeeId(change);
+    return {changeSet,
+            FUserId ? QVariant::fromValue<qlonglong>(*FUserId) : QVariant(),
+            FLogin,
+            change.table.toLower(),
+            QVariant::fromValue<qlonglong>(change.key),
+            employee ? QVariant::fromValue<qlonglong>(*employee) : QVariant(),
+            QString(QChar::fromLatin1(static_cast<char>(change.kind))),
+            ChangesJson(change)};
+}
+
+// One entry, its moment the server's clock; a transaction's first entry names
+// its set by its own key (changeset NULL), known only once it is stored.
+std::optional<db::SqlStatement> TChangeLogRecorder::LastEntry(db::TZConnection& connection,
+                                                              const db::RowChange& change) {
+    QStringList marks;
+    for (const QString& c : kColumns) marks << QLatin1Char(':') + c;
+    db::SqlStatement entry;
+    entry.sql = QStringLiteral("INSERT INTO changelog (changedat, %1) VALUES (%2, %3)")
+                    .arg(QStringList(kColumns.begin(), kColumns.end()).join(QStringLiteral(", ")),
+                         connection.Dialect().CurrentDateTime(), marks.join(QStringLiteral(", ")));
+    const std::vector<QVariant> values =
+        EntryValues(change, HasEntries(connection) ? QVariant::fromValue<qlonglong>(FChangeSet) : QVariant());
+    entry.params.reserve(kColumns.size());
+    for (std::size_t c = 0; c < kColumns.size(); ++c) entry.params.emplace_back(kColumns[c], values[c]);
+    return entry;
+}
+
 void TChangeLogRecorder::Record(db::TZConnection& connection, const std::vector<db::RowChange>& changes) {
     if (changes.empty()) return;
-    const bool sameTransaction = FConnection == &connection && FTransaction == connection.TransactionNumber();
-    const auto row = [&](const db::RowChange& change, const QVariant& changeSet) {
-        const std::optional<std::int64_t> employee = ChangeEmployeeId(change);
-        return std::vector<QVariant>{changeSet,
-                                     FUserId ? QVariant::fromValue<qlonglong>(*FUserId) : QVariant(),
-                                     FLogin,
-                                     change.table.toLower(),
-                                     QVariant::fromValue<qlonglong>(change.key),
-                                     employee ? QVariant::fromValue<qlonglong>(*employee) : QVariant(),
-                                     QString(QChar::fromLatin1(static_cast<char>(change.kind))),
-                                     ChangesJson(change)};
-    };
     std::size_t next = 0;
-    if (!sameTransaction) {
-        // The transaction's first entry names its set by its own key, known only once it is stored.
-        QStringList marks;
-        for (const QString& c : kColumns) marks << QLatin1Char(':') + c;
-        const QString single = QStringLiteral("INSERT INTO changelog (changedat, %1) VALUES (%2, %3)")
-                                   .arg(QStringList(kColumns.begin(), kColumns.end()).join(QStringLiteral(", ")),
-                                        connection.Dialect().CurrentDateTime(), marks.join(QStringLiteral(", ")));
-        const std::vector<QVariant> values = row(changes[0], QVariant());
-        db::Params params;
-        params.reserve(kColumns.size());
-        for (std::size_t c = 0; c < kColumns.size(); ++c) params.emplace_back(kColumns[c], values[c]);
-        connection.ExecSQL(single, params);
+    if (!HasEntries(connection)) {
+        const std::optional<db::SqlStatement> first = LastEntry(connection, changes[0]);
+        connection.ExecSQL(first->sql, first->params);
         FConnection = &connection;
         FTransaction = connection.TransactionNumber();
         FChangeSet = connection.GetLastInsertID();
@@ -220,7 +232,7 @@ void TChangeLogRecorder::Record(db::TZConnection& connection, const std::vector<
     hostdb::BatchInsert rest(connection, QStringLiteral("changelog"), kColumns,
                              {{QStringLiteral("changedat"), connection.Dialect().CurrentDateTime()}});
     const QVariant changeSet = QVariant::fromValue<qlonglong>(FChangeSet);
-    for (; next < changes.size(); ++next) rest.add(row(changes[next], changeSet));
+    for (; next < changes.size(); ++next) rest.add(EntryValues(changes[next], changeSet));
     rest.finish();
 }
 

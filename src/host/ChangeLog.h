@@ -46,8 +46,13 @@ public:
 
     bool Records(const QString& table) const override;
     void Record(db::TZConnection& connection, const std::vector<db::RowChange>& changes) override;
+    std::optional<db::SqlStatement> LastEntry(db::TZConnection& connection, const db::RowChange& change) override;
 
 private:
+    // Whether the connection's open transaction already holds an entry (FChangeSet names its set).
+    bool HasEntries(const db::TZConnection& connection) const;
+    std::vector<QVariant> EntryValues(const db::RowChange& change, const QVariant& changeSet) const;
+
     std::optional<std::int64_t> FUserId;
     QString FLogin;
     // The transaction whose first entry is FChangeSet, to tell the later entries of it.

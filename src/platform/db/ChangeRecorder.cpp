@@ -8,6 +8,8 @@ namespace ovintra::db {
 
 ChangeRecorder::~ChangeRecorder() = default;
 
+std::optional<SqlStatement> ChangeRecorder::LastEntry(TZConnection&, const RowChange&) { return std::nullopt; }
+
 RecordedWrite::RecordedWrite(TZConnection& connection, const QString& table) : connection_(connection) {
     ChangeRecorder* recorder = connection.Recorder();
     if (!recorder || !recorder->Records(table.toLower())) return;
@@ -37,6 +39,17 @@ void RecordedWrite::Add(RowChange change) {
 
 void RecordedWrite::Commit() {
     if (!recorder_) return;
+    // The entry and the commit in one statement where that saves a round trip.
+    if (own_ && changes_.size() == 1)
+        if (std::optional<SqlStatement> entry = recorder_->LastEntry(connection_, changes_.front())) {
+            const QString block = connection_.Dialect().CommittingBlock(false, {entry->sql}, {});
+            if (!block.isEmpty()) {
+                connection_.CommitWith(block, entry->params);
+                changes_.clear();
+                own_ = false;
+                return;
+            }
+        }
     if (!changes_.empty()) {
         recorder_->Record(connection_, changes_);
         changes_.clear();
@@ -45,6 +58,21 @@ void RecordedWrite::Commit() {
         connection_.Commit();
         own_ = false;
     }
+}
+
+std::optional<std::int64_t> ExecWithEntry(TZConnection& connection, const QString& sql, const Params& params,
+                                          const RowChange& change) {
+    ChangeRecorder* recorder = connection.Recorder();
+    if (!recorder || !recorder->Records(change.table.toLower()) || connection.InTransaction()) return std::nullopt;
+    std::optional<SqlStatement> entry = recorder->LastEntry(connection, change);
+    if (!entry) return std::nullopt;
+    const QString block = connection.Dialect().CommittingBlock(true, {sql}, {entry->sql});
+    if (block.isEmpty()) return std::nullopt;
+    Params all = params;
+    all.insert(all.end(), entry->params.begin(), entry->params.end());
+    // The rows counted are the write's and, when it found any, the entry's one.
+    const std::int64_t counted = connection.ExecTransaction(block, all);
+    return counted > 0 ? counted - 1 : 0;
 }
 
 RestoringRows::RestoringRows(TZConnection& connection) : connection_(connection) { ++connection.RestoringDepth(); }

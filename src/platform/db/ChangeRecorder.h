@@ -50,12 +50,21 @@ struct RowChange {
     std::vector<ColumnValue> context;
 };
 
+struct SqlStatement {
+    QString sql;
+    Params params;
+};
+
 class OV_EXPORT ChangeRecorder {
 public:
     virtual ~ChangeRecorder();
     virtual bool Records(const QString& table) const = 0;
     // Stores the entries in the connection's open transaction.
     virtual void Record(TZConnection& connection, const std::vector<RowChange>& changes) = 0;
+    // The one statement that stores `change` as the last entry of the open
+    // transaction, or of the transaction it will run in when none is open; none
+    // when the recorder cannot say it in one. Nothing is stored until it runs.
+    virtual std::optional<SqlStatement> LastEntry(TZConnection& connection, const RowChange& change);
 };
 
 // One write of a table and its entries. On a recorded table it works in the
@@ -85,6 +94,15 @@ private:
     bool own_ = false;
     std::vector<RowChange> changes_;
 };
+
+// A write of one row and its entry as one transaction in a single statement,
+// where the engine has one and no transaction is open (a round trip saved on a
+// server): `sql` runs, and the entry is stored only when it found a row; returns
+// the rows it found. None when the table is not recorded or the write must go
+// the ordinary way (RecordedWrite). A lost reply throws OutcomeUnknownError:
+// the row and its entry were stored together or not at all.
+OV_EXPORT std::optional<std::int64_t> ExecWithEntry(TZConnection& connection, const QString& sql, const Params& params,
+                                                    const RowChange& change);
 
 // While it lives, the inserts through the connection are recorded as restores
 // (a deleted row put back); nested scopes are counted.

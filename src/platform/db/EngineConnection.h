@@ -44,6 +44,11 @@ public:
         (void)whileWriting;
         commit();
     }
+    // Runs a statement that commits the open transaction itself (SqlDialect::CommittingBlock).
+    virtual void commitWith(const QString& sql, const Params& params) {
+        exec(sql, params);
+        commit();
+    }
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
 

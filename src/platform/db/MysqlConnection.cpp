@@ -408,6 +408,35 @@ void MysqlConnection::commit() {
     fail(f, false);
 }
 
+void MysqlConnection::commitWith(const QString& sql, const Params& params) {
+    if (!transaction_ && !inTransaction()) throw DatabaseError(QStringLiteral("Nijedna transakcija nije započeta"));
+    transaction_ = true;
+    revive();
+    Failure f;
+    if (std::shared_ptr<MysqlStatement> st = prepare(sql, f)) {
+        ParamBinding binding(st->parsed, params);
+        MYSQL_STMT* s = st->stmt;
+        if (!binding.binds.empty() && mysql_stmt_bind_param(s, binding.binds.data()))
+            f = {mysql_stmt_errno(s), QString::fromUtf8(mysql_stmt_error(s)), Sent::No};
+        else if (mysql_stmt_execute(s))
+            f = {mysql_stmt_errno(s), QString::fromUtf8(mysql_stmt_error(s)), Sent::Maybe};
+        else {
+            transaction_ = inTransaction();
+            return;
+        }
+    }
+    if (!isLost(f.code)) {
+        // The statement rolled the transaction back before it failed; one never sent left it open.
+        transaction_ = inTransaction();
+        throw mysqlStatementError(f.code, f.message);
+    }
+    // Unsent, the transaction went with the session; sent, its commit may have been applied.
+    if (f.code == CR_SERVER_GONE_ERROR) f.sent = Sent::No;
+    if (f.sent == Sent::No) fail(f, true);
+    transaction_ = false;
+    fail(f, false);
+}
+
 void MysqlConnection::rollback() {
     transaction_ = false;
     if (!isOpen()) return;

@@ -41,6 +41,7 @@ public:
 
     void begin() override;
     void commit() override;
+    void commitWith(const QString& sql, const Params& params) override;
     void rollback() override;
     bool inTransaction() const override;
 

@@ -41,6 +41,22 @@ bool MysqlDialect::StatementIsRoundTrip() const { return true; }
 
 QString MysqlDialect::CurrentDateTime() const { return QStringLiteral("NOW()"); }
 
+// An anonymous compound statement: prepared and run like any other, values
+// bound, so the transaction costs one round trip. ROW_COUNT() counts found rows
+// as the session does (CLIENT_FOUND_ROWS).
+QString MysqlDialect::CommittingBlock(bool begin, const QStringList& statements, const QStringList& whenFound) const {
+    QString block =
+        QStringLiteral("BEGIN NOT ATOMIC DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END; ");
+    if (begin) block += QStringLiteral("START TRANSACTION; ");
+    for (const QString& statement : statements) block += statement + QStringLiteral("; ");
+    if (!whenFound.isEmpty()) {
+        block += QStringLiteral("IF ROW_COUNT() > 0 THEN ");
+        for (const QString& statement : whenFound) block += statement + QStringLiteral("; ");
+        block += QStringLiteral("END IF; ");
+    }
+    return block + QStringLiteral("COMMIT; END");
+}
+
 // The column's collation already compares so; only the empty text has to go.
 QString MysqlDialect::TextKey(const QString& column, int) const { return "NULLIF(" + column + ", '')"; }
 

@@ -16,6 +16,7 @@ public:
     bool OutcomeMayBeUnknown() const override;
     bool StatementIsRoundTrip() const override;
     QString CurrentDateTime() const override;
+    QString CommittingBlock(bool begin, const QStringList& statements, const QStringList& whenFound) const override;
 
     QString TextKey(const QString& column, int width) const override;
     KeyCondition TextKeyEquals(const QString& column, int width, const QString& parameter,

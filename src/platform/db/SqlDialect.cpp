@@ -28,6 +28,8 @@ QString SqlDialect::SessionUser() const { return {}; }
 
 QString SqlDialect::OwnRowsView(const QString&, const QString&, const QStringList&, const QString&) const { return {}; }
 
+QString SqlDialect::CommittingBlock(bool, const QStringList&, const QStringList&) const { return {}; }
+
 QString SqlDialect::CreateTable(const QString& table, const QStringList& columns, bool ifNotExists) const {
     return QStringLiteral("CREATE TABLE %1%2 (\n")
                .arg(ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), QuoteName(table)) +

@@ -73,6 +73,13 @@ public:
     virtual bool StatementIsRoundTrip() const = 0;
     // The server's clock as a DATETIME value in its local time, for a statement to store.
     virtual QString CurrentDateTime() const = 0;
+    // Where each statement is a round trip: one statement that runs `statements`
+    // ("; "-joined, each without its own terminator) and then commits, after
+    // starting a transaction of its own when `begin`; on any error it rolls the
+    // transaction back and fails with that error. The statements of `whenFound`
+    // run only when the last of `statements` found a row. Empty where the engine
+    // has no such statement (or needs none: a call costs no round trip).
+    virtual QString CommittingBlock(bool begin, const QStringList& statements, const QStringList& whenFound) const;
 
     // --- text as the tables compare it (see TextKey.h)
     virtual QString TextKey(const QString& column, int width) const = 0;

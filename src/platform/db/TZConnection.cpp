@@ -237,6 +237,14 @@ void TZConnection::Commit() { d->use().commit(); }
 
 void TZConnection::Commit(const std::function<void()>& whileWriting) { d->use().commitLarge(whileWriting); }
 
+std::int64_t TZConnection::ExecTransaction(const QString& sql, const Params& params) {
+    if (InTransaction()) throw DatabaseError(QStringLiteral("Transakcija je već započeta"));
+    ++d->transactions;
+    return d->use().exec(sql, params);
+}
+
+void TZConnection::CommitWith(const QString& sql, const Params& params) { d->use().commitWith(sql, params); }
+
 void TZConnection::Rollback() {
     if (d->engine->isOpen()) d->engine->rollback();
 }

@@ -165,6 +165,14 @@ public:
     // stay responsive.
     // The transaction is committed before the first call: nothing can be undone then.
     void Commit(const std::function<void()>& whileWriting);
+    // Runs a statement that is a transaction of its own (SqlDialect::CommittingBlock
+    // with `begin`), outside a transaction; it counts as one for TransactionNumber.
+    // Returns the rows it found; a lost reply throws OutcomeUnknownError.
+    std::int64_t ExecTransaction(const QString& sql, const Params& params);
+    // Runs a statement that ends the open transaction with a commit
+    // (SqlDialect::CommittingBlock without `begin`): a lost reply throws
+    // OutcomeUnknownError as Commit does; one that failed rolled the transaction back.
+    void CommitWith(const QString& sql, const Params& params);
     void Rollback();
     bool InTransaction() const;
     // Tells one transaction StartTransaction opened from the next.

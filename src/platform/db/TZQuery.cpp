@@ -251,15 +251,27 @@ void TZQuery::InternalPost(bool inserting, std::vector<QVariant>& values, const 
         const QString where = WhereKey(params, nullptr);
         // Only while the columns still hold what this user read; the others merge.
         const QString guard = WhereUnchanged(params, written);
-        RecordedWrite write(Conn(), table);
-        rowsAffected_ = Conn().ExecSQL(
-            QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4").arg(Quoted(table), assignments, where, guard), params);
+        const QString update =
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4").arg(Quoted(table), assignments, where, guard);
         std::vector<QVariant> before;
-        if (rowsAffected_ == 0)
+        for (TField* field : written) before.push_back(StoredValue(*field));
+        // Where the guard holds, the columns held what this user read: the entry is known
+        // before the write, and both go in one statement. Otherwise the ordinary way below.
+        if (Conn().Recorder())
+            if (const std::optional<RowChange> change = UpdateChange(written, before, values))
+                if (const std::optional<std::int64_t> found = ExecWithEntry(Conn(), update, params, *change);
+                    found && *found > 0) {
+                    rowsAffected_ = *found;
+                    return;
+                }
+        RecordedWrite write(Conn(), table);
+        rowsAffected_ = Conn().ExecSQL(update, params);
+        if (rowsAffected_ == 0) {
+            before.clear();
             WriteIfUnchanged(TConflictAction::Post, written, &values, assignments, setParams, &before);
-        else
-            for (TField* field : written) before.push_back(StoredValue(*field));
-        if (write.Recording()) RecordUpdate(write, written, before, values);
+        }
+        if (write.Recording())
+            if (std::optional<RowChange> change = UpdateChange(written, before, values)) write.Add(std::move(*change));
         write.Commit();
         return;
     }
@@ -286,11 +298,13 @@ void TZQuery::InternalPost(bool inserting, std::vector<QVariant>& values, const 
     std::int64_t floor = -1;
     if (!landed) {
         unknown_.reset();
-        floor = KeyFloor(table, written);
+        // In a transaction only the commit's reply can be lost, and by then the
+        // insert told its key: no floor is needed to find the row afterwards.
+        if (!Conn().InTransaction()) floor = KeyFloor(table, written);
         try {
             rowsAffected_ = Conn().ExecSQL(sql, params);
         } catch (const OutcomeUnknownError&) {
-            unknown_ = UnknownWrite{true, floor, {}};
+            unknown_ = UnknownWrite{true, floor, KeyOf(values)};
             throw;
         }
     }
@@ -321,7 +335,7 @@ void TZQuery::InternalPost(bool inserting, std::vector<QVariant>& values, const 
     try {
         write.Commit();
     } catch (const OutcomeUnknownError&) {
-        if (!landed) unknown_ = UnknownWrite{true, floor, {}};
+        if (!landed) unknown_ = UnknownWrite{true, floor, KeyOf(values)};
         throw;
     }
     unknown_.reset();
@@ -443,8 +457,8 @@ void TZQuery::WriteIfUnchanged(TConflictAction action, const std::vector<TField*
 
 // The entry of an update: the columns whose stored value it changed, as they
 // were (`before`, per written field) and as they are now.
-void TZQuery::RecordUpdate(RecordedWrite& write, const std::vector<TField*>& written,
-                           const std::vector<QVariant>& before, const std::vector<QVariant>& values) const {
+std::optional<RowChange> TZQuery::UpdateChange(const std::vector<TField*>& written, const std::vector<QVariant>& before,
+                                               const std::vector<QVariant>& values) const {
     RowChange change{UpdateTable(), StoredKey().value(0).toLongLong(), ChangeKind::Update, {}, {}, {}, {}};
     for (std::size_t n = 0; n < written.size(); ++n) {
         const TField& field = *written[n];
@@ -453,14 +467,21 @@ void TZQuery::RecordUpdate(RecordedWrite& write, const std::vector<TField*>& wri
         change.before.push_back({field.FieldName().toLower(), bindable(field, before[n])});
         change.after.push_back({field.FieldName().toLower(), bindable(field, now)});
     }
-    if (change.after.empty()) return;
+    if (change.after.empty()) return std::nullopt;
     for (TField* field : Fields())
         if (Writable(*field) && std::find(written.begin(), written.end(), field) == written.end())
             change.context.push_back({field->FieldName().toLower(), bindable(*field, StoredValue(*field))});
-    write.Add(std::move(change));
+    return change;
 }
 
 // --- writes whose outcome was unknown ----------------------------------------
+
+QVariantList TZQuery::KeyOf(const std::vector<QVariant>& values) const {
+    QVariantList key;
+    for (const QString& name : splitNames(KeyFields()))
+        if (const TField* field = FindField(name)) key << values[static_cast<std::size_t>(field->Index())];
+    return key;
+}
 
 QVariantList TZQuery::StoredKey() const {
     QVariantList key;
@@ -497,6 +518,16 @@ bool TZQuery::FindLandedInsert(const QString& table, const std::vector<TField*>&
     const std::vector<QString> keys = splitNames(KeyFields());
     TField* generated = keys.size() == 1 ? FindField(keys[0]) : nullptr;
     if (generated && std::find(written.begin(), written.end(), generated) != written.end()) generated = nullptr;
+    if (generated && !unknown_->key.isEmpty() && !unknown_->key.front().isNull()) {
+        // The server had given the row its key: that row with those values is the one.
+        same << Quoted(generated->FieldName()) + QStringLiteral(" = :known");
+        params.emplace_back(QStringLiteral("known"), bindable(*generated, unknown_->key.front()));
+        std::unique_ptr<Cursor> cursor = conn.OpenCursor(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(Quoted(table), same.join(QStringLiteral(" AND "))), params);
+        if (!cursor->next()) return false;
+        values[static_cast<std::size_t>(generated->Index())] = unknown_->key.front();
+        return true;
+    }
     if (generated) {
         if (unknown_->keyFloor < 0) return false;  // no key to tell an older equal row from this one
         same << Quoted(generated->FieldName()) + QStringLiteral(" > :floor");

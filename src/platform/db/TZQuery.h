@@ -4,6 +4,7 @@
 // results written back to one table (UpdateTable) located by its key.
 
 #include "platform/Export.h"
+#include "platform/db/ChangeRecorder.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TParams.h"
 #include "platform/db/TZConnection.h"
@@ -16,8 +17,6 @@
 #include <optional>
 
 namespace ovintra::db {
-
-class RecordedWrite;
 
 class OV_EXPORT TZQuery : public TDataSet {
 public:
@@ -69,8 +68,9 @@ private:
     void WriteIfUnchanged(TConflictAction action, const std::vector<TField*>& fields,
                           const std::vector<QVariant>* values, const QString& sets, const db::Params& setParams,
                           std::vector<QVariant>* theirsOut = nullptr);
-    void RecordUpdate(RecordedWrite& write, const std::vector<TField*>& written, const std::vector<QVariant>& before,
-                      const std::vector<QVariant>& values) const;
+    // The entry of an update, none when no stored value changes.
+    std::optional<RowChange> UpdateChange(const std::vector<TField*>& written, const std::vector<QVariant>& before,
+                                          const std::vector<QVariant>& values) const;
 
     TZConnection* connection_;
     QString sql_;
@@ -89,7 +89,9 @@ private:
     struct UnknownWrite {
         bool insert = false;
         std::int64_t keyFloor = -1;  // insert: the greatest generated key before it, -1 when none
-        QVariantList key;            // delete: the row's key
+        // delete: the row's key; an insert in a transaction: the key the server
+        // generated for it before the commit's reply was lost
+        QVariantList key;
     };
     std::optional<UnknownWrite> unknown_;
     // The greatest key of the table where an insert's outcome can be unknown,
@@ -101,6 +103,8 @@ private:
     // After an unknown delete of this row: whether it is gone.
     bool UnknownDeleteLanded(const QString& table);
     QVariantList StoredKey() const;
+    // The key in a record's values.
+    QVariantList KeyOf(const std::vector<QVariant>& values) const;
 };
 
 }  // namespace ovintra::db

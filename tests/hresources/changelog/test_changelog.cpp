@@ -38,7 +38,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace ovintra;
 using namespace ovintra::hresources;
@@ -560,21 +562,38 @@ TEST_P(ChangeLogTest, ARefusedWriteLeavesNoEntryAndARefusedEntryNoChange) {
 }
 
 // On a server the reply to a statement can be lost. Inside the write's
-// transaction that drops the whole transaction: neither the row nor its entry
-// is stored, and the next post stores both, once.
-class ChangeLogOnServer : public ChangeLogTest {};
+// transaction, before its commit, that drops the whole transaction: neither the
+// row nor its entry is stored, and the next post stores both, once.
+class ChangeLogOnServer : public ChangeLogTest {
+protected:
+    // A session that gives up after 3 s, its writes recorded; the trigger makes
+    // the server take 4 s over a row of `slowTable` while slowdown has a row.
+    std::unique_ptr<db::TZConnection> ImpatientClerk(const char* slowTable) {
+        Conn().ExecSQL("CREATE TABLE IF NOT EXISTS slowdown (n INT)");
+        Conn().ExecSQL("INSERT INTO slowdown VALUES (1)");
+        Conn().ExecSQL(QStringLiteral("CREATE TRIGGER %1_slow BEFORE INSERT ON %1 FOR EACH ROW "
+                                      "SET @slept = IF((SELECT COUNT(*) FROM slowdown) > 0, SLEEP(4), 0)")
+                           .arg(QLatin1String(slowTable)));
+        db::ConnectionSettings settings = db::ConnectionSettings::parse(url());
+        settings.timeoutSeconds = 3;
+        auto clerk = std::make_unique<db::TZConnection>(settings);
+        host::RecordChanges(*clerk, 7, QStringLiteral("marko"));
+        return clerk;
+    }
+
+    // The zone's inserts named `name`, or the updates of the zone with key `key`.
+    qint64 ZoneEntries(const char* kind, const QString& name, qint64 key = 0) {
+        const QString which = key ? QStringLiteral("rowkey = %1").arg(key) : "changes LIKE '%" + name + "%'";
+        return Count(QStringLiteral("SELECT COUNT(*) FROM changelog WHERE tablename = 'employeetransportzone' "
+                                    "AND kind = '%1' AND %2")
+                         .arg(QLatin1String(kind), which));
+    }
+};
 
 TEST_P(ChangeLogOnServer, AnEntryWhoseReplyWasLostLeavesNeitherAndTheNextPostStoresBoth) {
-    Conn().ExecSQL("CREATE TABLE slowdown (n INT)");
-    Conn().ExecSQL("INSERT INTO slowdown VALUES (1)");
-    Conn().ExecSQL(
-        "CREATE TRIGGER changelog_slow BEFORE INSERT ON changelog FOR EACH ROW "
-        "SET @slept = IF((SELECT COUNT(*) FROM slowdown) > 0, SLEEP(4), 0)");
-    db::ConnectionSettings settings = db::ConnectionSettings::parse(url());
-    settings.timeoutSeconds = 3;  // the server takes 4 s over the entry
-    db::TZConnection clerk(settings);
-    host::RecordChanges(clerk, 7, QStringLiteral("marko"));
-    db::TZQuery zones(&clerk);
+    // The row's own insert loses its reply; its entry would come after it.
+    const std::unique_ptr<db::TZConnection> clerk = ImpatientClerk("employeetransportzone");
+    db::TZQuery zones(clerk.get());
     zones.SetSQL("SELECT * FROM employeetransportzone");
     zones.Open();
     zones.Append();
@@ -582,23 +601,89 @@ TEST_P(ChangeLogOnServer, AnEntryWhoseReplyWasLostLeavesNeitherAndTheNextPostSto
     zones.FieldByName("price").SetAsFloat(7);
     try {
         zones.Post();
-        ADD_FAILURE() << "the entry should have lost its reply";
+        ADD_FAILURE() << "the insert should have lost its reply";
+    } catch (const db::OutcomeUnknownError& e) {
+        ADD_FAILURE() << "nothing of the transaction was committed: " << e.message().toStdString();
     } catch (const db::DatabaseError& e) {
         EXPECT_TRUE(e.connectionLost()) << e.message().toStdString();
     }
     EXPECT_EQ(zones.State(), db::TDataSetState::dsInsert);
     QTest::qWait(1500);  // the server finishes the statement, finds the session gone and rolls back
     const auto stored = [&] { return Count("SELECT COUNT(*) FROM employeetransportzone WHERE price = 7"); };
-    const auto entries = [&] {
-        return Count("SELECT COUNT(*) FROM changelog WHERE tablename = 'employeetransportzone'");
-    };
     EXPECT_EQ(stored(), 0);
-    EXPECT_EQ(entries(), 0);
+    EXPECT_EQ(ZoneEntries("I", "Zona"), 0);
 
     Conn().ExecSQL("DELETE FROM slowdown");
     zones.Post();
     EXPECT_EQ(stored(), 1);
-    EXPECT_EQ(entries(), 1);
+    EXPECT_EQ(ZoneEntries("I", "Zona"), 1);
+}
+
+// The entry's statement carries the commit: when its reply is lost, the row and
+// its entry were stored together or not at all, and the client cannot know
+// which. The post says so; the next one finds out which before it sends
+// anything again, and the row and its entry end up stored once.
+TEST_P(ChangeLogOnServer, AWriteWhoseCommitLostItsReplyIsFoundOutBeforeAnythingIsSentAgain) {
+    const std::unique_ptr<db::TZConnection> clerk = ImpatientClerk("changelog");
+    db::TZQuery zones(clerk.get());
+    zones.SetSQL("SELECT * FROM employeetransportzone ORDER BY employeetransportzoneid");
+    struct TCase {
+        const char* name;
+        bool insert;
+        bool killed;  // the server ends the session while it waits: nothing is committed
+    };
+    const TCase cases[] = {{"a new row, committed", true, false},
+                           {"a new row, killed", true, true},
+                           {"a changed row, committed", false, false},
+                           {"a changed row, killed", false, true}};
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("Zona %1").arg(++n);
+        Conn().ExecSQL("DELETE FROM slowdown");
+        zones.Close();
+        zones.Open();
+        zones.Append();
+        zones.FieldByName("name").SetAsString(name);
+        zones.FieldByName("price").SetAsFloat(7);
+        qint64 key = 0;
+        if (!c.insert) {
+            zones.Post();
+            key = zones.FieldByName("employeetransportzoneid").AsInteger();
+            zones.Edit();
+            zones.FieldByName("price").SetAsFloat(8);
+        }
+        Conn().ExecSQL("INSERT INTO slowdown VALUES (1)");
+        auto id = clerk->OpenCursor("SELECT CONNECTION_ID()");
+        ASSERT_TRUE(id->next());
+        const qint64 clerkSession = id->int64(0);
+        id.reset();
+        std::thread killer;
+        if (c.killed)
+            killer = std::thread([&, clerkSession] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+                db::TZConnection admin(db::ConnectionSettings::parse(url()));
+                admin.ExecSQL(QStringLiteral("KILL %1").arg(clerkSession));
+            });
+        EXPECT_THROW(zones.Post(), db::OutcomeUnknownError);
+        if (killer.joinable()) killer.join();
+        QTest::qWait(1500);  // the server has finished with the statement either way
+        const char* kind = c.insert ? "I" : "U";
+        const QString rowWhere = QStringLiteral("name = '%1' AND price = %2").arg(name).arg(c.insert ? 7 : 8);
+        const qint64 landed = c.killed ? 0 : 1;
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM employeetransportzone WHERE " + rowWhere), landed);
+        EXPECT_EQ(ZoneEntries(kind, name, key), landed);
+        EXPECT_NE(zones.State(), db::TDataSetState::dsBrowse);
+
+        Conn().ExecSQL("DELETE FROM slowdown");
+        zones.Post();
+        EXPECT_EQ(zones.State(), db::TDataSetState::dsBrowse);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM employeetransportzone WHERE " + rowWhere), 1);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM employeetransportzone WHERE name = '" + name + "'"), 1);
+        EXPECT_EQ(ZoneEntries(kind, name, key), 1);
+        EXPECT_EQ(Text("SELECT employeetransportzoneid FROM employeetransportzone WHERE name = '" + name + "'"),
+                  zones.FieldByName("employeetransportzoneid").AsString());
+    }
 }
 
 // A clerk's account with the Kadrovik role's grants works the module, and its
