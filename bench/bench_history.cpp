@@ -6,9 +6,10 @@
 // Counters: `plain_ms` and `recorded_ms`, the mean post; `ratio`, recorded over
 // plain (the target is at most 1.25).
 //
-// SQLite always, in a scratch file; MariaDB when OVINTRA_BENCH_MYSQL names a
-// database (the 10,000 employees go into a database named after it with
-// "_10000" appended).
+// At 10,000 employees and at OVINTRA_BENCH_ROWS (default 100,000), to show
+// whether the cost grows with the rows stored. SQLite always, in a scratch file;
+// MariaDB when OVINTRA_BENCH_MYSQL names a database (the 10,000 employees go
+// into a database named after it with "_10000" appended).
 
 #include "BenchSupport.h"
 #include "host/ChangeLog.h"
@@ -55,7 +56,8 @@ void Prepare(EngineSetup& setup) {
 }
 
 std::string Name(const char* what, const EngineSetup& setup) {
-    return std::string(what) + "/" + bench::EngineName(setup.database.engine);
+    return std::string(what) + "/" + bench::EngineName(setup.database.engine) + "/" +
+           std::to_string(setup.database.rows);
 }
 
 void LoadEmployee(hresources::THResourcesDM& dm, int id) {
@@ -171,8 +173,11 @@ int main(int argc, char** argv) {
     return program.Run<EngineSetup>(
         [&] {
             std::vector<EngineSetup> setups;
-            for (const bench::TBenchDatabase& database : program.Databases(QStringLiteral("history.db")))
+            // The cost at two sizes, to show whether it grows with the rows stored.
+            for (const bench::TBenchDatabase& database : program.Databases(QStringLiteral("history.db"))) {
                 setups.push_back({bench::BaselineDatabase(database, program.Scratch(), bench::kBaselineRows)});
+                if (database.rows != bench::kBaselineRows) setups.push_back({database});
+            }
             return setups;
         },
         Prepare, Register);

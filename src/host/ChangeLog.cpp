@@ -88,6 +88,7 @@ bool Blob(const QVariant& before, const QVariant& after) {
 }
 
 // One column's object; `before`/`after` null pointers where the kind has no such value.
+// A blob's bytes before (a delete that keeps them) go in as base64 beside its size.
 void AppendColumn(QString& out, const QString& table, const QString& column, const QVariant* before,
                   const QVariant* after) {
     if (out.size() > 1) out += QLatin1Char(',');
@@ -102,6 +103,11 @@ void AppendColumn(QString& out, const QString& table, const QString& column, con
         if (before) {
             out += QLatin1String(",\"o_size\":");
             AppendSize(out, *before);
+            if (!after && before->typeId() == QMetaType::QByteArray && !IsNull(*before)) {
+                out += QLatin1String(",\"o_data\":\"");
+                out += QLatin1String(before->toByteArray().toBase64());
+                out += QLatin1Char('"');
+            }
         }
         if (after) {
             out += QLatin1String(",\"n_size\":");

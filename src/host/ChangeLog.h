@@ -13,7 +13,9 @@
 // holds the columns it changed; an insert or a restore the columns it stored
 // with a value; a delete every column, nulls too, so the row can be put back.
 // The login password is only {"c":"password","changed":true}; a blob (the
-// photo) is its sizes, {"c":"data","o_size":N,"n_size":M}. Characters the
+// photo) is its sizes, {"c":"data","o_size":N,"n_size":M}; a delete that is to
+// be undoable with it (a deleted employee's photo) keeps its bytes too,
+// {"c":"data","o_size":N,"o_data":BASE64}. Characters the
 // server's code page cannot hold are written as \u escapes.
 
 #include "platform/Export.h"

@@ -46,15 +46,31 @@ protected:
 };
 
 TEST_P(AdminRestoreEmployee, RestoresRefusesAndSaysWhy) {
+    const QByteArray photo("\xFF\xD8 photo \x00\x01\xFF\xD9", 14);
+    conn->ExecSQL("INSERT INTO employeelogin (employeeid, password, idstring) VALUES (:id, 'hash', 'CARD-7')",
+                  {{"id", qlonglong(ana)}});
+    conn->ExecSQL(
+        "INSERT INTO binarydata (externalid, externaltable, datatype, data) VALUES (:id, 'employee', 'photo', :data)",
+        {{"id", qlonglong(ana)}, {"data", photo}});
     DeleteEmployeeRecorded(*conn, ana, QDateTime(QDate(2024, 3, 14), QTime(9, 0)));
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM binarydata"), 0);
     const Outcome restored = Restore("001");
     ASSERT_EQ(restored.code, 0) << restored.err.toStdString();
-    EXPECT_EQ(restored.out.toStdString(), "Zaposleni Jović Ana (001) je vraćen.\n");
+    EXPECT_EQ(restored.out.toStdString(),
+              "Zaposleni Jović Ana (001) je vraćen. Istorija ne čuva, pa nije vraćeno: lozinka (postavite je "
+              "ponovo).\n");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM employee WHERE employeeid = " + QString::number(ana) + " AND code = '001'"),
               1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM employeepreviousworking WHERE employer = 'Alfa'"), 1);
+    // The photo with its bytes; the login row with its card and no password.
+    auto back = conn->OpenCursor("SELECT data FROM binarydata WHERE externaltable = 'employee' AND externalid = :id",
+                                 {{"id", qlonglong(ana)}});
+    ASSERT_TRUE(back->next());
+    EXPECT_EQ(back->blob(0), photo);
+    back.reset();
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employeelogin WHERE idstring = 'CARD-7' AND password = ''"), 1);
     // Recorded as a restore under the login that ran the tool.
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM changelog WHERE kind = 'R' AND username <> '' AND userid IS NULL"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM changelog WHERE kind = 'R' AND username <> '' AND userid IS NULL"), 4);
 
     const Outcome again = Restore("001");
     EXPECT_EQ(again.code, 1);
@@ -71,6 +87,8 @@ TEST_P(AdminRestoreEmployee, RestoresRefusesAndSaysWhy) {
               "Ana (002).\n");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM employee"), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM employeepreviousworking"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM binarydata"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM employeelogin"), 0);
 }
 
 OVINTRA_INSTANTIATE_ENGINES(AdminRestoreEmployee);

@@ -109,6 +109,8 @@ std::vector<TColumnChange> ParseChanges(const QByteArray& json) {
             change.form = TValueForm::Size;
             change.before = Value(object.value(QLatin1String("o_size")));
             change.after = Value(object.value(QLatin1String("n_size")));
+            if (const QJsonValue data = object.value(QLatin1String("o_data")); data.isString())
+                change.bytes = QByteArray::fromBase64(data.toString().toLatin1());
         } else {
             change.before = Value(object.value(QLatin1String("o")));
             change.after = Value(object.value(QLatin1String("n")));

@@ -40,6 +40,8 @@ struct TColumnChange {
     std::optional<QString> before;
     std::optional<QString> after;
     TValueForm form = TValueForm::Text;
+    // A blob's bytes before the change, where the entry kept them (the photo of a deleted employee).
+    std::optional<QByteArray> bytes;
 };
 
 struct THistoryEntry {

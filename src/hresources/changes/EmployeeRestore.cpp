@@ -18,21 +18,30 @@ namespace {
 
 const QString kEmployee = QStringLiteral("employee");
 
-// The rows that belong to an employee, as the delete takes them. The photo and the
-// login row are recorded too, but without what would bring them back: the photo's
-// content and the password are never kept in the history.
+// The rows that belong to an employee, as the delete takes them. The login row
+// comes back without its password, which the history never keeps; the photo
+// with its bytes, which the delete keeps (a delete recorded before it did cannot
+// bring the photo back).
 struct TBelonging {
     const char* table;
-    const char* lost;  // what is said when the row cannot come back; nullptr: it comes back
+    const char* lost;     // said when the entry lacks what would bring the row back; nullptr: never
+    const char* without;  // said when the row comes back without what the history never keeps
 };
 constexpr TBelonging kBelongings[] = {
-    {"employee", nullptr},
-    {"employeepreviousworking", nullptr},
-    {"employeepreviousaveragevalue", nullptr},
-    {"employeecard", nullptr},
-    {"employeelogin", "lozinka i ID kartica (postavite ih ponovo)"},
-    {"binarydata", "slika (učitajte je ponovo)"},
+    {"employee", nullptr, nullptr},
+    {"employeepreviousworking", nullptr, nullptr},
+    {"employeepreviousaveragevalue", nullptr, nullptr},
+    {"employeecard", nullptr, nullptr},
+    {"employeelogin", nullptr, "lozinka (postavite je ponovo)"},
+    {"binarydata", "slika (učitajte je ponovo)", nullptr},
 };
+
+// Whether the entry holds every blob it had: its bytes, or that it was NULL.
+bool BlobsKept(const THistoryEntry& entry) {
+    return std::all_of(entry.changes.begin(), entry.changes.end(), [](const TColumnChange& change) {
+        return change.form != TValueForm::Size || change.bytes || !change.before;
+    });
+}
 
 const TBelonging* BelongingOf(const QString& table) {
     for (const TBelonging& b : kBelongings)
@@ -162,11 +171,24 @@ void PutBack(db::TZConnection& connection, const THistoryEntry& entry, std::int6
     db::RecordedWrite write(connection, table.name);
     for (const TColumnChange& change : entry.changes) {
         const hostdb::Column* column = table.column(change.column);
-        if (!column || change.form != TValueForm::Text) continue;
+        if (!column) continue;
+        QVariant value;
+        switch (change.form) {
+        case TValueForm::Text: value = Bound(*column, change.before); break;
+        case TValueForm::Size:
+            if (!change.bytes) continue;
+            value = *change.bytes;
+            break;
+        case TValueForm::Secret:
+            // Never kept: empty, which no login matches, until it is set again.
+            if (!column->required) continue;
+            value = QStringLiteral("");
+            break;
+        }
         const QString parameter = QStringLiteral("p%1").arg(params.size());
         columns << column->name;
         values << u':' + parameter;
-        params.push_back({parameter, Bound(*column, change.before)});
+        params.push_back({parameter, value});
     }
     const hostdb::Column* key = table.key();
     if (key && std::find(columns.begin(), columns.end(), key->name) == columns.end()) {
@@ -261,10 +283,11 @@ TRestoreOutcome RestoreEmployee(db::TZConnection& connection, std::int64_t emplo
             const TBelonging* belonging = BelongingOf(entry.table);
             if (entry.kind != TChangeKind::Delete || !belonging) continue;
             if (entry.table != kEmployee && entry.employeeId != employeeId) continue;
-            if (belonging->lost) {
+            if (belonging->lost && !BlobsKept(entry)) {
                 lost.insert(QString::fromUtf8(belonging->lost));
                 continue;
             }
+            if (belonging->without) lost.insert(QString::fromUtf8(belonging->without));
             if (RowExists(connection, entry.table, entry.rowKey))
                 Refuse(outcome.employee,
                        QStringLiteral("red %1 (ključ %2) je u međuvremenu zauzet").arg(entry.table).arg(entry.rowKey));

@@ -74,12 +74,14 @@ void DeleteEmployeeBelongings(THResourcesDM& dm) {
     if (!connection.InTransaction())
         throw db::DataSetError(QStringLiteral("Zaposleni se briše samo zajedno sa svojim podacima (DeleteEmployee)."));
     const QVariant key = dm.EmployeeZQemployeeid->Value();
-    // Each row goes into the history whole, so the employee can be put back with everything of it.
+    // Each row goes into the history whole, the photo with its bytes, so the
+    // employee can be put back with everything of it.
     for (const TBelonging& belonging : kBelongings) {
         const QString table = QString::fromLatin1(belonging.table);
         db::RecordedWrite write(connection, table);
         db::DeleteRecorded(write, connection, table, QString::fromLatin1(belonging.key),
-                           QString::fromLatin1(belonging.where), {{"id", key}}, key.toLongLong());
+                           QString::fromLatin1(belonging.where), {{"id", key}}, key.toLongLong(),
+                           db::BlobValues::Bytes);
         write.Commit();
     }
 }

@@ -79,7 +79,7 @@ RestoringRows::RestoringRows(TZConnection& connection) : connection_(connection)
 
 RestoringRows::~RestoringRows() { --connection_.RestoringDepth(); }
 
-std::vector<ColumnValue> RowValues(const Cursor& cursor) {
+std::vector<ColumnValue> RowValues(const Cursor& cursor, BlobValues blobs) {
     std::vector<ColumnValue> values;
     values.reserve(static_cast<std::size_t>(cursor.columnCount()));
     for (int c = 0; c < cursor.columnCount(); ++c) {
@@ -91,7 +91,10 @@ std::vector<ColumnValue> RowValues(const Cursor& cursor) {
             case ColumnType::Integer: value = QVariant::fromValue<qlonglong>(cursor.int64(c)); break;
             case ColumnType::Double: value = cursor.real(c); break;
             case ColumnType::Date: value = cursor.date(c); break;
-            case ColumnType::Blob: value = QVariant::fromValue(BlobSize{cursor.blob(c).size()}); break;
+            case ColumnType::Blob:
+                value = blobs == BlobValues::Bytes ? QVariant(cursor.blob(c))
+                                                   : QVariant::fromValue(BlobSize{cursor.blob(c).size()});
+                break;
             default: {
                 const std::string_view text = cursor.text(c);
                 value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -105,7 +108,7 @@ std::vector<ColumnValue> RowValues(const Cursor& cursor) {
 }
 
 std::vector<StoredRow> ReadRowsForChange(TZConnection& connection, const QString& table, const QString& key,
-                                         const QString& where, const Params& params) {
+                                         const QString& where, const Params& params, BlobValues blobs) {
     const SqlDialect& sql = connection.Dialect();
     const QString select =
         sql.LockingRead(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(sql.QuoteName(table), where));
@@ -115,15 +118,16 @@ std::vector<StoredRow> ReadRowsForChange(TZConnection& connection, const QString
         if (cursor->column(c).name.compare(key, Qt::CaseInsensitive) == 0) keyColumn = c;
     if (keyColumn < 0) throw DataSetError(QStringLiteral("Tabela '%1' nema ključ '%2'").arg(table, key));
     std::vector<StoredRow> rows;
-    while (cursor->next()) rows.push_back({cursor->int64(keyColumn), RowValues(*cursor)});
+    while (cursor->next()) rows.push_back({cursor->int64(keyColumn), RowValues(*cursor, blobs)});
     return rows;
 }
 
 std::int64_t DeleteRecorded(RecordedWrite& write, TZConnection& connection, const QString& table, const QString& key,
-                            const QString& where, const Params& params, std::optional<std::int64_t> employeeId) {
+                            const QString& where, const Params& params, std::optional<std::int64_t> employeeId,
+                            BlobValues blobs) {
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(connection.Dialect().QuoteName(table), where);
     if (!write.Recording()) return connection.ExecSQL(sql, params);
-    const std::vector<StoredRow> rows = ReadRowsForChange(connection, table, key, where, params);
+    const std::vector<StoredRow> rows = ReadRowsForChange(connection, table, key, where, params, blobs);
     if (rows.empty()) return 0;
     const std::int64_t deleted = connection.ExecSQL(sql, params);
     for (const StoredRow& row : rows) write.Add({table, row.key, ChangeKind::Delete, row.values, {}, employeeId});

@@ -117,9 +117,13 @@ private:
     TZConnection& connection_;
 };
 
+// How a row read for its entry holds a blob: its size, or (a delete that must
+// be undoable with it: a deleted employee's photo) its bytes.
+enum class BlobValues { Size, Bytes };
+
 // Every column of a cursor's current row, as a delete's or an insert's entry
-// holds them (a blob as its size).
-OV_EXPORT std::vector<ColumnValue> RowValues(const Cursor& cursor);
+// holds them.
+OV_EXPORT std::vector<ColumnValue> RowValues(const Cursor& cursor, BlobValues blobs = BlobValues::Size);
 
 // The rows of the table `where` selects (a condition on its columns), whole,
 // locked until the transaction ends; `key` names the table's key column.
@@ -128,13 +132,14 @@ struct StoredRow {
     std::vector<ColumnValue> values;
 };
 OV_EXPORT std::vector<StoredRow> ReadRowsForChange(TZConnection& connection, const QString& table, const QString& key,
-                                                   const QString& where, const Params& params);
+                                                   const QString& where, const Params& params,
+                                                   BlobValues blobs = BlobValues::Size);
 
 // Deletes the rows `where` selects, each recorded whole in `write` (which
 // must be recording); returns how many went.
 OV_EXPORT std::int64_t DeleteRecorded(RecordedWrite& write, TZConnection& connection, const QString& table,
                                       const QString& key, const QString& where, const Params& params,
-                                      std::optional<std::int64_t> employeeId = {});
+                                      std::optional<std::int64_t> employeeId = {}, BlobValues blobs = BlobValues::Size);
 
 }  // namespace ovintra::db
 

@@ -437,7 +437,7 @@ TEST_P(ChangeLogTest, EveryWritePathLeavesItsEntriesInTheTransactionOfItsChange)
                   'D',
                   employee,
                   {R"({"c":"password","changed":true})", R"({"c":"idstring","o":null})"}},
-                 {"binarydata", 'D', employee, {R"({"c":"data","o_size":4})"}},
+                 {"binarydata", 'D', employee, {R"({"c":"data","o_size":4,"o_data":"/9j/2Q=="})"}},
                  {"employee",
                   'D',
                   employee,

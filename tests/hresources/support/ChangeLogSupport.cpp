@@ -42,7 +42,7 @@ constexpr TRowsOf kRows[] = {
 }  // namespace
 
 std::int64_t DeleteEmployeeRecorded(db::TZConnection& conn, std::int64_t employeeId, const QDateTime& at,
-                                    const QString& user) {
+                                    const QString& user, bool photoBytes) {
     std::int64_t set = 0;
     conn.StartTransaction();
     for (const TRowsOf& rows : kRows) {
@@ -61,7 +61,10 @@ std::int64_t DeleteEmployeeRecorded(db::TZConnection& conn, std::int64_t employe
                     if (table == "employeelogin" && column == "password") {
                         changes.append(QJsonObject{{"c", column}, {"changed", true}});
                     } else if (table == "binarydata" && column == "data") {
-                        changes.append(QJsonObject{{"c", column}, {"o_size", qint64(cursor->blob(c).size())}});
+                        QJsonObject photo{{"c", column}, {"o_size", qint64(cursor->blob(c).size())}};
+                        if (photoBytes && !cursor->isNull(c))
+                            photo.insert("o_data", QString::fromLatin1(cursor->blob(c).toBase64()));
+                        changes.append(photo);
                     } else {
                         const std::string_view text = cursor->text(c);
                         changes.append(QJsonObject{

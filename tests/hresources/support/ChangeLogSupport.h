@@ -28,8 +28,9 @@ std::int64_t AddEntry(db::TZConnection& conn, const TEntry& entry);
 
 // Deletes the employee and the rows that belong to it as the program's delete does, with their delete
 // entries in one changeset by `user` at `at`, as the recorder writes them: every column with its old
-// value, the password only as changed, the photo as its size. Returns the changeset.
+// value, the password only as changed, the photo as its size and its bytes (or, `photoBytes` false,
+// as a delete recorded before the bytes were kept: its size only). Returns the changeset.
 std::int64_t DeleteEmployeeRecorded(db::TZConnection& conn, std::int64_t employeeId, const QDateTime& at,
-                                    const QString& user = QStringLiteral("marko"));
+                                    const QString& user = QStringLiteral("marko"), bool photoBytes = true);
 
 }  // namespace ovintra::hresources::hrtest

@@ -7,6 +7,8 @@
 #include "DetailFormFixture.h"
 #include "ModalAnswer.h"
 #include "host/ChangeLog.h"
+#include "host/LoginCheck.h"
+#include "hresources/changes/EmployeeRestore.h"
 #include "hresources/data/EmployeeDelete.h"
 #include "hresources/views/DeletedEmployeesUnit.h"
 #include "hresources/views/EmployeeHistoryView.h"
@@ -53,13 +55,20 @@ protected:
         stored = Dump();
     }
 
-    // Every stored row of the employee and what it owns, as text.
+    // Every stored row of the employee and what it owns, as text: the login row
+    // without its password, the photo with its bytes.
     QStringList Dump() {
         QStringList rows;
-        for (const char* table :
-             {"employee", "employeepreviousworking", "employeepreviousaveragevalue", "employeecard"}) {
-            auto cursor = Conn().OpenCursor(
-                QStringLiteral("SELECT * FROM %1 WHERE employeeid = :id ORDER BY 1").arg(table), {{"id", ana}});
+        const std::pair<const char*, const char*> tables[] = {
+            {"employee", "SELECT * FROM employee WHERE employeeid = :id"},
+            {"employeepreviousworking", "SELECT * FROM employeepreviousworking WHERE employeeid = :id ORDER BY 1"},
+            {"employeepreviousaveragevalue", "SELECT * FROM employeepreviousaveragevalue WHERE employeeid = :id"},
+            {"employeecard", "SELECT * FROM employeecard WHERE employeeid = :id"},
+            {"employeelogin", "SELECT employeeloginid, employeeid, idstring FROM employeelogin WHERE employeeid = :id"},
+            {"binarydata", "SELECT * FROM binarydata WHERE externaltable = 'employee' AND externalid = :id"},
+        };
+        for (const auto& [table, select] : tables) {
+            auto cursor = Conn().OpenCursor(QString::fromLatin1(select), {{"id", ana}});
             while (cursor->next()) {
                 QStringList cells{QString::fromLatin1(table)};
                 for (int c = 0; c < cursor->columnCount(); ++c) {
@@ -113,11 +122,13 @@ TEST_P(DeletedEmployeesTest, PutsTheEmployeeBackWholeWithItsKeyCodeAndRows) {
     ASSERT_EQ(Boxes.size(), 2u) << BoxTexts().toStdString();
     EXPECT_EQ(Boxes[0].text, "Vratiti obrisanog zaposlenog Petrović Ana (001) sa svim njegovim podacima?");
     EXPECT_EQ(Boxes[1].text,
-              "Zaposleni Petrović Ana (001) je vraćen. Istorija ne čuva, pa nije vraćeno: lozinka i ID kartica "
-              "(postavite ih ponovo); slika (učitajte je ponovo).");
+              "Zaposleni Petrović Ana (001) je vraćen. Istorija ne čuva, pa nije vraćeno: lozinka (postavite je "
+              "ponovo).");
     EXPECT_EQ(Dump(), stored) << "the same key, code and values, with every row that belonged to it";
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM employeelogin"), 0);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM binarydata"), 0);
+    // The login row with its card, but no password: none matches until one is set again.
+    EXPECT_EQ(Text("SELECT password FROM employeelogin WHERE employeeid = " + QString::number(ana)), "");
+    EXPECT_FALSE(host::VerifyEmployeeLogin(Conn(), ana, "hash"));
+    EXPECT_EQ(host::FindEmployeeByCardId(Conn(), "CARD-1"), ana);
     EXPECT_EQ(Listed(*window), QStringList{"Jović Ana|002|jelena|14.03.2024 15:45"});
 
     // Its code and identity number are its own again: the rules accept them on its own row.
@@ -125,6 +136,21 @@ TEST_P(DeletedEmployeesTest, PutsTheEmployeeBackWholeWithItsKeyCodeAndRows) {
     dm->EmployeeZQ->Edit();
     dm->EmployeeZQphone->SetAsString("011 123");
     EXPECT_NO_THROW(dm->EmployeeZQ->Post());
+}
+
+// A delete recorded before the photo's bytes were kept: the rest comes back, and
+// the photo is named as not restored.
+TEST_P(DeletedEmployeesTest, APhotoTheDeleteDidNotKeepIsNamedAsNotRestored) {
+    DeleteEmployeeRecorded(Conn(), ana, kDeletedAt, "marko", false);
+    const TRestoreOutcome outcome = RestoreEmployee(Conn(), ana);
+    EXPECT_EQ(RestoreOutcomeText(outcome),
+              "Zaposleni Petrović Ana (001) je vraćen. Istorija ne čuva, pa nije vraćeno: lozinka (postavite je "
+              "ponovo); slika (učitajte je ponovo).");
+    EXPECT_EQ(outcome.rows, 6);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM binarydata"), 0);
+    QStringList withoutPhoto = stored;
+    withoutPhoto.removeIf([](const QString& row) { return row.startsWith("binarydata|"); });
+    EXPECT_EQ(Dump(), withoutPhoto);
 }
 
 TEST_P(DeletedEmployeesTest, AnsweringNoPutsNothingBack) {
@@ -222,10 +248,15 @@ TEST_P(DeletedEmployeesTest, TheListsDeleteAndThePutBackAreRecordedEachAsOneChan
     EXPECT_TRUE(Listed(*window).first().startsWith("Petrović Ana|001|marko|")) << Listed(*window).first().toStdString();
     window->RestoreButton->click();
     EXPECT_EQ(Dump(), stored) << BoxTexts().toStdString();
-    // Put back as a restore, all in one changeset: the employee and the four rows the history can give back.
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM changelog WHERE kind = 'R' AND username = 'marko'"), 5);
+    EXPECT_EQ(Text("SELECT password FROM employeelogin WHERE employeeid = " + QString::number(ana)), "");
+    // Put back as a restore, all in one changeset: the employee and the six rows that belonged to it,
+    // the photo only by its size.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM changelog WHERE kind = 'R' AND username = 'marko'"), 7);
     EXPECT_EQ(Count("SELECT COUNT(DISTINCT COALESCE(changeset, changelogid)) FROM changelog WHERE kind = 'R'"), 1);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM changelog WHERE kind = 'R' AND employeeid = " + QString::number(ana)), 5);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM changelog WHERE kind = 'R' AND employeeid = " + QString::number(ana)), 7);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM changelog WHERE kind = 'R' AND tablename = 'binarydata' AND changes LIKE "
+                    "'%\"n_size\":300%' AND changes NOT LIKE '%o_data%'"),
+              1);
 
     // The employee's page tells it.
     OpenEmployee(ana);
