@@ -8,6 +8,7 @@
 #include "ModalAnswer.h"
 #include "host/ChangeLog.h"
 #include "host/LoginCheck.h"
+#include "hresources/changes/EmployeeAnonymise.h"
 #include "hresources/changes/EmployeeRestore.h"
 #include "hresources/data/EmployeeDelete.h"
 #include "hresources/views/DeletedEmployeesUnit.h"
@@ -269,6 +270,21 @@ TEST_P(DeletedEmployeesTest, TheListsDeleteAndThePutBackAreRecordedEachAsOneChan
     EXPECT_TRUE(lines->index(0, 2).data().toString().endsWith(": vraćanje"))
         << lines->index(0, 2).data().toString().toStdString();
     EXPECT_EQ(lines->index(0, 1).data().toString(), "marko");
+}
+
+// The photo's bytes the delete kept are the employee's personal data: an
+// employee deleted, put back and then anonymised keeps none of them in the history.
+TEST_P(DeletedEmployeesTest, AnAnonymisedEmployeesHistoryKeepsNoneOfThePhotoTheDeleteKept) {
+    host::RecordChanges(Conn(), 7, QStringLiteral("marko"));
+    OpenEmployee(ana);
+    DeleteEmployee(*dm);
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM changelog WHERE tablename = 'binarydata' AND changes LIKE '%o_data%'"), 1);
+    RestoreEmployee(Conn(), ana);
+    Conn().ExecSQL("UPDATE employee SET workingfromdate = :f, workingtodate = :t, active = 'N' WHERE employeeid = :id",
+                   {{"f", QDate(2015, 3, 15)}, {"t", QDate(2023, 6, 30)}, {"id", ana}});
+    ASSERT_TRUE(AnonymiseEmployee(Conn(), ana, QDate(2024, 1, 10)).Changed());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM changelog WHERE changes LIKE '%o_data%'"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM changelog WHERE changes LIKE '%eHh4eHh4%'"), 0) << "the photo's base64";
 }
 
 OVINTRA_INSTANTIATE_ENGINES(DeletedEmployeesTest);
