@@ -1,6 +1,7 @@
 #include "AdminDatabase.h"
 
 #include "host/ChangeLog.h"
+#include "hostdb/HostRoles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,11 +12,8 @@
 
 namespace ovintra::admin {
 
-namespace {
-
-// Who runs the tool: the database login on MySQL, the operating-system user on
-// SQLite, as the console names its operator.
-QString OperatorLogin(const db::TZConnection& conn) {
+QString OperatorLogin(db::TZConnection& conn) {
+    if (const QString session = hostdb::SessionLogin(conn); !session.isEmpty()) return session;
     if (conn.Engine() == db::Engine::MySQL) return conn.Settings().user;
     QString login = qEnvironmentVariable("USER");
     if (login.isEmpty())
@@ -23,6 +21,8 @@ QString OperatorLogin(const db::TZConnection& conn) {
             login = QString::fromLocal8Bit(entry->pw_name);
     return login;
 }
+
+namespace {
 
 // The tool's writes of the module's tables go into the change history as the
 // operator's; the hostuser row is theirs when there is one (a new database has none yet).

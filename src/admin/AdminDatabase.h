@@ -49,6 +49,10 @@ private:
 // history as the operator's (the database login, or the system user on SQLite).
 std::unique_ptr<db::TZConnection> OpenDatabase(db::ConnectionSettings settings, Access access);
 
+// Who runs the tool, as the console names its operator: the session's login as
+// the server names it on MySQL, the operating-system user on SQLite.
+QString OperatorLogin(db::TZConnection& conn);
+
 // The rights of the operator's role, as the console would give them (none for an
 // inactive user or one without a role); nullopt when the operator is no user of
 // the console: the database's administrator, whom the tool does not restrict.

@@ -3,11 +3,34 @@
 #include "AdminDatabase.h"
 #include "CommandLine.h"
 #include "hostdb/DemoData.h"
+#include "hostdb/HostRoles.h"
 #include "hostdb/HostSchema.h"
 #include "hostdb/SchemaInstall.h"
 #include "platform/db/TZConnection.h"
 
 namespace ovintra::admin {
+
+namespace {
+
+// On a server the account that makes the database is its administrator, in the
+// console as well: its row is written with the Administrator role, so it is not
+// locked out once another user has a role (a console gives none to a login it
+// meets after that). A database some user already holds a role in was made
+// before, and the account running init again is not known to be its
+// administrator. On SQLite the first user of the console is the administrator,
+// who is not always the one who ran init.
+// Returns the login written, empty when none was.
+QString RecordMakerAsAdministrator(db::TZConnection& conn, bool created) {
+    const QString login = hostdb::SessionLogin(conn);
+    if (login.isEmpty()) return {};
+    if (!created) {
+        auto holders = conn.OpenCursor("SELECT COUNT(*) FROM hostuser WHERE roleid IS NOT NULL");
+        if (holders->next() && holders->int64(0) > 0) return {};
+    }
+    return hostdb::EnsureAdministrator(conn, login) ? login : QString();
+}
+
+}  // namespace
 
 int RunInitCommand(const QStringList& args, CommandIo& io) {
     const QString command = "init";
@@ -45,8 +68,18 @@ int RunInitCommand(const QStringList& args, CommandIo& io) {
         const auto connection = OpenDatabase(*settings, Access::ReadWrite);
         db::TZConnection& conn = *connection;
         const bool created = hostdb::CreateSchema(conn) == hostdb::CreateResult::Created;
-        // Also what an earlier run cut off after the schema left out.
-        const hostdb::DemoSummary reference = hostdb::FillReferenceData(conn);
+        conn.StartTransaction();
+        hostdb::DemoSummary reference;
+        QString administrator;
+        try {
+            // Also what an earlier run cut off after the schema left out.
+            reference = hostdb::FillReferenceData(conn);
+            administrator = RecordMakerAsAdministrator(conn, created);
+            conn.Commit();
+        } catch (...) {
+            conn.Rollback();
+            throw;
+        }
         if (created) {
             io.out << "Napravljena je šema Ovintra konzole (" << hostdb::HostTables().size() << " tabela, verzija "
                    << hostdb::kSchemaVersion << ") na " << where << ", sa " << reference.workingStates
@@ -55,9 +88,14 @@ int RunInitCommand(const QStringList& args, CommandIo& io) {
             io.out << where
                    << " već ima šemu Ovintra konzole; dopunjeno je ono što je nedostajalo: " << reference.workingStates
                    << " radnih statusa i " << reference.places << " poštanskih brojeva.\n";
+        } else if (!administrator.isEmpty()) {
+            io.out << where << " već ima šemu Ovintra konzole.\n";
         } else {
             io.out << where << " već ima šemu Ovintra konzole; ništa nije napravljeno.\n";
         }
+        if (!administrator.isEmpty())
+            io.out << "Nalog " << administrator
+                   << " koji je napravio bazu upisan je kao njen korisnik s ulogom Administrator.\n";
         if (employees > 0) {
             const hostdb::DemoSummary s = hostdb::FillDemoData(conn, employees, seedValue);
             io.out << "Dodato je " << s.employees << " demo zaposlenih (seme " << seedValue << "), "

@@ -1,14 +1,15 @@
 #include "UserAccounts.h"
 
+#include "AdminDatabase.h"
+
 #include "host/ProtectedData.h"
 #include "host/UserRights.h"
+#include "hostdb/HostRoles.h"
 #include "hostdb/RoleGrants.h"
 #include "platform/rtl/OvintraError.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
-
-#include <functional>
 
 namespace ovintra::admin {
 
@@ -113,8 +114,22 @@ void UserAccounts::RevokeAll(const QString& login) {
     conn_.ExecSQL(QStringLiteral("REVOKE ALL PRIVILEGES, GRANT OPTION FROM %1").arg(Account(login)));
 }
 
-void UserAccounts::Add(const QString& login, const QString& role, const QString& password, const QString& firstName,
-                       const QString& lastName) {
+bool UserAccounts::WriteRows(const QString& login, const std::function<void()>& write) {
+    const QString self = OperatorLogin(conn_);
+    conn_.StartTransaction();
+    try {
+        const bool made = self != login && hostdb::EnsureAdministrator(conn_, self);
+        write();
+        conn_.Commit();
+        return made;
+    } catch (...) {
+        conn_.Rollback();
+        throw;
+    }
+}
+
+UserChange UserAccounts::Add(const QString& login, const QString& role, const QString& password,
+                             const QString& firstName, const QString& lastName) {
     if (!ValidLogin(login))
         throw OvintraError(QStringLiteral("korisničko ime \"%1\" nije dozvoljeno (slova, cifre, '_', '.', '-', "
                                           "najviše 80 znakova)")
@@ -142,30 +157,38 @@ void UserAccounts::Add(const QString& login, const QString& role, const QString&
             undo.Fail(QStringLiteral("Prava naloga %1 nisu dodeljena: %2.").arg(Account(login), Message(e)));
         }
     }
+    UserChange change;
     try {
-        if (row.id >= 0)
-            conn_.ExecSQL(
-                "UPDATE hostuser SET active = 'Y', roleid = :role WHERE userid = :id",
-                {{"role", QVariant::fromValue<qlonglong>(roleId)}, {"id", QVariant::fromValue<qlonglong>(row.id)}});
-        else
-            conn_.ExecSQL(
-                "INSERT INTO hostuser (login, firstname, lastname, active, roleid) "
-                "VALUES (:login, :first, :last, 'Y', :role)",
-                {{"login", login},
-                 {"first", firstName.isEmpty() ? login : firstName.left(50)},
-                 {"last", lastName.isEmpty() ? QVariant() : QVariant(lastName.left(50))},
-                 {"role", QVariant::fromValue<qlonglong>(roleId)}});
+        change.operatorMadeAdministrator = WriteRows(login, [&] {
+            if (row.id >= 0)
+                conn_.ExecSQL(
+                    "UPDATE hostuser SET active = 'Y', roleid = :role WHERE userid = :id",
+                    {{"role", QVariant::fromValue<qlonglong>(roleId)}, {"id", QVariant::fromValue<qlonglong>(row.id)}});
+            else
+                conn_.ExecSQL(
+                    "INSERT INTO hostuser (login, firstname, lastname, active, roleid) "
+                    "VALUES (:login, :first, :last, 'Y', :role)",
+                    {{"login", login},
+                     {"first", firstName.isEmpty() ? login : firstName.left(50)},
+                     {"last", lastName.isEmpty() ? QVariant() : QVariant(lastName.left(50))},
+                     {"role", QVariant::fromValue<qlonglong>(roleId)}});
+        });
     } catch (const std::exception& e) {
         undo.Fail(QStringLiteral("Korisnik %1 nije upisan u bazu: %2.").arg(login, Message(e)));
     }
+    return change;
 }
 
-void UserAccounts::ChangeRole(const QString& login, const QString& role) {
+UserChange UserAccounts::ChangeRole(const QString& login, const QString& role) {
     const Row row = FindRow(login);
     if (row.id < 0 || !row.active) throw OvintraError(QStringLiteral("nema korisnika %1").arg(login));
     const qint64 roleId = RoleId(role);
     UndoList undo;
-    if (ServerAccounts()) {
+    UserChange change;
+    // The operator's own account (made on the server, not here) keeps its
+    // privileges: only its row changes, as when the console wrote it without a role.
+    change.accountKept = ServerAccounts() && login == OperatorLogin(conn_) && !AccountExists(login);
+    if (ServerAccounts() && !change.accountKept) {
         if (!AccountExists(login))
             throw OvintraError(QStringLiteral("na serveru nema naloga %1; uklonite korisnika i dodajte ga ponovo")
                                    .arg(Account(login)));
@@ -182,12 +205,15 @@ void UserAccounts::ChangeRole(const QString& login, const QString& role) {
         }
     }
     try {
-        conn_.ExecSQL(
-            "UPDATE hostuser SET roleid = :role WHERE userid = :id",
-            {{"role", QVariant::fromValue<qlonglong>(roleId)}, {"id", QVariant::fromValue<qlonglong>(row.id)}});
+        change.operatorMadeAdministrator = WriteRows(login, [&] {
+            conn_.ExecSQL(
+                "UPDATE hostuser SET roleid = :role WHERE userid = :id",
+                {{"role", QVariant::fromValue<qlonglong>(roleId)}, {"id", QVariant::fromValue<qlonglong>(row.id)}});
+        });
     } catch (const std::exception& e) {
         undo.Fail(QStringLiteral("Uloga korisnika %1 nije upisana: %2.").arg(login, Message(e)));
     }
+    return change;
 }
 
 void UserAccounts::Remove(const QString& login) {
@@ -253,8 +279,8 @@ QStringList UserAccounts::RenewGrants() {
 std::vector<UserEntry> UserAccounts::List() {
     QStringList accounts;
     if (ServerAccounts()) {
-        auto cursor =
-            conn_.OpenCursor("SELECT User FROM mysql.user WHERE Host = :host", {{"host", QLatin1String(kAccountHost)}});
+        // From any host: the administrator's own account is seldom one this program made.
+        auto cursor = conn_.OpenCursor("SELECT DISTINCT User FROM mysql.user");
         while (cursor->next()) accounts << QString::fromUtf8(cursor->text(0));
     }
     std::vector<UserEntry> users;

@@ -7,11 +7,17 @@
 // says what failed and whether the undoing did too. On SQLite there are no
 // accounts: the user is the operating-system login the row names, and the rights
 // hold in the program only.
+//
+// Whoever runs add or role administers the database's users (on a server the
+// account may create users and grant): the operator's own row gets the
+// Administrator role in the same transaction when it holds none, so the
+// administrator is not locked out of the console once another user has a role.
 
 #include "platform/db/TZConnection.h"
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace ovintra::admin {
@@ -24,6 +30,15 @@ struct UserEntry {
     bool hasAccount = false;  // on MySQL: the server has the account
 };
 
+// What a change did beside the user's own row and account.
+struct UserChange {
+    // The operator's own row was written with the Administrator role (it had none).
+    bool operatorMadeAdministrator = false;
+    // On a server: the operator's own account, which this program did not make,
+    // kept its privileges; only its row changed.
+    bool accountKept = false;
+};
+
 class UserAccounts {
 public:
     // The host the accounts are made for; every client host.
@@ -33,9 +48,9 @@ public:
 
     // A new user with the role; on MySQL also the account with that password.
     // A user removed before comes back with the new role and password.
-    void Add(const QString& login, const QString& role, const QString& password, const QString& firstName = {},
-             const QString& lastName = {});
-    void ChangeRole(const QString& login, const QString& role);
+    UserChange Add(const QString& login, const QString& role, const QString& password, const QString& firstName = {},
+                   const QString& lastName = {});
+    UserChange ChangeRole(const QString& login, const QString& role);
     // The account goes; the row stays, inactive and without a role, so the names in
     // the change stamps and the history still resolve.
     void Remove(const QString& login);
@@ -61,6 +76,9 @@ private:
     QString Account(const QString& login) const;
     void Grant(const QString& login, const QStringList& rights);
     void RevokeAll(const QString& login);
+    // Runs `write` (the user's row) in one transaction after the operator's own
+    // row is made the administrator's where it holds no role; returns whether it was.
+    bool WriteRows(const QString& login, const std::function<void()>& write);
 
     db::TZConnection& conn_;
 };

@@ -20,7 +20,8 @@ int RunUserCommand(const QStringList& args, CommandIo& io) {
                 "  user list                   korisnici, uloge i nalozi\n"
                 "Na SQLite bazi IME je korisnik operativnog sistema, a prava drži samo program: ko može da čita "
                 "datoteku baze, čita sve. Naredbe na serveru traže nalog koji sme da pravi naloge i daje prava "
-                "(CREATE USER, GRANT OPTION). %1")
+                "(CREATE USER, GRANT OPTION). Ko pokreće add ili role upravlja korisnicima: njegov korisnik bez uloge "
+                "dobija ulogu Administrator. %1")
             .arg(DatabaseOption::PasswordNote()));
     const DatabaseOption database;
     const QCommandLineOption role("role", "Uloga novog korisnika (Administrator, Kadrovik, Pregled ...).", "uloga");
@@ -59,13 +60,24 @@ int RunUserCommand(const QStringList& args, CommandIo& io) {
     try {
         const auto connection = OpenDatabase(*settings, action == "list" ? Access::ReadOnly : Access::ReadWrite);
         UserAccounts users(*connection);
+        // Whoever manages the users is the database's administrator, in the console too.
+        auto sayOperator = [&](const UserChange& change) {
+            if (change.operatorMadeAdministrator)
+                io.out << "Upisan je i vaš korisnik " << OperatorLogin(*connection)
+                       << ", s ulogom Administrator: ko upravlja korisnicima, administrator je baze.\n";
+        };
         if (action == "add") {
-            users.Add(login, parser.value(role), password, parser.value(firstName), parser.value(lastName));
+            const UserChange change =
+                users.Add(login, parser.value(role), password, parser.value(firstName), parser.value(lastName));
             io.out << "Dodat je korisnik " << login << " s ulogom " << parser.value(role)
                    << (users.ServerAccounts() ? " i njegov nalog na serveru" : "") << ".\n";
+            sayOperator(change);
         } else if (action == "role") {
-            users.ChangeRole(login, words.at(2));
+            const UserChange change = users.ChangeRole(login, words.at(2));
             io.out << "Korisnik " << login << " ima ulogu " << words.at(2) << ".\n";
+            if (change.accountKept)
+                io.out << "Prava vašeg naloga na serveru su ostala kakva su: nalog nije napravio ovaj program.\n";
+            sayOperator(change);
         } else if (action == "remove") {
             users.Remove(login);
             io.out << "Uklonjen je korisnik " << login << (users.ServerAccounts() ? " i njegov nalog" : "") << ".\n";

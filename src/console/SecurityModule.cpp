@@ -63,13 +63,8 @@ bool TSecurityModule::GetUser(host::TUserDesc& user, bool byId) {
 
 QString TSecurityModule::OperatorLogin() {
     if (connection_->Engine() == db::Engine::SQLite) return CurrentOsUser().login;
-    // CURRENT_USER() is the account the server matched, as 'name@host'.
-    auto cursor = connection_->OpenCursor("SELECT CURRENT_USER()");
-    if (cursor->next() && !cursor->isNull(0)) {
-        const QString account = QString::fromUtf8(cursor->text(0));
-        const QString name = account.section('@', 0, 0);
-        if (!name.isEmpty()) return name;
-    }
+    // The name the administrator's tool and the settings view know the session by.
+    if (const QString session = hostdb::SessionLogin(*connection_); !session.isEmpty()) return session;
     return connection_->Settings().user;
 }
 

@@ -1,5 +1,7 @@
 #include "hostdb/HostRoles.h"
 
+#include "platform/db/SqlDialect.h"
+
 namespace ovintra::hostdb {
 
 const std::vector<ShippedRole>& ShippedRoles() {
@@ -40,6 +42,37 @@ void InstallShippedRoles(db::TZConnection& conn) {
     if (administrator >= 0)
         conn.ExecSQL("UPDATE hostuser SET roleid = :role WHERE roleid IS NULL",
                      {{"role", QVariant::fromValue<qint64>(administrator)}});
+}
+
+QString SessionLogin(db::TZConnection& conn) {
+    const QString expression = conn.Dialect().SessionUser();
+    if (expression.isEmpty()) return {};
+    auto cursor = conn.OpenCursor(QStringLiteral("SELECT ") + expression);
+    return cursor->next() && !cursor->isNull(0) ? QString::fromUtf8(cursor->text(0)) : QString();
+}
+
+bool EnsureAdministrator(db::TZConnection& conn, const QString& login) {
+    const std::int64_t administrator = roleId(conn, kAdministratorRole);
+    if (administrator < 0 || login.isEmpty()) return false;
+    const QVariant role = QVariant::fromValue<qint64>(administrator);
+    std::int64_t userId = -1;
+    {
+        auto found =
+            conn.OpenCursor("SELECT userid, active, roleid FROM hostuser WHERE login = :login", {{"login", login}});
+        if (found->next()) {
+            const std::string_view active = found->isNull(1) ? std::string_view() : found->text(1);
+            if (!found->isNull(2) || active.empty() || (active[0] != 'Y' && active[0] != 'y')) return false;
+            userId = found->int64(0);
+        }
+    }
+    if (userId < 0) {
+        conn.ExecSQL("INSERT INTO hostuser (login, firstname, active, roleid) VALUES (:login, :firstname, 'Y', :role)",
+                     {{"login", login}, {"firstname", login.left(50)}, {"role", role}});
+        return true;
+    }
+    // Only while it still has no role: another administrator may have given it one meanwhile.
+    return conn.ExecSQL("UPDATE hostuser SET roleid = :role WHERE userid = :id AND roleid IS NULL",
+                        {{"role", role}, {"id", QVariant::fromValue<qint64>(userId)}}) > 0;
 }
 
 }  // namespace ovintra::hostdb

@@ -37,4 +37,18 @@ OV_EXPORT const std::vector<ShippedRole>& ShippedRoles();
 // what they could do. Safe to run again.
 OV_EXPORT void InstallShippedRoles(db::TZConnection& conn);
 
+// The session's own login as the server names it (SqlDialect::SessionUser): the
+// login its hostuser row has. Empty on an engine without accounts, where the
+// operating-system user is the operator.
+OV_EXPORT QString SessionLogin(db::TZConnection& conn);
+
+// Makes `login` the database's administrator in the user table when it holds no
+// role there: a new row, or an active row without a role (as a console writes for
+// a login it meets first), gets the Administrator role. A user with a role keeps
+// it, and one removed stays removed. Returns whether it wrote. For the account that
+// makes the database or administers its users, which the server already lets do
+// everything: without its row it would be locked out of its own console once
+// another user holds a role.
+OV_EXPORT bool EnsureAdministrator(db::TZConnection& conn, const QString& login);
+
 }  // namespace ovintra::hostdb

@@ -165,7 +165,61 @@ TEST_P(AdminInit, WithoutDemoCreatesTheSchemaWithItsReferenceDataOnly) {
     EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM employee"), 0);
     EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM workingstate"), 5);
     EXPECT_GE(count(*conn, "SELECT COUNT(*) FROM zipcityframe"), 50);
-    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM hostuser"), 0);
+    // On the server the account that made it (AdminInit.TheAccountThatMakesAServerDatabaseIsItsAdministrator).
+    EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM hostuser"), engine() == db::Engine::MySQL ? 1 : 0);
+}
+
+// On a server the account that makes the database is its administrator in the
+// user table too, before any other user has a role; on SQLite the console's first
+// user is, as init does not know who will run it.
+TEST_P(AdminInit, TheAccountThatMakesAServerDatabaseIsItsAdministrator) {
+    const bool server = engine() == db::Engine::MySQL;
+    const QString maker = db::ConnectionSettings::parse(url()).user;
+    auto roles = [&] {
+        QStringList rows;
+        auto conn = NewConnection();
+        auto c = conn->OpenCursor(
+            "SELECT u.login, r.name, u.active FROM hostuser AS u LEFT JOIN hostrole AS r ON r.roleid = u.roleid "
+            "ORDER BY u.login");
+        while (c->next())
+            rows << QString::fromUtf8(c->text(0)) + "|" + (c->isNull(1) ? QString() : QString::fromUtf8(c->text(1))) +
+                        "|" + QString::fromUtf8(c->text(2));
+        return rows;
+    };
+    const QString said = "Nalog " + maker + " koji je napravio bazu upisan je kao njen korisnik s ulogom Administrator";
+    const Outcome first = admin({"init", "--database", url(), "--demo", "5"});
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out.contains(said), server) << first.out.toStdString();
+    // The demo data's operator is only the name on its stamps, with no role.
+    const QStringList made =
+        server ? QStringList{"operator||Y", maker + "|Administrator|Y"} : QStringList{"operator||Y"};
+    EXPECT_EQ(roles(), made);
+    const Outcome again = admin({"init", "--database", url()});
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_FALSE(again.out.contains(said)) << again.out.toStdString();
+    EXPECT_TRUE(again.out.contains("ništa nije napravljeno")) << again.out.toStdString();
+    EXPECT_EQ(roles(), made);
+    if (!server) return;
+
+    // A run that an earlier one cut off before it: the maker is written now,
+    // while nobody holds a role.
+    auto conn = NewConnection();
+    conn->ExecSQL("DELETE FROM hostuser WHERE login = :login", {{"login", maker}});
+    const Outcome completed = admin({"init", "--database", url()});
+    ASSERT_EQ(completed.code, 0) << completed.err.toStdString();
+    EXPECT_TRUE(completed.out.contains(said)) << completed.out.toStdString();
+    EXPECT_FALSE(completed.out.contains("ništa nije napravljeno")) << completed.out.toStdString();
+    EXPECT_EQ(roles(), made);
+    // A database where a user holds a role was made before: an account running
+    // init on it is not known to be its administrator and gets no role.
+    conn->ExecSQL("DELETE FROM hostuser WHERE login = :login", {{"login", maker}});
+    conn->ExecSQL(
+        "INSERT INTO hostuser (login, firstname, active, roleid) "
+        "SELECT 'ana', 'Ana', 'Y', roleid FROM hostrole WHERE name = 'Pregled'");
+    const Outcome later = admin({"init", "--database", url()});
+    ASSERT_EQ(later.code, 0) << later.err.toStdString();
+    EXPECT_FALSE(later.out.contains(said)) << later.out.toStdString();
+    EXPECT_EQ(roles(), (QStringList{"ana|Pregled|Y", "operator||Y"}));
 }
 
 TEST_P(AdminInit, RefusesAForeignDatabaseAndLeavesItUnchanged) {

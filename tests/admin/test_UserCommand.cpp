@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <algorithm>
@@ -32,6 +34,7 @@ namespace {
 using test::Outcome;
 
 const QString Secret = QStringLiteral("Tajna 'x' \\ \"7\" š");
+const char* const kOsOperator = "ovt_operater";
 
 class AdminUserCommand : public test::EngineTest {
 protected:
@@ -49,19 +52,27 @@ protected:
     void TearDown() override {
         if (conn && engine() == db::Engine::MySQL) conn->ExecSQL(QString("DROP USER IF EXISTS '%1'@'%'").arg(login));
     }
+    // Run as the operator: on SQLite the operating-system user, on the server the URL's account.
     Outcome User(const QStringList& args, const QByteArray& input = {}) {
-        return test::RunAdmin(QStringList{"user"} + args + QStringList{"--database", url()}, input);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("USER", kOsOperator);
+        return test::RunAdmin(QStringList{"user"} + args + QStringList{"--database", url()}, input, env);
     }
-    // The user's row: "role|active", "" when there is none.
-    QString Row() {
+    // Who runs the commands, as the console would name them.
+    QString Operator() const {
+        return engine() == db::Engine::MySQL ? db::ConnectionSettings::parse(url()).user : QString(kOsOperator);
+    }
+    // A user's row: "role|active", "" when there is none.
+    QString Row(const QString& of) {
         auto cursor = conn->OpenCursor(
             "SELECT r.name, u.active FROM hostuser AS u LEFT JOIN hostrole AS r ON r.roleid = u.roleid "
             "WHERE u.login = :login",
-            {{"login", login}});
+            {{"login", of}});
         if (!cursor->next()) return {};
         return (cursor->isNull(0) ? QString() : QString::fromUtf8(cursor->text(0))) + "|" +
                QString::fromUtf8(cursor->text(1));
     }
+    QString Row() { return Row(login); }
     bool AccountExists() {
         auto cursor = conn->OpenCursor("SELECT COUNT(*) FROM mysql.user WHERE User = :u", {{"u", login}});
         return cursor->next() && cursor->int64(0) > 0;
@@ -213,6 +224,7 @@ TEST_P(AdminUserCommand, RefusalsChangeNothing) {
         EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString() << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
         EXPECT_EQ(Row(), "");
+        EXPECT_EQ(Row(Operator()), "") << "a refused command wrote the operator's row";
     }
     if (engine() == db::Engine::MySQL) {
         EXPECT_FALSE(AccountExists());
@@ -222,22 +234,106 @@ TEST_P(AdminUserCommand, RefusalsChangeNothing) {
 }
 
 TEST_P(AdminUserCommand, AFailureHalfwayIsReportedAndUndone) {
-    // The user row cannot be written: the account made before it goes again.
+    // The user row cannot be written: the account made before it goes again, and
+    // the operator's own row written before it in the same transaction.
     if (engine() == db::Engine::MySQL)
-        conn->ExecSQL(
-            "CREATE TRIGGER hostuser_refused BEFORE INSERT ON hostuser FOR EACH ROW "
-            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'upis odbijen'");
+        conn->ExecSQL(QString("CREATE TRIGGER hostuser_refused BEFORE INSERT ON hostuser FOR EACH ROW "
+                              "IF NEW.login = '%1' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'upis odbijen'; "
+                              "END IF")
+                          .arg(login));
     else
-        conn->ExecSQL(
-            "CREATE TRIGGER hostuser_refused BEFORE INSERT ON hostuser BEGIN SELECT RAISE(ABORT, 'upis odbijen'); END");
+        conn->ExecSQL(QString("CREATE TRIGGER hostuser_refused BEFORE INSERT ON hostuser WHEN NEW.login = '%1' "
+                              "BEGIN SELECT RAISE(ABORT, 'upis odbijen'); END")
+                          .arg(login));
     const Outcome r = User({"add", login, "--role", "Kadrovik"}, Secret.toUtf8() + "\n");
     conn->ExecSQL("DROP TRIGGER hostuser_refused");
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("upis odbijen")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("Ništa nije promenjeno")) << r.err.toStdString();
     EXPECT_EQ(Row(), "");
+    EXPECT_EQ(Row(Operator()), "");
     if (engine() == db::Engine::MySQL) {
         EXPECT_FALSE(AccountExists());
+    }
+}
+
+// Whoever adds users or gives roles administers the database's users (on the
+// server the account creates users and grants): without a role of its own it
+// becomes the Administrator in the user table with that change, or its console
+// would have none once another user holds one. A role it has stays.
+TEST_P(AdminUserCommand, TheOperatorWithoutARoleBecomesTheAdministratorWithItsFirstChange) {
+    const QString self = Operator();
+    const struct {
+        const char* state;  // the operator's row before: "" none, else role|active
+        const char* after;  // and after the change
+    } cases[] = {
+        {"", "Administrator|Y"},
+        // As a console writes a login it meets once another user has a role.
+        {"|Y", "Administrator|Y"},
+        {"Kadrovik|Y", "Kadrovik|Y"},
+        {"Pregled|Y", "Pregled|Y"},
+        // Removed on purpose: it stays removed.
+        {"|N", "|N"},
+    };
+    for (const auto& c : cases) {
+        for (const char* action : {"add", "role"}) {
+            SCOPED_TRACE(QString("%1 after '%2'").arg(action, c.state).toStdString());
+            if (QString(action) == "role") {
+                ASSERT_EQ(User({"add", login, "--role", "Pregled"}, Secret.toUtf8() + "\n").code, 0);
+            }
+            conn->ExecSQL("DELETE FROM hostuser WHERE login = :login", {{"login", self}});
+            if (*c.state) {
+                const QStringList state = QString(c.state).split('|');
+                conn->ExecSQL(
+                    "INSERT INTO hostuser (login, firstname, active, roleid) VALUES (:login, :login, :active, "
+                    "(SELECT roleid FROM hostrole WHERE name = :role))",
+                    {{"login", self}, {"active", state[1]}, {"role", state[0]}});
+            }
+            const Outcome r = QString(action) == "add"
+                                  ? User({"add", login, "--role", "Pregled"}, Secret.toUtf8() + "\n")
+                                  : User({"role", login, "Kadrovik"});
+            ASSERT_EQ(r.code, 0) << r.err.toStdString();
+            EXPECT_EQ(Row(self), c.after);
+            EXPECT_EQ(Row(), QString(action) == "add" ? "Pregled|Y" : "Kadrovik|Y");
+            const bool made = QString(c.after) != c.state;
+            EXPECT_EQ(r.out.contains("Upisan je i vaš korisnik " + self + ", s ulogom Administrator"), made)
+                << r.out.toStdString();
+            ASSERT_EQ(User({"remove", login}).code, 0);
+        }
+    }
+    // Once it is there, nothing more is said or written.
+    conn->ExecSQL("DELETE FROM hostuser WHERE login = :login", {{"login", self}});
+    ASSERT_EQ(User({"add", login, "--role", "Pregled"}, Secret.toUtf8() + "\n").code, 0);
+    const Outcome again = User({"role", login, "Kadrovik"});
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_FALSE(again.out.contains("vaš korisnik")) << again.out.toStdString();
+    auto rows = conn->OpenCursor("SELECT COUNT(*) FROM hostuser WHERE login = :login", {{"login", self}});
+    ASSERT_TRUE(rows->next());
+    EXPECT_EQ(rows->int64(0), 1);
+    // On the server the administrator's own account is not one this program made,
+    // nor at its hosts; the list does not call it out of step.
+    const Outcome list = User({"list"});
+    ASSERT_EQ(list.code, 0) << list.err.toStdString();
+    const QString line = list.out.split('\n').filter(QRegularExpression("^" + self + "\t")).value(0);
+    EXPECT_TRUE(line.startsWith(self + "\t" + self + "\tAdministrator\tda")) << list.out.toStdString();
+    EXPECT_FALSE(line.contains("neusklađeno")) << line.toStdString();
+}
+
+// An administrator the console wrote without a role (before anything made it
+// the administrator) gives itself the role: on the server its own account keeps
+// the privileges it has, which this program did not give.
+TEST_P(AdminUserCommand, TheOperatorGivesItsOwnRowARole) {
+    const QString self = Operator();
+    conn->ExecSQL("INSERT INTO hostuser (login, firstname, active) VALUES (:login, :login, 'Y')", {{"login", self}});
+    const Outcome r = User({"role", self, "Administrator"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(Row(self), "Administrator|Y");
+    EXPECT_FALSE(r.out.contains("vaš korisnik")) << r.out.toStdString();
+    if (engine() == db::Engine::MySQL) {
+        EXPECT_TRUE(r.out.contains("Prava vašeg naloga na serveru su ostala")) << r.out.toStdString();
+        // Still the account that creates users and grants.
+        ASSERT_EQ(User({"add", login, "--role", "Pregled"}, Secret.toUtf8() + "\n").code, 0);
+        EXPECT_TRUE(AccountExists());
     }
 }
 

@@ -10,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QScopeGuard>
 #include <QSet>
 #include <QUuid>
+
+#include <utility>
+#include <vector>
 
 using namespace ovintra;
 using namespace ovintra::console::test;
@@ -88,7 +91,32 @@ protected:
         EXPECT_FALSE(Strings(Form(state)["pages"]).contains("Istorija izmena"));
     }
 
+    // A "Pregled" user on the server database with its own account, which goes at the test's end.
+    void AddAccount(const QString& url, const QString& login, const QString& password) {
+        const test::Outcome added =
+            test::RunAdmin({"user", "add", login, "--role", "Pregled", "--database", url}, password.toUtf8() + "\n");
+        accounts.push_back({url, login});
+        ASSERT_EQ(added.code, 0) << added.err.toStdString();
+    }
+    void TearDown() override {
+        for (const auto& [url, login] : accounts) {
+            auto root = db::TZConnection::FromUrl(url);
+            root->Connect();
+            root->ExecSQL(QString("DROP USER IF EXISTS '%1'@'%'").arg(login));
+        }
+    }
+    // A console settings file that logs in to the server database with the account's own login and password.
+    QString AccountSettings(const QString& url, const QString& login, const QString& password) {
+        db::ConnectionSettings account = db::ConnectionSettings::parse(url);
+        account.user = login;
+        QFile ini(home.filePath(login + ".ini"));
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QString("[database]\nurl=%1\npassword=%2\n").arg(account.displayUrl(), password).toUtf8());
+        return ini.fileName();
+    }
+
     QTemporaryDir home;
+    std::vector<std::pair<QString, QString>> accounts;  // url, login
 };
 
 }  // namespace
@@ -147,36 +175,102 @@ TEST_F(RealModuleConsole, AViewerAccountOnTheServerSeesTheListWithoutTheProtecte
     const test::Outcome init = test::RunAdmin({"init", "--database", url, "--demo", "30"});
     ASSERT_EQ(init.code, 0) << init.err.toStdString();
     const Stored stored = Read(url);
-    // The administrator's console (its first user), for the columns the list has.
+    // The administrator's console (the account that made the database), for the columns the list has.
     const QJsonObject admin = ListAndOpen({"--database", url});
     ASSERT_EQ(admin["role"].toString(), "Administrator");
 
     const QString login = "ovt_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
     const QString password = "Pregled-7 lozinka";
-    const test::Outcome added =
-        test::RunAdmin({"user", "add", login, "--role", "Pregled", "--database", url}, password.toUtf8() + "\n");
-    auto root = db::TZConnection::FromUrl(url);
-    root->Connect();
-    const auto dropAccount = qScopeGuard([&] { root->ExecSQL(QString("DROP USER IF EXISTS '%1'@'%'").arg(login)); });
-    ASSERT_EQ(added.code, 0) << added.err.toStdString();
+    ASSERT_NO_FATAL_FAILURE(AddAccount(url, login, password));
 
     // The user's console logs in with the user's own account.
-    db::ConnectionSettings account = db::ConnectionSettings::parse(url);
-    account.user = login;
-    QFile ini(home.filePath("pregled.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QString("[database]\nurl=%1\npassword=%2\n").arg(account.displayUrl(), password).toUtf8());
-    ini.close();
-    const QJsonObject viewer = ListAndOpen({"--settings", ini.fileName()});
+    const QString ini = AccountSettings(url, login, password);
+    const QJsonObject viewer = ListAndOpen({"--settings", ini});
     EXPECT_EQ(viewer["user"].toString(), login);
     EXPECT_EQ(Rows(viewer), 1);
     ExpectViewerSees(viewer, Columns(admin), stored);
 
     const ProcessResult listed =
         RunConsole(CONSOLE_BINARY,
-                   {"--settings", ini.fileName(), "--module-dir", REAL_MODULE_DIR, "--press", "F5", "--screenshot",
+                   {"--settings", ini, "--module-dir", REAL_MODULE_DIR, "--press", "F5", "--screenshot",
                     home.filePath("list.png"), "--state", home.filePath("list.json")},
                    ConsoleEnvironment(home));
     ASSERT_EQ(listed.exitCode, 0) << listed.errors.toStdString();
     EXPECT_EQ(Rows(ReadState(home.filePath("list.json"))), 30);
+}
+
+// The administrator makes the database and adds a user before starting a console
+// of his own: that console is still the administrator's (it lists every employee
+// with the protected columns), and the user's has the user's role. On the server
+// the administrator is the account that ran init and user add, on an embedded
+// file the operating-system user who did.
+class AdministratorWhoAddsUsersFirst : public RealModuleConsole {
+protected:
+    // Runs the search (F5); the state of the list.
+    QJsonObject List(const QStringList& more, const QProcessEnvironment& env) {
+        const QString state = home.filePath("list.json");
+        QFile::remove(state);
+        const ProcessResult run = RunConsole(CONSOLE_BINARY,
+                                             QStringList{"--module-dir", REAL_MODULE_DIR, "--press", "F5",
+                                                         "--screenshot", home.filePath("list.png"), "--state", state} +
+                                                 more,
+                                             env);
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains("ovintra-console:")) << run.errors.toStdString();
+        return ReadState(state);
+    }
+    static void ExpectAdministratorSees(const QJsonObject& state, const QString& login) {
+        EXPECT_EQ(state["user"].toString(), login);
+        EXPECT_EQ(state["role"].toString(), "Administrator");
+        EXPECT_EQ(Rows(state), 30);
+        for (const QString& column : kProtectedColumns)
+            EXPECT_TRUE(Columns(state).contains(column)) << column.toStdString();
+    }
+    const QString viewer = "ovt_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
+};
+
+TEST_F(AdministratorWhoAddsUsersFirst, OnTheServer) {
+    OVINTRA_REQUIRE_ENGINE(db::Engine::MySQL);
+    const QString url = ovintra::test::NewDatabaseUrl(db::Engine::MySQL);
+    const test::Outcome init = test::RunAdmin({"init", "--database", url, "--demo", "30"});
+    ASSERT_EQ(init.code, 0) << init.err.toStdString();
+    const QString password = "Pregled-7 lozinka";
+    ASSERT_NO_FATAL_FAILURE(AddAccount(url, viewer, password));
+
+    const QJsonObject admin = List({"--database", url}, ConsoleEnvironment(home));
+    ExpectAdministratorSees(admin, db::ConnectionSettings::parse(url).user);
+
+    const QString ini = AccountSettings(url, viewer, password);
+    const QJsonObject opened = ListAndOpen({"--settings", ini});
+    EXPECT_EQ(opened["user"].toString(), viewer);
+    ExpectViewerSees(opened, Columns(admin), Read(url));
+    EXPECT_EQ(Rows(List({"--settings", ini}, ConsoleEnvironment(home))), 30);
+}
+
+TEST_F(AdministratorWhoAddsUsersFirst, OnAnEmbeddedFile) {
+    const QString file = home.filePath("data/ovintra/ovintra.db");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    const QString url = "sqlite:" + file;
+    const QProcessEnvironment env = ConsoleEnvironment(home);
+    const test::Outcome init = test::RunAdmin({"init", "--database", url, "--demo", "30"}, {}, env);
+    ASSERT_EQ(init.code, 0) << init.err.toStdString();
+    const test::Outcome added =
+        test::RunAdmin({"user", "add", viewer, "--role", "Pregled", "--database", url}, {}, env);
+    ASSERT_EQ(added.code, 0) << added.err.toStdString();
+
+    // The console's own database, as the one who made it.
+    const QJsonObject admin = List({}, env);
+    ASSERT_FALSE(admin["user"].toString().isEmpty());
+    ExpectAdministratorSees(admin, admin["user"].toString());
+    EXPECT_TRUE(added.out.contains("vaš korisnik " + admin["user"].toString())) << added.out.toStdString();
+
+    QProcessEnvironment asViewer = env;
+    asViewer.insert("USER", viewer);
+    const QJsonObject listed = List({}, asViewer);
+    EXPECT_EQ(listed["user"].toString(), viewer);
+    EXPECT_EQ(listed["role"].toString(), "Pregled");
+    EXPECT_EQ(Rows(listed), 30);
+    QStringList expected = Columns(admin);
+    for (const QString& column : kProtectedColumns) expected.removeAll(column);
+    EXPECT_EQ(Columns(listed), expected);
 }
