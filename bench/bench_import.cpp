@@ -4,7 +4,8 @@
 //
 // The file holds every importable column of OVINTRA_BENCH_ROWS (default 100000)
 // demo employees, as the list shows their values. Each engine imports it into
-// an empty database twice: a dry run, then the real run. The floor is the same
+// an empty database twice: a dry run, then the real run; then once more, every
+// row now an employee's and none changed (the list's export brought back). The floor is the same
 // rows, read back from the table after the real run, written by the batch
 // insert the demo data uses (hostdb/BatchInsert) in one transaction into the
 // emptied table, measured in the same run. The import records its changes in
@@ -16,7 +17,8 @@
 // reports, from the run's start to its end (the target is at most 500), and
 // `rows_gap_ms`, `recording_gap_ms`, `saving_gap_ms` the longest that ended in a
 // report of each stage (the last one, up to the run's end, counts as saving); the
-// times in seconds, `read_file_s` the reading of the file within each run's time.
+// times in seconds (`again_s` the third run), `read_file_s` the reading of the
+// file within each run's time. The gaps count every run.
 //
 // SQLite always; MariaDB when OVINTRA_BENCH_MYSQL names a database (a URL): the
 // import goes into a database named after it with "_import" appended, made anew.
@@ -136,7 +138,7 @@ void BM_Import(benchmark::State& state, TSetup* setup) {
     hostdb::FillReferenceData(*conn);
     host::RecordChanges(*conn, std::nullopt, QStringLiteral("bench"));
 
-    double dry = 0, real = 0, floor = 0, maxGap = 0, parse = 0;
+    double dry = 0, real = 0, again = 0, floor = 0, maxGap = 0, parse = 0;
     std::map<hresources::TImportStage, double> stageGap;
     int added = 0;
     for (auto _ : state) {
@@ -171,6 +173,11 @@ void BM_Import(benchmark::State& state, TSetup* setup) {
             return;
         }
         added = done.added;
+        const hresources::TImportSummary same = run(false, again);
+        if (!same.problems.empty() || same.unchanged != done.added) {
+            state.SkipWithError("the same file again was not taken as unchanged");
+            return;
+        }
 
         TRows rows = ReadBack(*conn);
         conn->ExecSQL(QStringLiteral("DELETE FROM employee"));
@@ -190,6 +197,7 @@ void BM_Import(benchmark::State& state, TSetup* setup) {
     state.counters["saving_gap_ms"] = stageGap[hresources::TImportStage::Saving];
     state.counters["dry_s"] = dry;
     state.counters["import_s"] = real;
+    state.counters["again_s"] = again;
     state.counters["floor_s"] = floor;
     state.counters["read_file_s"] = parse;
     state.SetLabel(std::to_string(added) + " employees");

@@ -65,7 +65,9 @@ public:
         FSummary.rows = static_cast<int>(table.rows.size());
         FTimer.start();
         CheckHeader();
+        // Each of these reads or goes through every employee or row once.
         ReadHolders();
+        if (!Report(/*always=*/true)) return Stopped();
         ScanFile();
         if (!Report(/*always=*/true)) return Stopped();
         FDM.SetZConnection(&FConn);
