@@ -3,6 +3,7 @@
 
 #include "PdfRead.h"
 #include "TestDatabase.h"
+#include "host/ProtectedData.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/SchemaInstall.h"
 
@@ -15,6 +16,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <map>
 
 using namespace ovintra;
 
@@ -49,6 +52,35 @@ protected:
         conn->ExecSQL(
             "INSERT INTO binarydata (externaltable, externalid, datatype, data) VALUES ('employee', :id, 'im', :data)",
             {{"id", id}, {"data", jpeg}});
+    }
+    // Where and how the tool runs as a new console user with the role: on the server
+    // under the user's own account, on SQLite as the operating-system user of that name.
+    struct Run {
+        QString database;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    };
+    Run AsNewUser(const QString& role) {
+        if (!login.isEmpty()) {
+            EXPECT_EQ(test::RunAdmin({"user", "remove", login, "--database", url()}).code, 0);
+        }
+        const QByteArray password = "Karton-7";
+        login = "ovt_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        const Outcome added =
+            test::RunAdmin({"user", "add", login, "--role", role, "--database", url()}, password + "\n");
+        if (added.code != 0) {
+            ADD_FAILURE() << added.err.toStdString();
+            return {};
+        }
+        Run run{url()};
+        if (engine() == db::Engine::MySQL) {
+            db::ConnectionSettings settings = db::ConnectionSettings::parse(url());
+            settings.user = login;
+            run.database = settings.displayUrl();
+            run.env.insert("OVINTRA_DB_PASSWORD", QString::fromUtf8(password));
+        } else {
+            run.env.insert("USER", login);
+        }
+        return run;
     }
     void TearDown() override {
         if (conn && engine() == db::Engine::MySQL && !login.isEmpty())
@@ -100,30 +132,16 @@ TEST_P(AdminPersonnelCard, HoldsWhatTheRoleOfTheUserWhoPrintsItMaySee) {
         "workinghourprice) VALUES (:id, 2022, 11, 168, 84000, 500)",
         {{"id", id}});
     AddPhoto(id);
-    const QByteArray password = "Karton-7";
     struct Case {
         const char* role;
         bool protectedView;
     };
     for (const Case c : {Case{"Pregled", false}, Case{"Administrator", true}}) {
         SCOPED_TRACE(c.role);
-        if (!login.isEmpty()) ASSERT_EQ(test::RunAdmin({"user", "remove", login, "--database", url()}).code, 0);
-        login = "ovt_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
-        const Outcome added =
-            test::RunAdmin({"user", "add", login, "--role", c.role, "--database", url()}, password + "\n");
-        ASSERT_EQ(added.code, 0) << added.err.toStdString();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        QString database = url();
-        if (engine() == db::Engine::MySQL) {
-            db::ConnectionSettings settings = db::ConnectionSettings::parse(url());
-            settings.user = login;
-            database = settings.displayUrl();
-            env.insert("OVINTRA_DB_PASSWORD", QString::fromUtf8(password));
-        } else {
-            env.insert("USER", login);
-        }
+        const Run run = AsNewUser(c.role);
+        ASSERT_FALSE(run.database.isEmpty());
         const QString pdf = dir.filePath(QString("karton-%1.pdf").arg(c.role));
-        const Outcome r = test::RunAdmin({"card", "0042", "--pdf", pdf, "--database", database}, {}, env);
+        const Outcome r = test::RunAdmin({"card", "0042", "--pdf", pdf, "--database", run.database}, {}, run.env);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
         const QString text = test::OneLine(test::PdfText(pdf));
         for (const char* kept : {"Šćepan Đurić", "Kod: 0042", "Računovođa", "15.03.2015", "Staž kod poslodavca"})
@@ -133,6 +151,102 @@ TEST_P(AdminPersonnelCard, HoldsWhatTheRoleOfTheUserWhoPrintsItMaySee) {
                                                                                  << text.toStdString();
         EXPECT_EQ(text.contains("nisu prikazani"), !c.protectedView);
         EXPECT_EQ(test::PdfImageCount(pdf), c.protectedView ? 1 : 0);
+    }
+}
+
+// The demo data's longest values on one employee, every date of the form on the
+// same day: in either view each comes out whole (a date, an identity number, an
+// account, a telephone, an e-mail or a reference number on one line, free text
+// broken between its words only) and nothing runs past the page's margin.
+TEST_P(AdminPersonnelCard, TheDemoDataLongestValuesComeOutWholeInsideTheMargins) {
+    hostdb::FillDemoData(*conn, 300, 1);
+    const QStringList whole = {"personalidentificator",
+                               "regcode",
+                               "zip",
+                               "phone",
+                               "email",
+                               "contactphone",
+                               "account",
+                               "voluntarypensionbankaccount",
+                               "voluntarypensionpaymentcode"};
+    const QStringList freeText = {"lastname",
+                                  "firstname",
+                                  "regcodeissuer",
+                                  "birthplace",
+                                  "citizenship",
+                                  "address",
+                                  "city",
+                                  "contactperson",
+                                  "contactrelationship",
+                                  "bankname",
+                                  "voluntarypensionname",
+                                  "vocation",
+                                  "schoolname",
+                                  "educationalprofile",
+                                  "organizationunit",
+                                  "suborganizationunit",
+                                  "community",
+                                  "contracttype"};
+    auto firstRow = conn->OpenCursor("SELECT MIN(employeeid) FROM employee");
+    ASSERT_TRUE(firstRow->next());
+    const qlonglong id = firstRow->int64(0);
+    db::Params params{{"id", id}, {"d", QDate(2015, 3, 15)}};
+    QStringList assignments;
+    std::map<QString, QString> longest;
+    for (const QString& column : whole + freeText) {
+        // The identity number is unique: the employee keeps its own, as long as any.
+        const QString where = column == "personalidentificator" ? "employeeid = :id" : column + " IS NOT NULL";
+        auto cursor = conn->OpenCursor("SELECT " + column + " FROM employee WHERE " + where, {{"id", id}});
+        QString& value = longest[column];
+        while (cursor->next()) {
+            const std::string_view text = cursor->text(0);
+            const QString candidate = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+            if (candidate.size() > value.size()) value = candidate;
+        }
+        ASSERT_FALSE(value.isEmpty()) << column.toStdString();
+        assignments << column + " = :" + column;
+        params.emplace_back(column, value);
+    }
+    for (const char* date : {"birthdate", "startworkingdate", "workingfromdate", "workingtodate", "graduationdate",
+                             "namedetailchangedate", "contactdetailchangedate", "bankdetailchangedate"})
+        assignments << QString(date) + " = :d";
+    conn->ExecSQL("UPDATE employee SET " + assignments.join(", ") + " WHERE employeeid = :id", params);
+    auto code = conn->OpenCursor("SELECT code FROM employee WHERE employeeid = :id", {{"id", id}});
+    ASSERT_TRUE(code->next());
+    const QString employeeCode = QString::fromUtf8(code->text(0).data(), static_cast<qsizetype>(code->text(0).size()));
+
+    for (const char* role : {"Administrator", "Pregled"}) {
+        SCOPED_TRACE(role);
+        const Run run = AsNewUser(role);
+        ASSERT_FALSE(run.database.isEmpty());
+        const QString pdf = dir.filePath(QString("karton-%1.pdf").arg(role));
+        const Outcome r = test::RunAdmin({"card", employeeCode, "--pdf", pdf, "--database", run.database}, {}, run.env);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const QString layout = test::PdfText(pdf);
+        const std::vector<test::PdfWord> words = test::PdfWords(pdf);
+        ASSERT_FALSE(words.empty());
+        const bool protectedView = QString(role) == "Administrator";
+        // Each shown value's words, as many times as the values hold them: a word cut in two is not among them.
+        std::map<QString, int> expected;
+        for (const auto& [column, value] : longest) {
+            if (!protectedView && host::IsProtectedEmployeeColumn(column)) continue;
+            if (whole.contains(column)) {
+                EXPECT_TRUE(layout.contains(value)) << column.toStdString() << ": " << value.toStdString();
+            }
+            for (const QString& word : value.split(u' ', Qt::SkipEmptyParts)) ++expected[word];
+        }
+        std::map<QString, int> shown;
+        for (const test::PdfWord& word : words) ++shown[word.text];
+        for (const auto& [word, count] : expected)
+            EXPECT_GE(shown[word], count) << word.toStdString() << "\n" << layout.toStdString();
+        // A date cut at the end of a line leaves its first digits without the last.
+        EXPECT_GE(layout.count("15.03.2015"), protectedView ? 8 : 5) << layout.toStdString();
+        EXPECT_EQ(layout.count("15.03.2015"), layout.count("15.03.201")) << layout.toStdString();
+        // The document's margin is 2 cm on either side.
+        const double margin = 20 / 25.4 * 72;
+        for (const test::PdfWord& word : words)
+            EXPECT_LE(word.box.right(), word.pageWidth - margin + 1)
+                << word.text.toStdString() << " ends at " << word.box.right() << " of " << word.pageWidth;
     }
 }
 

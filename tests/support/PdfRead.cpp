@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QXmlStreamReader>
 
 namespace ovintra::test {
 
@@ -11,6 +12,25 @@ QString PdfText(const QString& pdfFile) {
     process.start("pdftotext", {"-layout", "-enc", "UTF-8", pdfFile, "-"});
     if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+std::vector<PdfWord> PdfWords(const QString& pdfFile) {
+    QProcess process;
+    process.start("pdftotext", {"-bbox", "-enc", "UTF-8", pdfFile, "-"});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
+    std::vector<PdfWord> words;
+    double pageWidth = 0;
+    QXmlStreamReader xml(process.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("page")) pageWidth = a.value("width").toDouble();
+        if (xml.name() != QLatin1String("word")) continue;
+        const QPointF topLeft(a.value("xMin").toDouble(), a.value("yMin").toDouble());
+        const QPointF bottomRight(a.value("xMax").toDouble(), a.value("yMax").toDouble());
+        words.push_back({xml.readElementText(), QRectF(topLeft, bottomRight), pageWidth});
+    }
+    return words;
 }
 
 int PdfImageCount(const QString& pdfFile) {

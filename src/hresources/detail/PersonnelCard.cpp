@@ -20,6 +20,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QUrl>
 
 namespace ovintra::hresources {
@@ -74,50 +75,89 @@ QString SpanText(const TServiceSpan& span) {
     return QStringLiteral("%1 g. %2 m. %3 d.").arg(span.Years).arg(span.Months).arg(span.Days);
 }
 
-// Label and value pairs, `perRow` pairs a row.
-QString PairsTable(const std::vector<std::pair<QString, QString>>& pairs, std::size_t perRow = 2) {
-    QString html = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\">");
-    for (std::size_t i = 0; i < pairs.size(); i += perRow) {
-        html += QStringLiteral("<tr>");
-        for (std::size_t j = i; j < i + perRow; ++j) {
-            if (j < pairs.size())
-                html +=
-                    QStringLiteral("<td style=\"white-space:nowrap; color:#555555\">%1</td><td width=\"32%\">%2</td>")
-                        .arg(Html(pairs[j].first), Html(pairs[j].second));
-            else
-                html += QStringLiteral("<td></td><td></td>");
-        }
-        html += QStringLiteral("</tr>");
+// Free text (words with spaces between them) may wrap at its spaces; anything
+// else (a date, a number, an identity number, an account, a reference number,
+// a period's length) is shown whole on one line.
+bool IsFreeText(const QString& text) {
+    if (!text.contains(u' ')) return false;
+    int letters = 0;
+    for (const QChar c : text) {
+        letters = c.isLetter() ? letters + 1 : 0;
+        if (letters == 2) return true;
     }
-    return html + QStringLiteral("</table>");
+    return false;
 }
 
-QString GridTable(const QStringList& titles, const std::vector<QStringList>& rows) {
+// One cell of a value; its column is as wide as the value needs.
+QString ValueCell(const QString& text) {
+    return QStringLiteral("<td%1>%2</td>")
+        .arg(IsFreeText(text) ? QString() : QStringLiteral(" style=\"white-space:nowrap\""), Html(text));
+}
+
+QString LabelCell(const QString& text) { return QStringLiteral("<td style=\"color:#555555\">%1</td>").arg(Html(text)); }
+
+using TPairs = std::vector<std::pair<QString, QString>>;
+
+// Label and value pairs, `perRow` pairs a row, as rows of a table of 2 * perRow columns.
+QString PairRows(const TPairs& pairs, std::size_t perRow) {
+    QString html;
+    for (std::size_t i = 0; i < pairs.size(); i += perRow) {
+        html += QStringLiteral("<tr>");
+        for (std::size_t j = i; j < i + perRow; ++j)
+            html += j < pairs.size() ? LabelCell(pairs[j].first) + ValueCell(pairs[j].second)
+                                     : QStringLiteral("<td></td><td></td>");
+        html += QStringLiteral("</tr>");
+    }
+    return html;
+}
+
+const QString kPairsTable =
+    QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" style=\"margin-bottom:8px\">");
+
+QString PairsTable(const TPairs& pairs, std::size_t perRow) {
+    return kPairsTable + PairRows(pairs, perRow) + QStringLiteral("</table>");
+}
+
+// A bordered table under its column titles; the footer's pairs below it, each
+// label across all columns but the last and its value in the last, under its title.
+QString GridTable(const QStringList& titles, const std::vector<QStringList>& rows, const TPairs& footer = {}) {
     QString html = QStringLiteral(
-        "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"1\" style=\"border-collapse:collapse\">"
+        "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"1\" style=\"border-collapse:collapse; "
+        "margin-bottom:8px\">"
         "<tr>");
     for (const QString& title : titles) html += QStringLiteral("<th align=\"left\">%1</th>").arg(Html(title));
     html += QStringLiteral("</tr>");
     for (const QStringList& row : rows) {
         html += QStringLiteral("<tr>");
-        for (const QString& cell : row) html += QStringLiteral("<td>%1</td>").arg(Html(cell));
+        for (const QString& cell : row) html += ValueCell(cell);
         html += QStringLiteral("</tr>");
     }
+    for (const auto& [label, value] : footer)
+        html += QStringLiteral("<tr><td colspan=\"%1\" style=\"color:#555555\">%2</td>%3</tr>")
+                    .arg(titles.size() - 1)
+                    .arg(Html(label), ValueCell(value));
     return html + QStringLiteral("</table>");
 }
 
-QString Heading(const QString& text) { return QStringLiteral("<h3>%1</h3>").arg(Html(text)); }
+// The same room above and below every heading, in a table or not.
+QString Heading(const QString& text) {
+    return QStringLiteral("<h3 style=\"margin-top:12px; margin-bottom:4px\">%1</h3>").arg(Html(text));
+}
 
 // The form's groups; without the protected data in view their entries are left
 // out, and a group left with only its change stamp with them.
 QString FormGroups(THResourcesDM& dm, const TCardPrint& print) {
     const bool protectedView = dm.Access().ProtectedView;
-    QString html;
-    std::vector<std::pair<QString, QString>> pairs;
+    // One table for all groups, each under a heading row, so that their columns line up.
+    QString rows;
+    TPairs pairs;
     bool data = false;
     const TDetailEntry* first = nullptr;
     auto flush = [&] {
-        if (first && data) html += Heading(GroupCaption(first->page, first->group)) + PairsTable(pairs);
+        if (first && data)
+            rows += QStringLiteral("<tr><td colspan=\"4\">%1</td></tr>")
+                        .arg(Heading(GroupCaption(first->page, first->group))) +
+                    PairRows(pairs, 2);
         pairs.clear();
         data = false;
     };
@@ -134,13 +174,12 @@ QString FormGroups(THResourcesDM& dm, const TCardPrint& print) {
         pairs.emplace_back(label, EntryText(dm, entry, field, print));
     }
     flush();
-    return html;
+    return rows.isEmpty() ? QString() : kPairsTable + rows + QStringLiteral("</table>");
 }
 
 QString PreviousEmployment(THResourcesDM& dm, TDateTime now) {
     ReopenPreviousWorking(dm);
     const std::vector<TPreviousPeriod> periods = PreviousWorkingPeriods(dm);
-    QString html = Heading(QStringLiteral("Prethodni radni staž"));
     std::vector<QStringList> rows;
     for (const TPreviousPeriod& period : periods)
         rows.push_back({period.employer.value_or(QString()),
@@ -148,30 +187,32 @@ QString PreviousEmployment(THResourcesDM& dm, TDateTime now) {
                         rtl::ToQDate(period.end).toString(QStringLiteral("dd.MM.yyyy")),
                         host::HostText(period.relatedCompany ? host::YES_CAP : host::NO_CAP),
                         SpanText(PeriodSpan(period.start, period.end))});
-    if (rows.empty())
-        html += QStringLiteral("<p>Nema prethodnog zaposlenja.</p>");
-    else
-        html += GridTable({QStringLiteral("Poslodavac"), QStringLiteral("Početni datum"),
-                           QStringLiteral("Krajnji datum"), QStringLiteral("Povezano lice"), QStringLiteral("Staž")},
-                          rows);
 
-    const db::TField& from = *dm.EmployeeZQworkingfromdate;
-    if (from.IsNull()) return html;
-    const auto day = [](const db::TField& field, TDateTime otherwise) {
-        return field.IsNull() ? otherwise : rtl::DateTimeFromQDate(field.AsDate());
-    };
-    const auto small = [](const db::TField& field) { return field.IsNull() ? 0 : field.AsInteger(); };
-    const TDateTime start = day(from, 0);
-    const TLengthOfService service =
-        LengthOfService(start, day(*dm.EmployeeZQworkingtodate, start),
-                        {small(*dm.EmployeeZQpreviousworkingyears), small(*dm.EmployeeZQpreviousworkingmonths),
-                         small(*dm.EmployeeZQpreviousworkingdays)},
-                        periods, now);
-    const QString asOf = rtl::ToQDateTime(now).toString(QStringLiteral("dd.MM.yyyy"));
-    html += PairsTable({{QStringLiteral("Staž kod poslodavca na dan %1").arg(asOf), SpanText(service.atEmployer)},
-                        {QStringLiteral("Ukupan staž na dan %1").arg(asOf), SpanText(service.total)}},
-                       1);
-    return html;
+    // The length of service as of the moment of printing, under the periods' lengths.
+    TPairs sums;
+    if (const db::TField& from = *dm.EmployeeZQworkingfromdate; !from.IsNull()) {
+        const auto day = [](const db::TField& field, TDateTime otherwise) {
+            return field.IsNull() ? otherwise : rtl::DateTimeFromQDate(field.AsDate());
+        };
+        const auto small = [](const db::TField& field) { return field.IsNull() ? 0 : field.AsInteger(); };
+        const TDateTime start = day(from, 0);
+        const TLengthOfService service =
+            LengthOfService(start, day(*dm.EmployeeZQworkingtodate, start),
+                            {small(*dm.EmployeeZQpreviousworkingyears), small(*dm.EmployeeZQpreviousworkingmonths),
+                             small(*dm.EmployeeZQpreviousworkingdays)},
+                            periods, now);
+        const QString asOf = rtl::ToQDateTime(now).toString(QStringLiteral("dd.MM.yyyy"));
+        sums = {{QStringLiteral("Staž kod poslodavca na dan %1").arg(asOf), SpanText(service.atEmployer)},
+                {QStringLiteral("Ukupan staž na dan %1").arg(asOf), SpanText(service.total)}};
+    }
+
+    const QString html = Heading(QStringLiteral("Prethodni radni staž"));
+    if (rows.empty())
+        return html + QStringLiteral("<p>Nema prethodnog zaposlenja.</p>") +
+               (sums.empty() ? QString() : PairsTable(sums, 1));
+    return html + GridTable({QStringLiteral("Poslodavac"), QStringLiteral("Početni datum"),
+                             QStringLiteral("Krajnji datum"), QStringLiteral("Povezano lice"), QStringLiteral("Staž")},
+                            rows, sums);
 }
 
 QString PreviousEarnings(THResourcesDM& dm) {
@@ -210,6 +251,11 @@ std::unique_ptr<QTextDocument> PersonnelCard(THResourcesDM& dm, const TCardPrint
     QFont font = card->defaultFont();
     font.setPointSizeF(9);
     card->setDefaultFont(font);
+    // Lines break between words only, never inside one (a table squeezed for
+    // room would otherwise cut a date or a code anywhere).
+    QTextOption wrap = card->defaultTextOption();
+    wrap.setWrapMode(QTextOption::WordWrap);
+    card->setDefaultTextOption(wrap);
 
     const int id = dm.EmployeeZQemployeeid->AsInteger();
     // The photo is protected data: not even read without the right to see it.
@@ -255,7 +301,7 @@ void WriteCardPdf(const QTextDocument& card, const QString& fileName) {
     {
         QPdfWriter pdf(&file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         pdf.setTitle(card.metaInformation(QTextDocument::DocumentTitle));
         pdf.setCreator(QStringLiteral("Ovintra Kadrovi"));
         card.print(&pdf);
