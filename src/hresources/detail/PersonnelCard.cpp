@@ -301,6 +301,8 @@ void WriteCardPdf(const QTextDocument& card, const QString& fileName) {
     {
         QPdfWriter pdf(&file);
         pdf.setPageSize(QPageSize(QPageSize::A4));
+        // QTextDocument::print keeps 2 cm of its own on every side (and 2 mm more on a
+        // page without margins): the writer adds none, or the card's columns lose 3 cm.
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         pdf.setTitle(card.metaInformation(QTextDocument::DocumentTitle));
         pdf.setCreator(QStringLiteral("Ovintra Kadrovi"));
