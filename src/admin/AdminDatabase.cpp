@@ -1,25 +1,19 @@
 #include "AdminDatabase.h"
 
 #include "host/ChangeLog.h"
+#include "host/OperatingSystemUser.h"
 #include "hostdb/HostRoles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <pwd.h>
-#include <unistd.h>
-
 namespace ovintra::admin {
 
 QString OperatorLogin(db::TZConnection& conn) {
     if (const QString session = hostdb::SessionLogin(conn); !session.isEmpty()) return session;
     if (conn.Engine() == db::Engine::MySQL) return conn.Settings().user;
-    QString login = qEnvironmentVariable("USER");
-    if (login.isEmpty())
-        if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name)
-            login = QString::fromLocal8Bit(entry->pw_name);
-    return login;
+    return host::CurrentOsUser().login;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "ModuleData.h"
 #include "host/Clock.h"
+#include "host/OperatingSystemUser.h"
 #include "hresources/data/EmployeeAccess.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/detail/PersonnelCard.h"
@@ -11,19 +12,9 @@
 
 #include <QTextDocument>
 
-#include <pwd.h>
-#include <unistd.h>
-
 namespace ovintra::admin {
 
 namespace {
-
-// The account the tool runs under: the card says who printed it.
-QString OperatingSystemLogin() {
-    if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name)
-        return QString::fromLocal8Bit(entry->pw_name);
-    return qEnvironmentVariable("USER");
-}
 
 QString HostUserName(db::TZConnection& conn, int userId) {
     auto cursor = conn.OpenCursor(QStringLiteral("SELECT firstname, lastname, login FROM hostuser WHERE userid = :id"),
@@ -78,7 +69,7 @@ int RunCardCommand(const QStringList& args, CommandIo& io) {
                                    {{QStringLiteral("code"), code}}});
         if (dm.EmployeeZQ->IsEmpty()) return Report(io, command, QString("nema zaposlenog sa kodom %1").arg(code));
         db::TZConnection& conn = *connection;
-        const hresources::TCardPrint print{OperatingSystemLogin() + " (ovintra-admin)", host::Now(),
+        const hresources::TCardPrint print{host::CurrentOsUser().login + " (ovintra-admin)", host::Now(),
                                            [&conn](int id) { return HostUserName(conn, id); }};
         const std::unique_ptr<QTextDocument> card = hresources::PersonnelCard(dm, print);
         hresources::WriteCardPdf(*card, parser.value(pdf));

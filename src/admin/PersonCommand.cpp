@@ -4,24 +4,16 @@
 #include "CommandLine.h"
 #include "PersonExport.h"
 #include "host/Clock.h"
+#include "host/OperatingSystemUser.h"
 #include "hresources/changes/EmployeeAnonymise.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QSaveFile>
 
-#include <pwd.h>
-#include <unistd.h>
-
 namespace ovintra::admin {
 
 namespace {
-
-QString OperatingSystemLogin() {
-    if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name)
-        return QString::fromLocal8Bit(entry->pw_name);
-    return qEnvironmentVariable("USER");
-}
 
 void WriteOut(const QByteArray& bytes, const QString& fileName) {
     if (fileName.isEmpty()) {
@@ -84,7 +76,7 @@ int RunPersonCommand(const QStringList& args, CommandIo& io) {
         QJsonObject document = PersonExport(*connection, *id);
         document.insert("code", code);
         document.insert("exportedAt", host::Now().toString(Qt::ISODate));
-        document.insert("exportedBy", OperatingSystemLogin());
+        document.insert("exportedBy", host::CurrentOsUser().login);
         WriteOut(QJsonDocument(document).toJson(QJsonDocument::Indented), parser.value(output));
     } catch (const OvintraError& e) {
         return Report(io, command, e.message());

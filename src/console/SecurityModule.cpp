@@ -1,7 +1,7 @@
 #include "console/SecurityModule.h"
 
-#include "console/OperatingSystemUser.h"
 #include "host/ChangeLog.h"
+#include "host/OperatingSystemUser.h"
 #include "hostdb/HostRoles.h"
 
 namespace ovintra::console {
@@ -62,7 +62,7 @@ bool TSecurityModule::GetUser(host::TUserDesc& user, bool byId) {
 }
 
 QString TSecurityModule::OperatorLogin() {
-    if (connection_->Engine() == db::Engine::SQLite) return CurrentOsUser().login;
+    if (connection_->Engine() == db::Engine::SQLite) return host::CurrentOsUser().login;
     // The name the administrator's tool and the settings view know the session by.
     if (const QString session = hostdb::SessionLogin(*connection_); !session.isEmpty()) return session;
     return connection_->Settings().user;
@@ -87,7 +87,7 @@ host::TUserDesc TSecurityModule::EnsureUser(const QString& login) {
     QString firstName = login;
     QString lastName;
     if (connection_->Engine() == db::Engine::SQLite) {
-        const OsUser os = CurrentOsUser();
+        const host::OsUser os = host::CurrentOsUser();
         if (!os.firstName.isEmpty()) {
             firstName = os.firstName;
             lastName = os.lastName;

@@ -150,6 +150,10 @@ TEST_P(AdminPersonnelCard, HoldsWhatTheRoleOfTheUserWhoPrintsItMaySee) {
             EXPECT_EQ(text.contains(QString::fromUtf8(secret)), c.protectedView) << secret << "\n"
                                                                                  << text.toStdString();
         EXPECT_EQ(text.contains("nisu prikazani"), !c.protectedView);
+        // On SQLite the card names the operating-system user whose role it shows.
+        if (engine() == db::Engine::SQLite) {
+            EXPECT_TRUE(text.contains("korisnik: " + login + " (ovintra-admin)")) << text.toStdString();
+        }
         EXPECT_EQ(test::PdfImageCount(pdf), c.protectedView ? 1 : 0);
     }
 }

@@ -2,8 +2,8 @@
 
 #include "TestDatabase.h"
 #include "console/DatabaseSetup.h"
-#include "console/OperatingSystemUser.h"
 #include "console/SecurityModule.h"
+#include "host/OperatingSystemUser.h"
 #include "host/UserRights.h"
 #include "hostdb/SchemaInstall.h"
 
@@ -194,7 +194,7 @@ TEST(OperatingSystemUser, SplitsTheGecosName) {
     };
     for (const Case& c : cases) {
         QString first, last;
-        SplitGecosName(QString::fromUtf8(c.gecos), first, last);
+        host::SplitGecosName(QString::fromUtf8(c.gecos), first, last);
         EXPECT_EQ(first, QString::fromUtf8(c.first)) << c.gecos;
         EXPECT_EQ(last, QString::fromUtf8(c.last)) << c.gecos;
     }

@@ -1,9 +1,9 @@
-#include "console/OperatingSystemUser.h"
+#include "host/OperatingSystemUser.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
-namespace ovintra::console {
+namespace ovintra::host {
 
 void SplitGecosName(const QString& gecos, QString& firstName, QString& lastName) {
     const QString fullName = gecos.section(',', 0, 0).simplified();
@@ -23,4 +23,4 @@ OsUser CurrentOsUser() {
     return user;
 }
 
-}  // namespace ovintra::console
+}  // namespace ovintra::host
