@@ -2,15 +2,13 @@
 
 #include "AdminDatabase.h"
 #include "CommandLine.h"
+#include "CommandOutput.h"
 #include "ModuleData.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/views/GridCsvExport.h"
 #include "hresources/views/GridXlsxExport.h"
 #include "hresources/views/HResourcesNavigatorUnit.h"
 #include "hresources/views/ListColumns.h"
-
-#include <QFile>
-#include <QSaveFile>
 
 namespace ovintra::admin {
 
@@ -22,12 +20,6 @@ std::vector<hresources::TExportColumn> Columns(hresources::THResourcesDM& dm, bo
     // As in the console's list: the whole years only while the option computes them.
     if (!dm.CalculateWorkingYearsOption()) names.removeAll(QLatin1String(hresources::kWorkingYearsColumn));
     return hresources::FieldExportColumns(*dm.EmployeeZQ, names);
-}
-
-void WriteBytes(const QString& fileName, const QByteArray& bytes) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw OvintraError(QString("datoteka %1 nije upisana: %2").arg(fileName, file.errorString()));
 }
 
 }  // namespace
@@ -75,15 +67,7 @@ int RunExportCommand(const QStringList& args, CommandIo& io) {
         if (kind == "xlsx") {
             hresources::WriteDataSetXlsx(*dm.EmployeeZQ, chosen, parser.value(output), QStringLiteral("Zaposleni"));
         } else {
-            const QByteArray csv = hresources::DataSetCsv(*dm.EmployeeZQ, chosen);
-            if (parser.isSet(output)) {
-                WriteBytes(parser.value(output), csv);
-            } else {
-                io.out.flush();
-                QFile out;
-                if (!out.open(stdout, QIODevice::WriteOnly) || out.write(csv) != csv.size() || !out.flush())
-                    throw OvintraError(QString("standardni izlaz nije upisan: %1").arg(out.errorString()));
-            }
+            WriteOutput(io, hresources::DataSetCsv(*dm.EmployeeZQ, chosen), parser.value(output));
         }
     } catch (const OvintraError& e) {
         return Report(io, command, e.message());

@@ -2,23 +2,17 @@
 
 #include "AdminDatabase.h"
 #include "CommandLine.h"
+#include "CommandOutput.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/import/EmployeeImport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace ovintra::admin {
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw OvintraError(QString("datoteka %1 nije upisana: %2").arg(path, file.errorString()));
-}
 
 // Beside the imported file: "zaposleni.csv" gives "zaposleni-greske.csv".
 QString DefaultErrorsPath(const QString& input) {
@@ -28,15 +22,9 @@ QString DefaultErrorsPath(const QString& input) {
 
 int RunTemplate(const QStringList& positional, CommandIo& io) {
     const QByteArray bytes = hresources::ImportTemplateCsv(hresources::THResourcesDM());
-    if (positional.size() < 2) {
-        io.out.flush();
-        QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-            return Report(io, "import", "šablon nije ispisan");
-        return ExitOk;
-    }
-    WriteFile(positional.at(1), bytes);
-    io.out << "Šablon za uvoz upisan u " << positional.at(1) << "\n";
+    const QString fileName = positional.size() < 2 ? QString() : positional.at(1);
+    WriteOutput(io, bytes, fileName);
+    if (!fileName.isEmpty()) io.out << "Šablon za uvoz upisan u " << fileName << "\n";
     return ExitOk;
 }
 
@@ -95,7 +83,7 @@ int RunImportCommand(const QStringList& args, CommandIo& io) {
         io.out << hresources::ImportSummaryText(summary) << "\n";
         if (!summary.problems.empty()) {
             const QString errorsPath = parser.isSet(errors) ? parser.value(errors) : DefaultErrorsPath(input);
-            WriteFile(errorsPath, hresources::ImportProblemsCsv(summary.problems));
+            WriteOutputFile(errorsPath, hresources::ImportProblemsCsv(summary.problems));
             io.out << "Problemi su upisani u " << errorsPath << "\n";
             return ExitFailed;
         }

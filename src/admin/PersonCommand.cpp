@@ -2,32 +2,15 @@
 
 #include "AdminDatabase.h"
 #include "CommandLine.h"
+#include "CommandOutput.h"
 #include "PersonExport.h"
 #include "host/Clock.h"
 #include "host/OperatingSystemUser.h"
 #include "hresources/changes/EmployeeAnonymise.h"
 
-#include <QFile>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace ovintra::admin {
-
-namespace {
-
-void WriteOut(const QByteArray& bytes, const QString& fileName) {
-    if (fileName.isEmpty()) {
-        QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
-            throw OvintraError(QString("standardni izlaz nije upisan: %1").arg(out.errorString()));
-        return;
-    }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw OvintraError(QString("datoteka %1 nije upisana: %2").arg(fileName, file.errorString()));
-}
-
-}  // namespace
 
 int RunPersonCommand(const QStringList& args, CommandIo& io) {
     const QString command = "person";
@@ -77,7 +60,7 @@ int RunPersonCommand(const QStringList& args, CommandIo& io) {
         document.insert("code", code);
         document.insert("exportedAt", host::Now().toString(Qt::ISODate));
         document.insert("exportedBy", host::CurrentOsUser().login);
-        WriteOut(QJsonDocument(document).toJson(QJsonDocument::Indented), parser.value(output));
+        WriteOutput(io, QJsonDocument(document).toJson(QJsonDocument::Indented), parser.value(output));
     } catch (const OvintraError& e) {
         return Report(io, command, e.message());
     } catch (const std::exception& e) {
