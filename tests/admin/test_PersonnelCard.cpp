@@ -226,7 +226,7 @@ TEST_P(AdminPersonnelCard, TheDemoDataLongestValuesComeOutWholeInsideTheMargins)
         const QString pdf = dir.filePath(QString("karton-%1.pdf").arg(role));
         const Outcome r = test::RunAdmin({"card", employeeCode, "--pdf", pdf, "--database", run.database}, {}, run.env);
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
-        const QString layout = test::PdfText(pdf);
+        const QString layout = test::WithoutLigatures(test::PdfText(pdf));
         const std::vector<test::PdfWord> words = test::PdfWords(pdf);
         ASSERT_FALSE(words.empty());
         const bool protectedView = QString(role) == "Administrator";

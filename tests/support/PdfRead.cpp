@@ -28,7 +28,7 @@ std::vector<PdfWord> PdfWords(const QString& pdfFile) {
         if (xml.name() != QLatin1String("word")) continue;
         const QPointF topLeft(a.value("xMin").toDouble(), a.value("yMin").toDouble());
         const QPointF bottomRight(a.value("xMax").toDouble(), a.value("yMax").toDouble());
-        words.push_back({xml.readElementText(), QRectF(topLeft, bottomRight), pageWidth});
+        words.push_back({WithoutLigatures(xml.readElementText()), QRectF(topLeft, bottomRight), pageWidth});
     }
     return words;
 }
@@ -42,14 +42,19 @@ int PdfImageCount(const QString& pdfFile) {
     return static_cast<int>(std::max<qsizetype>(0, lines.size() - 2));
 }
 
-QString OneLine(const QString& text) {
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    // Fonts set "fi" and "fl" as one letter, which the text then holds.
+QString WithoutLigatures(const QString& text) {
+    // Fonts set "ff", "fi", "fl", "ffi" and "ffl" as one letter, which the text then holds.
     return QString(text)
+        .replace(QChar(0xFB00), QStringLiteral("ff"))
         .replace(QChar(0xFB01), QStringLiteral("fi"))
         .replace(QChar(0xFB02), QStringLiteral("fl"))
-        .replace(space, QStringLiteral(" "))
-        .trimmed();
+        .replace(QChar(0xFB03), QStringLiteral("ffi"))
+        .replace(QChar(0xFB04), QStringLiteral("ffl"));
+}
+
+QString OneLine(const QString& text) {
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return WithoutLigatures(text).replace(space, QStringLiteral(" ")).trimmed();
 }
 
 }  // namespace ovintra::test

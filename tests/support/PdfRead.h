@@ -17,10 +17,12 @@ struct PdfWord {
     QRectF box;
     double pageWidth = 0;
 };
-// Every word of every page (pdftotext -bbox); empty when it cannot be read.
+// Every word of every page (pdftotext -bbox), ligatures as their letters; empty when it cannot be read.
 std::vector<PdfWord> PdfWords(const QString& pdfFile);
 // The number of pictures the pages show (pdfimages -list); -1 when it cannot be read.
 int PdfImageCount(const QString& pdfFile);
+// The text with the ligatures a font sets ("fi", "ff", ...) as their letters.
+QString WithoutLigatures(const QString& text);
 // The text with every run of white space made one space and ligatures as their letters, for looking up
 // phrases a layout may break.
 QString OneLine(const QString& text);
