@@ -158,24 +158,33 @@ void TZQuery::InternalOpen() {
     while (cursor->next()) {
         const int row = store.AppendRow();
         for (const Load& l : loads) {
-            if (l.kind == RowStore::Kind::Text) {
-                // One call tells null from text: a null has no data.
+            // A text, a yes/no or a date tells a null by itself (no data, no valid
+            // date): one call a cell, not a null check first.
+            switch (l.kind) {
+            case RowStore::Kind::Text: {
                 const std::string_view text = cursor->text(l.column);
                 if (text.data()) store.SetText(l.store, row, text);
-                continue;
+                break;
             }
-            if (cursor->isNull(l.column)) continue;
-            switch (l.kind) {
-            case RowStore::Kind::Int: store.SetInt(l.store, row, cursor->int64(l.column)); break;
-            case RowStore::Kind::Real: store.SetReal(l.store, row, cursor->real(l.column)); break;
-            case RowStore::Kind::Text: store.SetText(l.store, row, cursor->text(l.column)); break;
-            case RowStore::Kind::Bool: store.SetInt(l.store, row, yes(cursor->text(l.column)) ? 1 : 0); break;
+            case RowStore::Kind::Bool: {
+                const std::string_view text = cursor->text(l.column);
+                if (text.data()) store.SetInt(l.store, row, yes(text) ? 1 : 0);
+                break;
+            }
             case RowStore::Kind::Date: {
                 const QDate d = cursor->date(l.column);
                 if (d.isValid()) store.SetInt(l.store, row, d.toJulianDay());
                 break;
             }
-            case RowStore::Kind::Blob: store.SetBlob(l.store, row, cursor->blob(l.column)); break;
+            default:
+                if (cursor->isNull(l.column)) break;
+                if (l.kind == RowStore::Kind::Int)
+                    store.SetInt(l.store, row, cursor->int64(l.column));
+                else if (l.kind == RowStore::Kind::Real)
+                    store.SetReal(l.store, row, cursor->real(l.column));
+                else
+                    store.SetBlob(l.store, row, cursor->blob(l.column));
+                break;
             }
         }
         RowLoaded(row);
