@@ -3,6 +3,10 @@
 // connected and prepared outside the timed part; see TFloorQuery) and a forward-only
 // QSqlQuery copied into plain structs and sorted with std::sort.
 //
+// The system's ratio to the floor compares the fastest iteration of each: both wait
+// mostly on the same engine, and on a shared machine the mean of three follows the
+// load of the moment more than the code. kb_per_row is the peak memory a row.
+//
 // Rows: OVINTRA_BENCH_ROWS (default 100000). SQLite always; MariaDB on the
 // database named by OVINTRA_BENCH_MYSQL (a database URL), left out when unset.
 
@@ -41,6 +45,7 @@ struct EngineSetup {
     int rows = 0;
     // Filled by the baselines in this run, used by the system's counters.
     double floorSeconds = 0;
+    double floorFastest = 0;  // seconds of its fastest iteration
     double qtSeconds = 0;
     double qtSortSeconds = 0;
     long qtPeakKb = 0;
@@ -175,15 +180,18 @@ double Seconds(benchmark::State& state, double total) { return total / static_ca
 
 void BM_Floor(benchmark::State& state, EngineSetup* setup) {
     bench::TFloorQuery floor(setup->url, FloorSql());
-    double total = 0;
+    double total = 0, fastest = 0;
     std::uint64_t touched = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         touched += floor.Run();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        total += took;
+        fastest = fastest > 0 ? std::min(fastest, took) : took;
     }
     benchmark::DoNotOptimize(touched);
     setup->floorSeconds = Seconds(state, total);
+    setup->floorFastest = fastest;
     state.counters["ratio"] = 1.0;
     state.counters["rows"] = setup->rows;
     state.SetLabel(floor.Method());
@@ -224,7 +232,7 @@ void BM_QtStructs(benchmark::State& state, EngineSetup* setup) {
 void BM_Dataset(benchmark::State& state, EngineSetup* setup) {
     auto conn = db::TZConnection::FromUrl(setup->url);
     conn->Connect();
-    double total = 0;
+    double total = 0, fastest = 0;
     long peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -233,7 +241,9 @@ void BM_Dataset(benchmark::State& state, EngineSetup* setup) {
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         auto q = OpenDataset(*conn);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        total += took;
+        fastest = fastest > 0 ? std::min(fastest, took) : took;
         state.PauseTiming();
         peak = std::max(peak, probe.GrowthKb());
         if (q->RecordCount() != setup->rows) state.SkipWithError("wrong row count");
@@ -241,11 +251,12 @@ void BM_Dataset(benchmark::State& state, EngineSetup* setup) {
         state.ResumeTiming();
     }
     const double seconds = Seconds(state, total);
-    state.counters["ratio"] = setup->floorSeconds > 0 ? seconds / setup->floorSeconds : 0;
+    state.counters["ratio"] = setup->floorFastest > 0 ? fastest / setup->floorFastest : 0;
     state.counters["ratio_qt"] = setup->qtSeconds > 0 ? seconds / setup->qtSeconds : 0;
     state.counters["mem_ratio"] =
         setup->qtPeakKb > 0 ? static_cast<double>(peak) / static_cast<double>(setup->qtPeakKb) : 0;
     state.counters["peak_mb"] = static_cast<double>(peak) / 1024.0;
+    state.counters["kb_per_row"] = setup->rows > 0 ? static_cast<double>(peak) / setup->rows : 0;
 }
 
 // The sort alone, on an open dataset; its baseline is std::sort of the plain structs.
