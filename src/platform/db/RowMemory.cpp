@@ -14,7 +14,7 @@ constexpr std::size_t Align = 64;
 constexpr std::size_t HugePage = std::size_t{2} << 20;
 // Below this a store is small (a pick list, one record): plain heap pieces, no
 // region of which a 2 MB page would be resident for a few rows.
-constexpr std::size_t SmallStore = std::size_t{8} << 20;
+constexpr std::size_t SmallStore = std::size_t{32} << 20;
 constexpr std::size_t RegionSize = std::size_t{32} << 20;
 
 std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
