@@ -3,9 +3,11 @@
 // connected and prepared outside the timed part; see TFloorQuery) and a forward-only
 // QSqlQuery copied into plain structs and sorted with std::sort.
 //
-// The system's ratio to the floor compares the fastest iteration of each: both wait
-// mostly on the same engine, and on a shared machine the mean of three follows the
-// load of the moment more than the code. kb_per_row is the peak memory a row.
+// The system's ratio to the floor compares the fastest iteration of each, the floor
+// read again beside each of the system's iterations (outside its timing): both wait
+// mostly on the same engine, and on a shared machine the load of the moment moves
+// a mean, or a floor measured a minute earlier, more than the code does.
+// kb_per_row is the peak memory a row.
 //
 // Rows: OVINTRA_BENCH_ROWS (default 100000). SQLite always; MariaDB on the
 // database named by OVINTRA_BENCH_MYSQL (a database URL), left out when unset.
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -45,7 +48,7 @@ struct EngineSetup {
     int rows = 0;
     // Filled by the baselines in this run, used by the system's counters.
     double floorSeconds = 0;
-    double floorFastest = 0;  // seconds of its fastest iteration
+    std::shared_ptr<bench::TFloorQuery> floor;  // the floor's reader, read again beside the system
     double qtSeconds = 0;
     double qtSortSeconds = 0;
     long qtPeakKb = 0;
@@ -179,19 +182,17 @@ std::unique_ptr<db::TZQuery> OpenDataset(db::TZConnection& conn) {
 double Seconds(benchmark::State& state, double total) { return total / static_cast<double>(state.iterations()); }
 
 void BM_Floor(benchmark::State& state, EngineSetup* setup) {
-    bench::TFloorQuery floor(setup->url, FloorSql());
-    double total = 0, fastest = 0;
+    setup->floor = std::make_shared<bench::TFloorQuery>(setup->url, FloorSql());
+    bench::TFloorQuery& floor = *setup->floor;
+    double total = 0;
     std::uint64_t touched = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         touched += floor.Run();
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        total += took;
-        fastest = fastest > 0 ? std::min(fastest, took) : took;
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     benchmark::DoNotOptimize(touched);
     setup->floorSeconds = Seconds(state, total);
-    setup->floorFastest = fastest;
     state.counters["ratio"] = 1.0;
     state.counters["rows"] = setup->rows;
     state.SetLabel(floor.Method());
@@ -232,10 +233,17 @@ void BM_QtStructs(benchmark::State& state, EngineSetup* setup) {
 void BM_Dataset(benchmark::State& state, EngineSetup* setup) {
     auto conn = db::TZConnection::FromUrl(setup->url);
     conn->Connect();
-    double total = 0, fastest = 0;
+    double total = 0, fastest = 0, floorFastest = 0;
     long peak = 0;
+    std::uint64_t touched = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        if (setup->floor) {
+            const auto f0 = std::chrono::steady_clock::now();
+            touched += setup->floor->Run();
+            const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - f0).count();
+            floorFastest = floorFastest > 0 ? std::min(floorFastest, took) : took;
+        }
         bench::TPeakProbe probe;
         probe.Start();
         state.ResumeTiming();
@@ -250,8 +258,9 @@ void BM_Dataset(benchmark::State& state, EngineSetup* setup) {
         q.reset();
         state.ResumeTiming();
     }
+    benchmark::DoNotOptimize(touched);
     const double seconds = Seconds(state, total);
-    state.counters["ratio"] = setup->floorFastest > 0 ? fastest / setup->floorFastest : 0;
+    state.counters["ratio"] = floorFastest > 0 ? fastest / floorFastest : 0;
     state.counters["ratio_qt"] = setup->qtSeconds > 0 ? seconds / setup->qtSeconds : 0;
     state.counters["mem_ratio"] =
         setup->qtPeakKb > 0 ? static_cast<double>(peak) / static_cast<double>(setup->qtPeakKb) : 0;
@@ -315,5 +324,6 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (EngineSetup& setup : setups) setup.floor.reset();  // closed before the application goes
     return 0;
 }
