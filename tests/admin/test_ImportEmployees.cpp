@@ -87,7 +87,7 @@ TEST_P(AdminImport, RefusedRowsExitOneWithTheErrorFileAndNothingStored) {
         EXPECT_TRUE(
             errors.contains(QStringLiteral("4;JMBG;0101990710011;JMBG se ponavlja u datoteci: isti je u redu 2")))
             << errors.toStdString();
-        EXPECT_TRUE(errors.contains(QStringLiteral("\r\n4;;višak;Vrednost u 5. koloni, a zaglavlje ima 4 kolona.")))
+        EXPECT_TRUE(errors.contains(QStringLiteral("\r\n4;;višak;Vrednost u 5. koloni, a zaglavlje ima 4 kolone.")))
             << errors.toStdString();
         EXPECT_TRUE(errors.contains(QStringLiteral("\r\n5;Prezime;;"))) << errors.toStdString();
         EXPECT_TRUE(r.out.contains("odbijenih: 2")) << r.out.toStdString();

@@ -2,6 +2,7 @@
 
 #include "host/CsvField.h"
 #include "host/FieldTests.h"
+#include "host/HostTexts.h"
 #include "host/TValidator.h"
 #include "hostdb/BatchInsert.h"
 #include "hresources/data/EmployeeCodes.h"
@@ -354,7 +355,9 @@ private:
         for (int c = width; c < row.cells.size(); ++c)
             if (!row.cells.at(c).isEmpty())
                 Problem(row, QString(), row.cells.at(c),
-                        QStringLiteral("Vrednost u %1. koloni, a zaglavlje ima %2 kolona.").arg(c + 1).arg(width));
+                        QStringLiteral("Vrednost u %1. koloni, a zaglavlje ima %2.")
+                            .arg(c + 1)
+                            .arg(host::CountOf(width, "kolonu", "kolone", "kolona")));
     }
 
     // The staging row takes a new employee's starting values once; the first code it

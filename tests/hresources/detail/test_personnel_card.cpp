@@ -201,8 +201,11 @@ TEST_P(PersonnelCardTest, WithoutTheProtectedDataInViewTheCardLeavesThemOut) {
         (host::IsProtectedEmployeeColumn(QLatin1String(entry.column)) ? hidden : shown) << label;
     }
     ASSERT_FALSE(hidden.isEmpty());
-    for (const QString& label : hidden)
-        if (shown.filter(label).isEmpty()) EXPECT_THAT(text, testing::Not(HasSubstr(label.toStdString())));
+    for (const QString& label : hidden) {
+        if (shown.filter(label).isEmpty()) {
+            EXPECT_THAT(text, testing::Not(HasSubstr(label.toStdString())));
+        }
+    }
     EXPECT_EQ(test::PdfImageCount(pdf), 0);
 }
 

@@ -361,7 +361,9 @@ TEST_P(EmployeeImportTest, AStopIsHeardUntilTheCommitWhichCannotBeStopped) {
         const TImportSummary summary = Import(file, false, [&](TImportStage stage, int done, int total) {
             if (stages.empty() || stages.back() != stage) stages.push_back(stage);
             EXPECT_LE(done, total);
-            if (stage == TImportStage::Recording) EXPECT_EQ(total, kRows);
+            if (stage == TImportStage::Recording) {
+                EXPECT_EQ(total, kRows);
+            }
             return stage != c.stopAt;
         });
         EXPECT_TRUE(summary.problems.empty()) << Problems(summary);
