@@ -68,7 +68,7 @@ std::vector<TBenchDatabase> BenchDatabases(const QTemporaryDir& scratch, const Q
 
 std::int64_t CountEmployees(db::TZConnection& conn) {
     auto cursor = conn.OpenCursor(QStringLiteral("SELECT COUNT(*) FROM employee"));
-    return cursor->next() ? cursor->int64(0) : 0;
+    return cursor->Next() ? cursor->Int64(0) : 0;
 }
 
 void PrepareDemoDatabase(const TBenchDatabase& database) {
@@ -229,7 +229,7 @@ struct TFloorQuery::Impl {
 };
 
 TFloorQuery::TFloorQuery(const QString& url, const QString& sql) : d(std::make_unique<Impl>()) {
-    const auto settings = db::ConnectionSettings::parse(url);
+    const auto settings = db::ConnectionSettings::Parse(url);
     d->text = sql.toUtf8();
     if (settings.engine == db::Engine::SQLite) {
         d->OpenSqlite(settings);
@@ -271,7 +271,7 @@ TBenchDatabase CompanionDatabase(const TBenchDatabase& database, const QTemporar
         return companion;
     }
     const QString databaseName =
-        QStringLiteral("%1_%2").arg(db::ConnectionSettings::parse(database.url).database, name);
+        QStringLiteral("%1_%2").arg(db::ConnectionSettings::Parse(database.url).database, name);
     {
         auto conn = db::TZConnection::FromUrl(database.url);
         conn->Connect();

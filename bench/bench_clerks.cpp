@@ -72,8 +72,8 @@ double Seconds() {
 }
 
 QString Text(const db::Cursor& c, int column) {
-    if (c.isNull(column)) return {};
-    const auto t = c.text(column);
+    if (c.IsNull(column)) return {};
+    const auto t = c.Text(column);
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
 
@@ -124,7 +124,7 @@ std::vector<qlonglong> PoolKeys(const QString& url) {
     auto conn = db::TZConnection::FromUrl(url);
     std::vector<qlonglong> keys;
     auto c = conn->OpenCursor(QStringLiteral("SELECT employeeid FROM employee ORDER BY employeeid"));
-    while (c->next()) keys.push_back(c->int64(0));
+    while (c->Next()) keys.push_back(c->Int64(0));
     return keys;
 }
 
@@ -320,7 +320,7 @@ TCheck CheckLedgers(const QString& url, const std::vector<TLedger>& ledgers) {
             table == u"employee" ? QStringLiteral("employeeid") : QStringLiteral("employeepreviousworkingid");
         auto c = conn->OpenCursor(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :id").arg(column, table, key),
                                   {{QStringLiteral("id"), row}});
-        const QString now = c->next() ? Text(*c, 0) : QString();
+        const QString now = c->Next() ? Text(*c, 0) : QString();
         QHash<QString, int> seen;
         for (const TWrite* w : writes) ++seen[w->read];
         for (const TWrite* w : writes)
@@ -334,7 +334,7 @@ TCheck CheckLedgers(const QString& url, const std::vector<TLedger>& ledgers) {
     // New rows: each once, none that nobody stored.
     const auto countOf = [&](const QString& sql, const QString& value) {
         auto c = conn->OpenCursor(sql, {{QStringLiteral("v"), value}});
-        return c->next() ? c->int64(0) : 0;
+        return c->Next() ? c->Int64(0) : 0;
     };
     long employees = 0, periods = 0;
     for (const TLedger& l : ledgers) {
@@ -350,14 +350,14 @@ TCheck CheckLedgers(const QString& url, const std::vector<TLedger>& ledgers) {
             auto c = conn->OpenCursor(QStringLiteral("SELECT COUNT(*) FROM employeepreviousworking WHERE "
                                                      "employeepreviousworkingid = :v"),
                                       {{QStringLiteral("v"), period}});
-            if (!c->next() || c->int64(0) == 0) ++check.lost;
+            if (!c->Next() || c->Int64(0) == 0) ++check.lost;
         }
         employees += static_cast<long>(l.newEmployees.size());
         periods += static_cast<long>(l.newPeriods.size());
     }
     auto total = [&](const char* sql) {
         auto c = conn->OpenCursor(QString::fromLatin1(sql));
-        return c->next() ? c->int64(0) : 0;
+        return c->Next() ? c->Int64(0) : 0;
     };
     check.duplicated += std::max<long>(0, total("SELECT COUNT(*) FROM employee") - kPool - employees);
     check.duplicated += std::max<long>(0, total("SELECT COUNT(*) FROM employeepreviousworking") - kPool - periods);
@@ -516,7 +516,7 @@ int main(int argc, char** argv) {
 
     const QString mysql = qEnvironmentVariable("OVINTRA_BENCH_MYSQL");
     if (!mysql.isEmpty()) {
-        const auto settings = db::ConnectionSettings::parse(mysql);
+        const auto settings = db::ConnectionSettings::Parse(mysql);
         const QString name = (settings.database.isEmpty() ? QStringLiteral("ovintra") : settings.database) + "_clerks";
         auto conn = db::TZConnection::FromUrl(WithDatabase(mysql, QString()));
         conn->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));

@@ -86,8 +86,8 @@ Layout MakeLayout(const EngineSetup& setup) {
     Layout layout;
     int counts[4] = {0, 0, 0, 0};
     const int limits[4] = {12, 6, 8, 50};
-    for (int c = 0; c < cursor->columnCount(); ++c) {
-        const db::ColumnInfo& info = cursor->column(c);
+    for (int c = 0; c < cursor->ColumnCount(); ++c) {
+        const db::ColumnInfo& info = cursor->Column(c);
         Layout::Slot slot = info.type == db::ColumnType::Integer  ? Layout::Int
                             : info.type == db::ColumnType::Double ? Layout::Real
                             : info.type == db::ColumnType::Date   ? Layout::Date
@@ -104,7 +104,7 @@ Layout MakeLayout(const EngineSetup& setup) {
 }
 
 QSqlDatabase OpenQt(const EngineSetup& setup, const QString& name) {
-    const auto s = db::ConnectionSettings::parse(setup.url);
+    const auto s = db::ConnectionSettings::Parse(setup.url);
     QSqlDatabase qdb = QSqlDatabase::addDatabase(s.engine == db::Engine::SQLite ? "QSQLITE" : "QMYSQL", name);
     if (s.engine == db::Engine::SQLite) {
         qdb.setDatabaseName(s.path);

@@ -57,8 +57,8 @@ std::string Name(const char* what, const EngineSetup& setup) {
 int EmployeeId(EngineSetup& setup, benchmark::State& state) {
     auto c = setup.conn->OpenCursor("SELECT MIN(employeeid) + :half FROM employee",
                                     {{"half", static_cast<qlonglong>(setup.database.rows / 2)}});
-    c->next();
-    const int id = static_cast<int>(c->int64(0)) + static_cast<int>(state.iterations() % 7);
+    c->Next();
+    const int id = static_cast<int>(c->Int64(0)) + static_cast<int>(state.iterations() % 7);
     return id;
 }
 

@@ -51,8 +51,8 @@ void Prepare(EngineSetup& setup) {
     setup.recorder = std::make_shared<host::TChangeLogRecorder>(1, QStringLiteral("bench"));
     auto c = setup.conn->OpenCursor("SELECT MIN(employeeid) + :half FROM employee",
                                     {{"half", static_cast<qlonglong>(setup.database.rows / 2)}});
-    c->next();
-    setup.employeeId = static_cast<int>(c->int64(0));
+    c->Next();
+    setup.employeeId = static_cast<int>(c->Int64(0));
 }
 
 std::string Name(const char* what, const EngineSetup& setup) {

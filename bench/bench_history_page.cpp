@@ -61,7 +61,7 @@ std::string Name(const char* what, const EngineSetup& setup, const char* who = n
 
 std::int64_t Count(db::TZConnection& conn, const QString& sql) {
     auto c = conn.OpenCursor(sql);
-    return c->next() ? c->int64(0) : 0;
+    return c->Next() ? c->Int64(0) : 0;
 }
 
 // The tables and changes an office writes most: the employee's own fields, and its previous employment.

@@ -83,7 +83,7 @@ QByteArray DemoFile(const QTemporaryDir& scratch, int rows) {
 
 QString ImportDatabase(db::Engine engine, const QString& url, const QTemporaryDir& scratch) {
     if (engine == db::Engine::SQLite) return QStringLiteral("sqlite:") + scratch.filePath(QStringLiteral("import.db"));
-    const QString name = db::ConnectionSettings::parse(url).database + QStringLiteral("_import");
+    const QString name = db::ConnectionSettings::Parse(url).database + QStringLiteral("_import");
     auto conn = db::TZConnection::FromUrl(url);
     conn->Connect();
     conn->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(name));
@@ -103,21 +103,21 @@ TRows ReadBack(db::TZConnection& conn) {
     TRows rows;
     auto cursor = conn.OpenCursor(QStringLiteral("SELECT * FROM employee ORDER BY employeeid"));
     std::vector<int> kept;
-    for (int c = 0; c < cursor->columnCount(); ++c) {
-        const db::ColumnInfo& info = cursor->column(c);
+    for (int c = 0; c < cursor->ColumnCount(); ++c) {
+        const db::ColumnInfo& info = cursor->Column(c);
         if (info.name == QLatin1String("employeeid") || info.name == QLatin1String("code_length")) continue;
         kept.push_back(c);
         rows.columns.push_back(info.name);
     }
-    while (cursor->next()) {
+    while (cursor->Next()) {
         std::vector<QVariant> row;
         row.reserve(kept.size());
         for (int c : kept) {
-            if (cursor->isNull(c)) {
+            if (cursor->IsNull(c)) {
                 row.emplace_back();
                 continue;
             }
-            const std::string_view text = cursor->text(c);
+            const std::string_view text = cursor->Text(c);
             row.emplace_back(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
         }
         rows.values.push_back(std::move(row));

@@ -81,8 +81,8 @@ void BM_NewRow(benchmark::State& state, EngineSetup* setup) {
         const auto t0 = std::chrono::steady_clock::now();
         conn->OpenCursor(QStringLiteral("SELECT DISTINCT LENGTH(code) AS codelen FROM employee WHERE LENGTH(code) <= 4 "
                                         "ORDER BY LENGTH(code) DESC"))
-            ->next();
-        conn->OpenCursor(QStringLiteral("SELECT code FROM employee WHERE LENGTH(code) = 4 ORDER BY code DESC"))->next();
+            ->Next();
+        conn->OpenCursor(QStringLiteral("SELECT code FROM employee WHERE LENGTH(code) = 4 ORDER BY code DESC"))->Next();
         queries += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     if (conn->InTransaction()) conn->Rollback();

@@ -42,8 +42,8 @@ struct PlainPeriod {
 };
 
 QString Text(const db::Cursor& c, int i) {
-    const std::string_view t = c.text(i);
-    return c.isNull(i) ? QString() : QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    const std::string_view t = c.Text(i);
+    return c.IsNull(i) ? QString() : QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
 }
 
 std::size_t Fetch(db::TZConnection& conn) {
@@ -51,14 +51,14 @@ std::size_t Fetch(db::TZConnection& conn) {
     auto e = conn.OpenCursor(QStringLiteral(
         "SELECT employeeid, code, lastname, firstname, workingfromdate, workingtodate, previousworkingyears, "
         "previousworkingmonths, previousworkingdays FROM employee ORDER BY employeeid"));
-    while (e->next())
-        employees.push_back({e->int64(0), Text(*e, 1), Text(*e, 2), Text(*e, 3), e->date(4), e->date(5),
-                             int(e->int64(6)), int(e->int64(7)), int(e->int64(8))});
+    while (e->Next())
+        employees.push_back({e->Int64(0), Text(*e, 1), Text(*e, 2), Text(*e, 3), e->Date(4), e->Date(5),
+                             int(e->Int64(6)), int(e->Int64(7)), int(e->Int64(8))});
     std::vector<PlainPeriod> periods;
     auto p = conn.OpenCursor(
         QStringLiteral("SELECT employeeid, workingstartdate, workingenddate FROM employeepreviousworking "
                        "ORDER BY employeeid, employeepreviousworkingid"));
-    while (p->next()) periods.push_back({p->int64(0), p->date(1), p->date(2)});
+    while (p->Next()) periods.push_back({p->Int64(0), p->Date(1), p->Date(2)});
     return employees.size() + periods.size();
 }
 

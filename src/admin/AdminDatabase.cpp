@@ -26,7 +26,7 @@ void RecordAsOperator(db::TZConnection& conn) {
     try {
         auto cursor = conn.OpenCursor(QStringLiteral("SELECT userid FROM hostuser WHERE login = :login"),
                                       {{QStringLiteral("login"), login}});
-        if (cursor->next()) userId = cursor->int64(0);
+        if (cursor->Next()) userId = cursor->Int64(0);
     } catch (const db::DatabaseError&) {
         // No schema yet: nothing of the module is written before it exists.
     }
@@ -66,7 +66,7 @@ std::optional<db::ConnectionSettings> DatabaseOption::Settings(const QCommandLin
         return settings;
     }
     try {
-        settings = db::ConnectionSettings::parse(parser.value(option_));
+        settings = db::ConnectionSettings::Parse(parser.value(option_));
     } catch (const OvintraError& e) {
         Report(io, command, e.message(), ExitUsage);
         return std::nullopt;
@@ -92,15 +92,15 @@ std::unique_ptr<db::TZConnection> OpenDatabase(db::ConnectionSettings settings, 
 std::optional<QStringList> OperatorRights(db::TZConnection& conn) {
     auto user = conn.OpenCursor(QStringLiteral("SELECT userid, active FROM hostuser WHERE login = :login"),
                                 {{QStringLiteral("login"), OperatorLogin(conn)}});
-    if (!user->next()) return std::nullopt;
+    if (!user->Next()) return std::nullopt;
     QStringList rights;
-    const std::string_view active = user->isNull(1) ? std::string_view() : user->text(1);
+    const std::string_view active = user->IsNull(1) ? std::string_view() : user->Text(1);
     if (active.empty() || (active[0] != 'Y' && active[0] != 'y')) return rights;
     auto held = conn.OpenCursor(
         QStringLiteral("SELECT rr.rightname FROM hostuser AS u JOIN hostroleright AS rr ON rr.roleid = u.roleid "
                        "WHERE u.userid = :id"),
-        {{QStringLiteral("id"), QVariant::fromValue<qlonglong>(user->int64(0))}});
-    while (held->next()) rights << QString::fromUtf8(held->text(0));
+        {{QStringLiteral("id"), QVariant::fromValue<qlonglong>(user->Int64(0))}});
+    while (held->Next()) rights << QString::fromUtf8(held->Text(0));
     return rights;
 }
 

@@ -19,10 +19,10 @@ namespace {
 QString HostUserName(db::TZConnection& conn, int userId) {
     auto cursor = conn.OpenCursor(QStringLiteral("SELECT firstname, lastname, login FROM hostuser WHERE userid = :id"),
                                   {{QStringLiteral("id"), userId}});
-    if (!cursor->next()) return {};
+    if (!cursor->Next()) return {};
     auto text = [&](int column) {
-        if (cursor->isNull(column)) return QString();
-        const std::string_view t = cursor->text(column);
+        if (cursor->IsNull(column)) return QString();
+        const std::string_view t = cursor->Text(column);
         return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
     };
     const QString name = (text(0) + u' ' + text(1)).trimmed();

@@ -33,9 +33,9 @@ std::map<std::int64_t, QString> EmployeeCodes(db::TZConnection& conn) {
     std::map<std::int64_t, QString> codes;
     for (const hresources::TDeletedEmployee& e : hresources::ReadDeletedEmployees(conn)) codes[e.id] = e.code;
     auto cursor = conn.OpenCursor(QStringLiteral("SELECT employeeid, code FROM employee"));
-    while (cursor->next()) {
-        const std::string_view code = cursor->text(1);
-        codes[cursor->int64(0)] = QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()));
+    while (cursor->Next()) {
+        const std::string_view code = cursor->Text(1);
+        codes[cursor->Int64(0)] = QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()));
     }
     return codes;
 }
@@ -45,7 +45,7 @@ std::int64_t EmployeeIdOf(db::TZConnection& conn, const QString& code) {
     auto cursor =
         conn.OpenCursor(QStringLiteral("SELECT employeeid FROM employee WHERE code = :code ORDER BY employeeid"),
                         {{QStringLiteral("code"), code}});
-    if (cursor->next()) return cursor->int64(0);
+    if (cursor->Next()) return cursor->Int64(0);
     const auto deleted = hresources::FindDeletedEmployee(conn, code);
     return deleted ? deleted->id : 0;
 }

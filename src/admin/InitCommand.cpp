@@ -25,7 +25,7 @@ QString RecordMakerAsAdministrator(db::TZConnection& conn, bool created) {
     if (login.isEmpty()) return {};
     if (!created) {
         auto holders = conn.OpenCursor("SELECT COUNT(*) FROM hostuser WHERE roleid IS NOT NULL");
-        if (holders->next() && holders->int64(0) > 0) return {};
+        if (holders->Next() && holders->Int64(0) > 0) return {};
     }
     return hostdb::EnsureAdministrator(conn, login) ? login : QString();
 }
@@ -62,7 +62,7 @@ int RunInitCommand(const QStringList& args, CommandIo& io) {
 
     const std::optional<db::ConnectionSettings> settings = database.Settings(parser, command, io);
     if (!settings) return ExitUsage;
-    const QString where = settings->displayUrl();
+    const QString where = settings->DisplayUrl();
 
     try {
         const auto connection = OpenDatabase(*settings, Access::ReadWrite);

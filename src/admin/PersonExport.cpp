@@ -10,21 +10,21 @@ namespace ovintra::admin {
 namespace {
 
 QString Text(const db::Cursor& cursor, int column) {
-    const std::string_view text = cursor.text(column);
+    const std::string_view text = cursor.Text(column);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QJsonValue Value(const db::Cursor& cursor, int column) {
-    if (cursor.isNull(column)) return QJsonValue::Null;
-    switch (cursor.column(column).type) {
-    case db::ColumnType::Integer: return static_cast<qint64>(cursor.int64(column));
-    case db::ColumnType::Double: return cursor.real(column);
-    case db::ColumnType::Date: return cursor.date(column).toString(Qt::ISODate);
+    if (cursor.IsNull(column)) return QJsonValue::Null;
+    switch (cursor.Column(column).type) {
+    case db::ColumnType::Integer: return static_cast<qint64>(cursor.Int64(column));
+    case db::ColumnType::Double: return cursor.Real(column);
+    case db::ColumnType::Date: return cursor.Date(column).toString(Qt::ISODate);
     case db::ColumnType::YesNo: {
         const QString text = Text(cursor, column);
         return text.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
     }
-    case db::ColumnType::Blob: return QString::fromLatin1(cursor.blob(column).toBase64());
+    case db::ColumnType::Blob: return QString::fromLatin1(cursor.Blob(column).toBase64());
     case db::ColumnType::Text:
     case db::ColumnType::DateTime:
     case db::ColumnType::Unknown: break;
@@ -36,10 +36,10 @@ QJsonValue Value(const db::Cursor& cursor, int column) {
 QJsonArray Rows(db::TZConnection& conn, const QString& sql, std::int64_t id, const QStringList& leaveOut = {}) {
     auto cursor = conn.OpenCursor(sql, {{QStringLiteral("id"), static_cast<qint64>(id)}});
     QJsonArray rows;
-    while (cursor->next()) {
+    while (cursor->Next()) {
         QJsonObject row;
-        for (int c = 0; c < cursor->columnCount(); ++c) {
-            const QString name = cursor->column(c).name;
+        for (int c = 0; c < cursor->ColumnCount(); ++c) {
+            const QString name = cursor->Column(c).name;
             if (!leaveOut.contains(name, Qt::CaseInsensitive)) row.insert(name, Value(*cursor, c));
         }
         rows.append(row);
@@ -71,8 +71,8 @@ QJsonArray History(db::TZConnection& conn, std::int64_t id) {
 std::optional<std::int64_t> EmployeeByCode(db::TZConnection& conn, const QString& code) {
     auto cursor =
         conn.OpenCursor(QStringLiteral("SELECT employeeid FROM employee WHERE code = :code"), {{"code", code}});
-    if (!cursor->next()) return std::nullopt;
-    return cursor->int64(0);
+    if (!cursor->Next()) return std::nullopt;
+    return cursor->Int64(0);
 }
 
 QJsonObject PersonExport(db::TZConnection& conn, std::int64_t id) {

@@ -25,7 +25,7 @@ int RunUpgradeCommand(const QStringList& args, CommandIo& io) {
         return Report(io, command, "neočekivan argument " + parser.positionalArguments().first(), ExitUsage);
     const std::optional<db::ConnectionSettings> settings = database.Settings(parser, command, io);
     if (!settings) return ExitUsage;
-    const QString where = settings->displayUrl();
+    const QString where = settings->DisplayUrl();
 
     try {
         auto conn = OpenDatabase(*settings, Access::ReadWrite);

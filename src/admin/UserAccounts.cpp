@@ -72,20 +72,20 @@ UserAccounts::Row UserAccounts::FindRow(const QString& login) {
     auto cursor =
         conn_.OpenCursor("SELECT userid, active, roleid FROM hostuser WHERE login = :login", {{"login", login}});
     Row row;
-    if (!cursor->next()) return row;
-    row.id = cursor->int64(0);
-    const std::string_view active = cursor->text(1);
+    if (!cursor->Next()) return row;
+    row.id = cursor->Int64(0);
+    const std::string_view active = cursor->Text(1);
     row.active = !active.empty() && (active[0] == 'Y' || active[0] == 'y');
-    if (!cursor->isNull(2)) row.roleId = QVariant::fromValue<qlonglong>(cursor->int64(2));
+    if (!cursor->IsNull(2)) row.roleId = QVariant::fromValue<qlonglong>(cursor->Int64(2));
     return row;
 }
 
 qint64 UserAccounts::RoleId(const QString& role) {
     auto cursor = conn_.OpenCursor("SELECT roleid FROM hostrole WHERE name = :name", {{"name", role}});
-    if (cursor->next()) return cursor->int64(0);
+    if (cursor->Next()) return cursor->Int64(0);
     QStringList roles;
     auto all = conn_.OpenCursor("SELECT name FROM hostrole ORDER BY roleid");
-    while (all->next()) roles << QString::fromUtf8(all->text(0));
+    while (all->Next()) roles << QString::fromUtf8(all->Text(0));
     throw OvintraError(QStringLiteral("nema uloge \"%1\" (uloge: %2)").arg(role, roles.join(QStringLiteral(", "))));
 }
 
@@ -93,14 +93,14 @@ QStringList UserAccounts::RoleRights(const QVariant& roleId) {
     QStringList rights;
     if (!roleId.isValid() || roleId.isNull()) return rights;
     auto cursor = conn_.OpenCursor("SELECT rightname FROM hostroleright WHERE roleid = :role", {{"role", roleId}});
-    while (cursor->next()) rights << QString::fromUtf8(cursor->text(0));
+    while (cursor->Next()) rights << QString::fromUtf8(cursor->Text(0));
     return rights;
 }
 
 bool UserAccounts::AccountExists(const QString& login) {
     auto cursor = conn_.OpenCursor("SELECT COUNT(*) FROM mysql.user WHERE User = :user AND Host = :host",
                                    {{"user", login}, {"host", QLatin1String(kAccountHost)}});
-    return cursor->next() && cursor->int64(0) > 0;
+    return cursor->Next() && cursor->Int64(0) > 0;
 }
 
 void UserAccounts::Grant(const QString& login, const QStringList& rights) {
@@ -254,9 +254,9 @@ QStringList UserAccounts::RenewGrants() {
     std::vector<User> users;
     {
         auto cursor = conn_.OpenCursor("SELECT login, roleid FROM hostuser WHERE active IN ('Y', 'y') ORDER BY login");
-        while (cursor->next())
-            users.push_back({QString::fromUtf8(cursor->text(0)),
-                             cursor->isNull(1) ? QVariant() : QVariant::fromValue<qlonglong>(cursor->int64(1))});
+        while (cursor->Next())
+            users.push_back({QString::fromUtf8(cursor->Text(0)),
+                             cursor->IsNull(1) ? QVariant() : QVariant::fromValue<qlonglong>(cursor->Int64(1))});
     }
     QStringList failed;
     for (const User& user : users) {
@@ -281,16 +281,16 @@ std::vector<UserEntry> UserAccounts::List() {
     if (ServerAccounts()) {
         // From any host: the administrator's own account is seldom one this program made.
         auto cursor = conn_.OpenCursor("SELECT DISTINCT User FROM mysql.user");
-        while (cursor->next()) accounts << QString::fromUtf8(cursor->text(0));
+        while (cursor->Next()) accounts << QString::fromUtf8(cursor->Text(0));
     }
     std::vector<UserEntry> users;
     auto cursor = conn_.OpenCursor(
         "SELECT u.login, u.firstname, u.lastname, u.active, r.name FROM hostuser AS u "
         "LEFT JOIN hostrole AS r ON r.roleid = u.roleid ORDER BY u.login");
     auto text = [&cursor](int column) {
-        return cursor->isNull(column) ? QString() : QString::fromUtf8(cursor->text(column));
+        return cursor->IsNull(column) ? QString() : QString::fromUtf8(cursor->Text(column));
     };
-    while (cursor->next()) {
+    while (cursor->Next()) {
         UserEntry user;
         user.login = text(0);
         user.name = (text(1) + QLatin1Char(' ') + text(2)).trimmed();

@@ -44,10 +44,10 @@ int RunVerifyLoginCommand(const QStringList& args, CommandIo& io) {
         db::TZConnection& conn = *connection;
         std::vector<int> found;
         auto cursor = conn.OpenCursor("SELECT employeeid, code FROM employee WHERE code = :code", {{"code", code}});
-        while (cursor->next()) {
-            const std::string_view stored = cursor->text(1);
+        while (cursor->Next()) {
+            const std::string_view stored = cursor->Text(1);
             if (QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size())) == code)
-                found.push_back(static_cast<int>(cursor->int64(0)));
+                found.push_back(static_cast<int>(cursor->Int64(0)));
         }
         cursor.reset();
         if (found.empty()) return refuse("nema zaposlenog sa šifrom " + code);

@@ -128,9 +128,9 @@ std::unique_ptr<db::TZConnection> OpenServer(db::ConnectionSettings settings, co
         } catch (const db::DatabaseError& error) {
             if (error.code() != kAccessDenied || attempt >= kPasswordAttempts) throw;
             const PasswordPrompt& prompt = Prompt();
-            const std::optional<QString> password = prompt ? prompt(settings.displayUrl()) : std::nullopt;
+            const std::optional<QString> password = prompt ? prompt(settings.DisplayUrl()) : std::nullopt;
             if (!password)
-                throw db::DatabaseError(QStringLiteral("Prijava na bazu %1 je otkazana.").arg(settings.displayUrl()),
+                throw db::DatabaseError(QStringLiteral("Prijava na bazu %1 je otkazana.").arg(settings.DisplayUrl()),
                                         kAccessDenied);
             settings.password = *password;
             continue;
@@ -139,19 +139,19 @@ std::unique_ptr<db::TZConnection> OpenServer(db::ConnectionSettings settings, co
         if (!version)
             throw OvintraError(QStringLiteral("Baza %1 nema šemu Ovintra konzole. Napravite je naredbom: "
                                               "ovintra-admin init --database %1")
-                                   .arg(settings.displayUrl()));
+                                   .arg(settings.DisplayUrl()));
         // The server is shared: its schema moves by the administrator's command, never
         // by whichever console starts first.
         if (*version < hostdb::kSchemaVersion)
             throw OvintraError(QStringLiteral("Baza %1 ima stariju verziju šeme (%2; ova konzola radi sa verzijom "
                                               "%3). Prevedite je naredbom: ovintra-admin upgrade --database %1")
-                                   .arg(settings.displayUrl())
+                                   .arg(settings.DisplayUrl())
                                    .arg(*version)
                                    .arg(hostdb::kSchemaVersion));
         if (*version > hostdb::kSchemaVersion)
             throw OvintraError(QStringLiteral("Bazu %1 koristi noviji program (verzija šeme %2; ova konzola zna "
                                               "verziju %3). Pokrenite noviju konzolu.")
-                                   .arg(settings.displayUrl())
+                                   .arg(settings.DisplayUrl())
                                    .arg(*version)
                                    .arg(hostdb::kSchemaVersion));
         return conn;
@@ -164,7 +164,7 @@ void SetPasswordPrompt(PasswordPrompt prompt) { Prompt() = prompt ? std::move(pr
 
 std::unique_ptr<db::TZConnection> OpenConsoleDatabase(const DatabaseRequest& request) {
     const QString url = request.url.isEmpty() ? "sqlite:" + ConsoleSettings::DefaultDatabasePath() : request.url;
-    const db::ConnectionSettings settings = db::ConnectionSettings::parse(url);
+    const db::ConnectionSettings settings = db::ConnectionSettings::Parse(url);
     if (settings.engine == db::Engine::SQLite) return OpenEmbedded(settings, request.demoEmployees);
     return OpenServer(settings, request.settingsPassword);
 }

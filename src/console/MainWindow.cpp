@@ -267,7 +267,7 @@ void TMainWindow::UpdateStatus() {
     const auto* conn = console_.Security().GetConnection();
     statusUser_->setText(
         QStringLiteral("Korisnik: %1   Baza: %2")
-            .arg(name.isEmpty() ? user.Login : name, conn ? conn->Settings().displayUrl() : QString()));
+            .arg(name.isEmpty() ? user.Login : name, conn ? conn->Settings().DisplayUrl() : QString()));
 }
 
 }  // namespace ovintra::console

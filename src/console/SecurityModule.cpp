@@ -42,9 +42,9 @@ void TSecurityModule::ReadRights() {
         "SELECT r.name, rr.rightname FROM hostuser AS u JOIN hostrole AS r ON r.roleid = u.roleid "
         "LEFT JOIN hostroleright AS rr ON rr.roleid = r.roleid WHERE u.userid = :id AND u.active IN ('Y', 'y')",
         {{"id", QVariant::fromValue<qlonglong>(operator_->ID)}});
-    while (cursor->next()) {
-        roleName_ = QString::fromUtf8(cursor->text(0));
-        if (!cursor->isNull(1)) rights_.insert(QString::fromUtf8(cursor->text(1)));
+    while (cursor->Next()) {
+        roleName_ = QString::fromUtf8(cursor->Text(0));
+        if (!cursor->IsNull(1)) rights_.insert(QString::fromUtf8(cursor->Text(1)));
     }
 }
 
@@ -72,12 +72,12 @@ std::optional<host::TUserDesc> TSecurityModule::FindUser(const QString& whereCol
     auto cursor = connection_->OpenCursor(
         "SELECT userid, login, firstname, lastname FROM hostuser WHERE " + whereColumn + " = :value",
         {{"value", value}});
-    if (!cursor->next()) return std::nullopt;
+    if (!cursor->Next()) return std::nullopt;
     host::TUserDesc user;
-    user.ID = std::int32_t(cursor->int64(0));
-    user.Login = QString::fromUtf8(cursor->text(1));
-    user.FirstName = cursor->isNull(2) ? QString() : QString::fromUtf8(cursor->text(2));
-    user.LastName = cursor->isNull(3) ? QString() : QString::fromUtf8(cursor->text(3));
+    user.ID = std::int32_t(cursor->Int64(0));
+    user.Login = QString::fromUtf8(cursor->Text(1));
+    user.FirstName = cursor->IsNull(2) ? QString() : QString::fromUtf8(cursor->Text(2));
+    user.LastName = cursor->IsNull(3) ? QString() : QString::fromUtf8(cursor->Text(3));
     return user;
 }
 

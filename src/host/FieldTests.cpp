@@ -58,7 +58,7 @@ bool TestUnique(db::TField& field, const QString& table, const QString& column, 
         }
     }
     auto cursor = query->Connection()->OpenCursor(sql, params);
-    return !cursor->next() || cursor->int64(0) == 0;
+    return !cursor->Next() || cursor->Int64(0) == 0;
 }
 
 }  // namespace ovintra::host

@@ -65,8 +65,8 @@ bool VerifyEmployeeLogin(db::TZConnection& connection, int employeeid, const QSt
     auto cursor =
         connection.OpenCursor(QStringLiteral("SELECT password FROM employeelogin WHERE employeeid = :employeeid"),
                               {{QStringLiteral("employeeid"), employeeid}});
-    if (!cursor->next() || cursor->isNull(0)) return false;
-    const std::string_view stored = cursor->text(0);
+    if (!cursor->Next() || cursor->IsNull(0)) return false;
+    const std::string_view stored = cursor->Text(0);
     return PasswordMatches(QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size())), password);
 }
 
@@ -76,10 +76,10 @@ int FindEmployeeByCardId(db::TZConnection& connection, const QString& idstring) 
         QStringLiteral("SELECT employeeid, idstring FROM employeelogin WHERE idstring = :idstring"),
         {{QStringLiteral("idstring"), idstring}});
     // MySQL compares the column without case; the identifier must match exactly.
-    while (cursor->next()) {
-        const std::string_view stored = cursor->text(1);
+    while (cursor->Next()) {
+        const std::string_view stored = cursor->Text(1);
         if (QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size())) == idstring)
-            return static_cast<int>(cursor->int64(0));
+            return static_cast<int>(cursor->Int64(0));
     }
     return 0;
 }

@@ -55,10 +55,10 @@ void TCustomDM::GetFieldValues(const QString& column, const QString& table, QStr
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(name, from);
     if (!keyColumn.isEmpty()) sql += QStringLiteral(" ORDER BY %1").arg(CheckedSqlName(keyColumn));
     auto cursor = FZConnection->OpenCursor(sql);
-    while (cursor->next()) {
+    while (cursor->Next()) {
         QString value;
-        if (!cursor->isNull(0)) {
-            const auto text = cursor->text(0);
+        if (!cursor->IsNull(0)) {
+            const auto text = cursor->Text(0);
             value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         }
         if (value.trimmed().isEmpty()) {

@@ -71,10 +71,10 @@ QString TDBIniFile::Lookup(const QString& section, const QString& ident, bool* f
     *found = false;
     auto cursor =
         Connection().OpenCursor(QStringLiteral("SELECT value FROM ") + Table() + Where(), Key(section, ident));
-    if (!cursor->next()) return {};
+    if (!cursor->Next()) return {};
     *found = true;
-    if (cursor->isNull(0)) return QString(QLatin1String(""));
-    const auto text = cursor->text(0);
+    if (cursor->IsNull(0)) return QString(QLatin1String(""));
+    const auto text = cursor->Text(0);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 

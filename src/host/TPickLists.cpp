@@ -23,10 +23,10 @@ std::map<QString, QString> LeadingIndexes(db::TZConnection& connection, const QS
     auto cursor = connection.OpenCursor(connection.Dialect().LeadingIndexesQuery(), {{QStringLiteral("t"), table}});
     std::map<QString, QString> indexes;
     auto text = [&](int column) {
-        const std::string_view t = cursor->text(column);
+        const std::string_view t = cursor->Text(column);
         return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
     };
-    while (cursor->next()) indexes.emplace(text(0).toLower(), text(1));
+    while (cursor->Next()) indexes.emplace(text(0).toLower(), text(1));
     return indexes;
 }
 

@@ -16,14 +16,14 @@ using namespace demo;
 
 std::int64_t rowCount(db::TZConnection& conn, const QString& table) {
     auto cursor = conn.OpenCursor("SELECT COUNT(*) FROM " + table);
-    return cursor->next() ? cursor->int64(0) : 0;
+    return cursor->Next() ? cursor->Int64(0) : 0;
 }
 
 // The keys of a table that was empty before, in insertion order.
 std::vector<std::int64_t> keysInOrder(db::TZConnection& conn, const QString& table, const QString& key) {
     std::vector<std::int64_t> keys;
     auto cursor = conn.OpenCursor("SELECT " + key + " FROM " + table + " ORDER BY " + key);
-    while (cursor->next()) keys.push_back(cursor->int64(0));
+    while (cursor->Next()) keys.push_back(cursor->Int64(0));
     return keys;
 }
 
@@ -137,7 +137,7 @@ DemoSummary FillDemoData(db::TZConnection& conn, int employees, std::uint64_t se
 
         auto found =
             conn.OpenCursor("SELECT COUNT(*) FROM hostuser WHERE login = :login", {{"login", QString(kOperatorLogin)}});
-        if (found->next() && found->int64(0) == 0) {
+        if (found->Next() && found->Int64(0) == 0) {
             conn.ExecSQL(
                 "INSERT INTO hostuser (login, firstname, lastname, active) "
                 "VALUES (:login, :firstname, :lastname, 'Y')",

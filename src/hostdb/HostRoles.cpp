@@ -22,7 +22,7 @@ namespace {
 
 std::int64_t roleId(db::TZConnection& conn, const QString& name) {
     auto found = conn.OpenCursor("SELECT roleid FROM hostrole WHERE name = :name", {{"name", name}});
-    return found->next() ? found->int64(0) : -1;
+    return found->Next() ? found->Int64(0) : -1;
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ QString SessionLogin(db::TZConnection& conn) {
     const QString expression = conn.Dialect().SessionUser();
     if (expression.isEmpty()) return {};
     auto cursor = conn.OpenCursor(QStringLiteral("SELECT ") + expression);
-    return cursor->next() && !cursor->isNull(0) ? QString::fromUtf8(cursor->text(0)) : QString();
+    return cursor->Next() && !cursor->IsNull(0) ? QString::fromUtf8(cursor->Text(0)) : QString();
 }
 
 bool EnsureAdministrator(db::TZConnection& conn, const QString& login) {
@@ -59,10 +59,10 @@ bool EnsureAdministrator(db::TZConnection& conn, const QString& login) {
     {
         auto found =
             conn.OpenCursor("SELECT userid, active, roleid FROM hostuser WHERE login = :login", {{"login", login}});
-        if (found->next()) {
-            const std::string_view active = found->isNull(1) ? std::string_view() : found->text(1);
-            if (!found->isNull(2) || active.empty() || (active[0] != 'Y' && active[0] != 'y')) return false;
-            userId = found->int64(0);
+        if (found->Next()) {
+            const std::string_view active = found->IsNull(1) ? std::string_view() : found->Text(1);
+            if (!found->IsNull(2) || active.empty() || (active[0] != 'Y' && active[0] != 'y')) return false;
+            userId = found->Int64(0);
         }
     }
     if (userId < 0) {

@@ -18,7 +18,7 @@ QStringList EmployeeColumns(db::TZConnection& conn, const QString& database, boo
                        "TABLE_NAME = 'employee'%1 ORDER BY ORDINAL_POSITION")
             .arg(stored ? QStringLiteral(" AND IS_GENERATED = 'NEVER'") : QString()),
         {{"db", database}});
-    while (cursor->next()) columns << QString::fromUtf8(cursor->text(0));
+    while (cursor->Next()) columns << QString::fromUtf8(cursor->Text(0));
     return columns;
 }
 

@@ -34,8 +34,8 @@ std::optional<int> HostSchemaVersion(db::TZConnection& conn) {
     if (std::find(names.begin(), names.end(), "schemainfo") == names.end()) return std::nullopt;
     auto cursor = conn.OpenCursor("SELECT version FROM schemainfo WHERE product = :product",
                                   {{"product", QString(kSchemaProduct)}});
-    if (!cursor->next() || cursor->isNull(0)) return std::nullopt;
-    return static_cast<int>(cursor->int64(0));
+    if (!cursor->Next() || cursor->IsNull(0)) return std::nullopt;
+    return static_cast<int>(cursor->Int64(0));
 }
 
 bool IsHostSchema(db::TZConnection& conn) { return HostSchemaVersion(conn) == kSchemaVersion; }

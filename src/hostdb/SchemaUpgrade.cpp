@@ -16,8 +16,8 @@ namespace ovintra::hostdb {
 namespace {
 
 QString text(const db::Cursor& cursor, int column) {
-    if (cursor.isNull(column)) return {};
-    const std::string_view v = cursor.text(column);
+    if (cursor.IsNull(column)) return {};
+    const std::string_view v = cursor.Text(column);
     return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
 }
 
@@ -33,7 +33,7 @@ QStringList sharedValues(db::TZConnection& conn, const QString& column) {
         auto groups = conn.OpenCursor(QString("SELECT MIN(%1), COUNT(*) FROM employee WHERE %2 IS NOT NULL "
                                               "GROUP BY %2 HAVING COUNT(*) > 1 ORDER BY MIN(%1)")
                                           .arg(column, key));
-        while (groups->next() && static_cast<int>(values.size()) < kGroupsShown) values.push_back(text(*groups, 0));
+        while (groups->Next() && static_cast<int>(values.size()) < kGroupsShown) values.push_back(text(*groups, 0));
     }
     QStringList lines;
     for (const QString& value : values) {
@@ -42,7 +42,7 @@ QStringList sharedValues(db::TZConnection& conn, const QString& column) {
         auto rows = conn.OpenCursor(
             QString("SELECT lastname, firstname, code FROM employee WHERE %1 ORDER BY employeeid").arg(holds.sql),
             {{"value", holds.value}});
-        while (rows->next()) holders << QString("%1 %2 (%3)").arg(text(*rows, 0), text(*rows, 1), text(*rows, 2));
+        while (rows->Next()) holders << QString("%1 %2 (%3)").arg(text(*rows, 0), text(*rows, 1), text(*rows, 2));
         lines << QString::fromUtf8("„%1“: %2").arg(value, holders.join(", "));
     }
     return lines;
@@ -102,7 +102,7 @@ void userSettings(db::TZConnection& conn) {
     std::map<qint64, QString> logins;
     {
         auto users = conn.OpenCursor("SELECT userid, login FROM hostuser");
-        while (users->next()) logins[users->int64(0)] = text(*users, 1);
+        while (users->Next()) logins[users->Int64(0)] = text(*users, 1);
     }
     static const QStringList kPerUser{"Console.Windows.", "HResources.List.", "HResources.Picker."};
     struct Row {
@@ -116,7 +116,7 @@ void userSettings(db::TZConnection& conn) {
         for (const QString& prefix : kPerUser) like << QString("LOWER(section) LIKE LOWER('%1%')").arg(prefix);
         auto found = conn.OpenCursor("SELECT hostsettingsid, section, ident, value FROM hostsettings WHERE " +
                                      like.join(" OR ") + " ORDER BY hostsettingsid");
-        while (found->next()) {
+        while (found->Next()) {
             const QString section = text(*found, 1);
             for (const QString& prefix : kPerUser) {
                 if (!section.startsWith(prefix, Qt::CaseInsensitive)) continue;
@@ -124,8 +124,8 @@ void userSettings(db::TZConnection& conn) {
                 const qint64 user = section.mid(prefix.size()).toLongLong(&number);
                 const auto login = logins.find(user);
                 if (number && login != logins.end())
-                    rows.push_back({found->int64(0), login->second, section, text(*found, 2),
-                                    found->isNull(3) ? QVariant() : QVariant(text(*found, 3))});
+                    rows.push_back({found->Int64(0), login->second, section, text(*found, 2),
+                                    found->IsNull(3) ? QVariant() : QVariant(text(*found, 3))});
                 break;
             }
         }
@@ -140,7 +140,7 @@ void userSettings(db::TZConnection& conn) {
                                                  "LOWER(:section) AND LOWER(ident) = LOWER(:ident)")
                                              .arg(table.name),
                                          key);
-            if (there->next() && there->int64(0) > 0) continue;
+            if (there->Next() && there->Int64(0) > 0) continue;
             db::Params values = key;
             values.push_back({"value", row.value});
             conn.ExecSQL(
@@ -164,14 +164,14 @@ public:
         const QString take = conn_.Dialect().TakeNamedLock(kLockName, 60);
         if (take.isEmpty()) return;
         auto got = conn_.OpenCursor(take);
-        if (!got->next() || got->isNull(0) || got->int64(0) != 1)
+        if (!got->Next() || got->IsNull(0) || got->Int64(0) != 1)
             throw SchemaError("Bazu upravo prevodi drugi program; pokušajte ponovo kad završi. Ništa nije promenjeno.");
         held_ = true;
     }
     ~ServerUpgradeLock() {
         if (!held_) return;
         try {
-            conn_.OpenCursor(conn_.Dialect().ReleaseNamedLock(kLockName))->next();
+            conn_.OpenCursor(conn_.Dialect().ReleaseNamedLock(kLockName))->Next();
         } catch (const OvintraError&) {
             // The lock goes with the session.
         }

@@ -27,7 +27,7 @@ Outcome admin(const QStringList& args, const QProcessEnvironment& env = QProcess
 
 std::int64_t count(db::TZConnection& conn, const QString& sql) {
     auto c = conn.OpenCursor(sql);
-    return c->next() ? c->int64(0) : -1;
+    return c->Next() ? c->Int64(0) : -1;
 }
 
 class AdminInit : public test::EngineTest {};
@@ -135,8 +135,8 @@ TEST(AdminCli, CommandsThatOnlyReadNeitherCreateNorChangeASqliteFile) {
     db::TZConnection reader(settings);
     reader.Connect();
     auto mode = reader.OpenCursor("PRAGMA journal_mode");
-    ASSERT_TRUE(mode->next());
-    EXPECT_EQ(QString::fromUtf8(mode->text(0).data(), mode->text(0).size()), "delete");
+    ASSERT_TRUE(mode->Next());
+    EXPECT_EQ(QString::fromUtf8(mode->Text(0).data(), mode->Text(0).size()), "delete");
     EXPECT_THROW(reader.ExecSQL("DELETE FROM employee"), db::DatabaseError);
 }
 
@@ -174,16 +174,16 @@ TEST_P(AdminInit, WithoutDemoCreatesTheSchemaWithItsReferenceDataOnly) {
 // user is, as init does not know who will run it.
 TEST_P(AdminInit, TheAccountThatMakesAServerDatabaseIsItsAdministrator) {
     const bool server = engine() == db::Engine::MySQL;
-    const QString maker = db::ConnectionSettings::parse(url()).user;
+    const QString maker = db::ConnectionSettings::Parse(url()).user;
     auto roles = [&] {
         QStringList rows;
         auto conn = NewConnection();
         auto c = conn->OpenCursor(
             "SELECT u.login, r.name, u.active FROM hostuser AS u LEFT JOIN hostrole AS r ON r.roleid = u.roleid "
             "ORDER BY u.login");
-        while (c->next())
-            rows << QString::fromUtf8(c->text(0)) + "|" + (c->isNull(1) ? QString() : QString::fromUtf8(c->text(1))) +
-                        "|" + QString::fromUtf8(c->text(2));
+        while (c->Next())
+            rows << QString::fromUtf8(c->Text(0)) + "|" + (c->IsNull(1) ? QString() : QString::fromUtf8(c->Text(1))) +
+                        "|" + QString::fromUtf8(c->Text(2));
         return rows;
     };
     const QString said = "Nalog " + maker + " koji je napravio bazu upisan je kao njen korisnik s ulogom Administrator";
@@ -299,7 +299,7 @@ TEST_P(AdminInit, UpgradeRefusesDuplicatesANewerAndAForeignDatabase) {
     auto foreign = db::TZConnection::FromUrl(test::NewDatabaseUrl(engine()));
     foreign->Connect();
     foreign->ExecSQL("CREATE TABLE ledger (id INT)");
-    const Outcome other = admin({"upgrade", "--database", foreign->Settings().displayUrl()});
+    const Outcome other = admin({"upgrade", "--database", foreign->Settings().DisplayUrl()});
     EXPECT_EQ(other.code, 1);
     EXPECT_TRUE(other.err.contains("nema šemu")) << other.err.toStdString();
 }

@@ -39,7 +39,7 @@ protected:
     }
     int Employees() {
         auto cursor = conn->OpenCursor("SELECT COUNT(*) FROM employee");
-        return cursor->next() ? static_cast<int>(cursor->int64(0)) : -1;
+        return cursor->Next() ? static_cast<int>(cursor->Int64(0)) : -1;
     }
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     std::unique_ptr<db::TZConnection> conn;

@@ -176,9 +176,9 @@ protected:
                                 "SELECT * FROM employeelogin", "SELECT binarydataid, externalid FROM binarydata",
                                 "SELECT changelogid, kind, changes FROM changelog ORDER BY changelogid"}) {
             auto cursor = conn->OpenCursor(sql);
-            while (cursor->next())
-                for (int c = 0; c < cursor->columnCount(); ++c)
-                    all += (cursor->isNull(c) ? QString("NULL") : QString::fromUtf8(cursor->text(c))) + '|';
+            while (cursor->Next())
+                for (int c = 0; c < cursor->ColumnCount(); ++c)
+                    all += (cursor->IsNull(c) ? QString("NULL") : QString::fromUtf8(cursor->Text(c))) + '|';
             all += '\n';
         }
         return all;
@@ -186,17 +186,17 @@ protected:
     // The columns of the first row, joined by '|'.
     QString One(const QString& sql) {
         auto cursor = conn->OpenCursor(sql, {{"id", ana}});
-        if (!cursor->next()) return "no row";
+        if (!cursor->Next()) return "no row";
         QStringList values;
-        for (int c = 0; c < cursor->columnCount(); ++c)
-            values << (cursor->isNull(c) ? QString("NULL") : QString::fromUtf8(cursor->text(c)).remove(" 00:00:00"));
+        for (int c = 0; c < cursor->ColumnCount(); ++c)
+            values << (cursor->IsNull(c) ? QString("NULL") : QString::fromUtf8(cursor->Text(c)).remove(" 00:00:00"));
         return values.join('|');
     }
     QStringList History(qint64 id) {
         QStringList entries;
         auto cursor =
             conn->OpenCursor("SELECT changes FROM changelog WHERE employeeid = :id ORDER BY changelogid", {{"id", id}});
-        while (cursor->next()) entries << QString::fromUtf8(cursor->text(0));
+        while (cursor->Next()) entries << QString::fromUtf8(cursor->Text(0));
         return entries;
     }
     // The employee's length of service as the report gives it, without the name.
@@ -319,12 +319,12 @@ TEST_P(AdminPersonAnonymiseOnServer, AClerksAccountIsRefusedByTheServerAndNothin
     const QString login = "ovt_" + QUuid::createUuid().toString(QUuid::Id128).left(12);
     const Outcome added = test::RunAdmin({"user", "add", login, "--role", "Kadrovik", "--database", url()}, "K-7\n");
     ASSERT_EQ(added.code, 0) << added.err.toStdString();
-    db::ConnectionSettings settings = db::ConnectionSettings::parse(url());
+    db::ConnectionSettings settings = db::ConnectionSettings::Parse(url());
     settings.user = login;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("OVINTRA_DB_PASSWORD", "K-7");
     const QString before = Everything();
-    const Outcome r = test::RunAdmin({"person", "anonymise", "0042", "--database", settings.displayUrl()}, {}, env);
+    const Outcome r = test::RunAdmin({"person", "anonymise", "0042", "--database", settings.DisplayUrl()}, {}, env);
     conn->ExecSQL(QString("DROP USER IF EXISTS '%1'@'%'").arg(login));
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("nije anonimizovan, ništa nije promenjeno")) << r.err.toStdString();

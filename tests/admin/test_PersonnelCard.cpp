@@ -73,9 +73,9 @@ protected:
         }
         Run run{url()};
         if (engine() == db::Engine::MySQL) {
-            db::ConnectionSettings settings = db::ConnectionSettings::parse(url());
+            db::ConnectionSettings settings = db::ConnectionSettings::Parse(url());
             settings.user = login;
-            run.database = settings.displayUrl();
+            run.database = settings.DisplayUrl();
             run.env.insert("OVINTRA_DB_PASSWORD", QString::fromUtf8(password));
         } else {
             run.env.insert("USER", login);
@@ -192,8 +192,8 @@ TEST_P(AdminPersonnelCard, TheDemoDataLongestValuesComeOutWholeInsideTheMargins)
                                   "community",
                                   "contracttype"};
     auto firstRow = conn->OpenCursor("SELECT MIN(employeeid) FROM employee");
-    ASSERT_TRUE(firstRow->next());
-    const qlonglong id = firstRow->int64(0);
+    ASSERT_TRUE(firstRow->Next());
+    const qlonglong id = firstRow->Int64(0);
     db::Params params{{"id", id}, {"d", QDate(2015, 3, 15)}};
     QStringList assignments;
     std::map<QString, QString> longest;
@@ -202,8 +202,8 @@ TEST_P(AdminPersonnelCard, TheDemoDataLongestValuesComeOutWholeInsideTheMargins)
         const QString where = column == "personalidentificator" ? "employeeid = :id" : column + " IS NOT NULL";
         auto cursor = conn->OpenCursor("SELECT " + column + " FROM employee WHERE " + where, {{"id", id}});
         QString& value = longest[column];
-        while (cursor->next()) {
-            const std::string_view text = cursor->text(0);
+        while (cursor->Next()) {
+            const std::string_view text = cursor->Text(0);
             const QString candidate = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
             if (candidate.size() > value.size()) value = candidate;
         }
@@ -216,8 +216,8 @@ TEST_P(AdminPersonnelCard, TheDemoDataLongestValuesComeOutWholeInsideTheMargins)
         assignments << QString(date) + " = :d";
     conn->ExecSQL("UPDATE employee SET " + assignments.join(", ") + " WHERE employeeid = :id", params);
     auto code = conn->OpenCursor("SELECT code FROM employee WHERE employeeid = :id", {{"id", id}});
-    ASSERT_TRUE(code->next());
-    const QString employeeCode = QString::fromUtf8(code->text(0).data(), static_cast<qsizetype>(code->text(0).size()));
+    ASSERT_TRUE(code->Next());
+    const QString employeeCode = QString::fromUtf8(code->Text(0).data(), static_cast<qsizetype>(code->Text(0).size()));
 
     for (const char* role : {"Administrator", "Pregled"}) {
         SCOPED_TRACE(role);

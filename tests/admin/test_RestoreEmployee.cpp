@@ -38,7 +38,7 @@ protected:
     }
     std::int64_t Count(const QString& sql) {
         auto c = conn->OpenCursor(sql);
-        return c->next() ? c->int64(0) : -1;
+        return c->Next() ? c->Int64(0) : -1;
     }
     Outcome Restore(const QString& code) { return test::RunAdmin({"restore-employee", code, "--database", url()}); }
     std::unique_ptr<db::TZConnection> conn;
@@ -65,8 +65,8 @@ TEST_P(AdminRestoreEmployee, RestoresRefusesAndSaysWhy) {
     // The photo with its bytes; the login row with its card and no password.
     auto back = conn->OpenCursor("SELECT data FROM binarydata WHERE externaltable = 'employee' AND externalid = :id",
                                  {{"id", qlonglong(ana)}});
-    ASSERT_TRUE(back->next());
-    EXPECT_EQ(back->blob(0), photo);
+    ASSERT_TRUE(back->Next());
+    EXPECT_EQ(back->Blob(0), photo);
     back.reset();
     EXPECT_EQ(Count("SELECT COUNT(*) FROM employeelogin WHERE idstring = 'CARD-7' AND password = ''"), 1);
     // Recorded as a restore under the login that ran the tool.

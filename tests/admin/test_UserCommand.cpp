@@ -60,7 +60,7 @@ protected:
     }
     // Who runs the commands, as the console would name them.
     QString Operator() const {
-        return engine() == db::Engine::MySQL ? db::ConnectionSettings::parse(url()).user : QString(kOsOperator);
+        return engine() == db::Engine::MySQL ? db::ConnectionSettings::Parse(url()).user : QString(kOsOperator);
     }
     // A user's row: "role|active", "" when there is none.
     QString Row(const QString& of) {
@@ -68,18 +68,18 @@ protected:
             "SELECT r.name, u.active FROM hostuser AS u LEFT JOIN hostrole AS r ON r.roleid = u.roleid "
             "WHERE u.login = :login",
             {{"login", of}});
-        if (!cursor->next()) return {};
-        return (cursor->isNull(0) ? QString() : QString::fromUtf8(cursor->text(0))) + "|" +
-               QString::fromUtf8(cursor->text(1));
+        if (!cursor->Next()) return {};
+        return (cursor->IsNull(0) ? QString() : QString::fromUtf8(cursor->Text(0))) + "|" +
+               QString::fromUtf8(cursor->Text(1));
     }
     QString Row() { return Row(login); }
     bool AccountExists() {
         auto cursor = conn->OpenCursor("SELECT COUNT(*) FROM mysql.user WHERE User = :u", {{"u", login}});
-        return cursor->next() && cursor->int64(0) > 0;
+        return cursor->Next() && cursor->Int64(0) > 0;
     }
     // A connection as the user's own account.
     std::unique_ptr<db::TZConnection> AsUser(const QString& password = Secret) {
-        db::ConnectionSettings settings = db::ConnectionSettings::parse(url());
+        db::ConnectionSettings settings = db::ConnectionSettings::Parse(url());
         settings.user = login;
         settings.password = password;
         auto c = std::make_unique<db::TZConnection>(settings);
@@ -191,7 +191,7 @@ TEST_P(AdminUserCommand, AddChangeAndRemoveKeepTheRowAndTheAccountInStep) {
 TEST_P(AdminUserCommand, AnUpgradeGivesTheAccountsTheirRolesPrivilegesAnew) {
     if (engine() != db::Engine::MySQL) GTEST_SKIP() << "only a server has accounts";
     ASSERT_EQ(User({"add", login, "--role", "Kadrovik"}, Secret.toUtf8() + "\n").code, 0);
-    const QString database = db::ConnectionSettings::parse(url()).database;
+    const QString database = db::ConnectionSettings::Parse(url()).database;
     // As the previous version left the account: writing the shared options, no own settings.
     conn->ExecSQL(QString("GRANT INSERT, UPDATE ON `%1`.`hostsettings` TO '%2'@'%'").arg(database, login));
     conn->ExecSQL(QString("REVOKE ALL PRIVILEGES ON `%1`.`hostmysettings` FROM '%2'@'%'").arg(database, login));
@@ -308,8 +308,8 @@ TEST_P(AdminUserCommand, TheOperatorWithoutARoleBecomesTheAdministratorWithItsFi
     ASSERT_EQ(again.code, 0) << again.err.toStdString();
     EXPECT_FALSE(again.out.contains("vaš korisnik")) << again.out.toStdString();
     auto rows = conn->OpenCursor("SELECT COUNT(*) FROM hostuser WHERE login = :login", {{"login", self}});
-    ASSERT_TRUE(rows->next());
-    EXPECT_EQ(rows->int64(0), 1);
+    ASSERT_TRUE(rows->Next());
+    EXPECT_EQ(rows->Int64(0), 1);
     // On the server the administrator's own account is not one this program made,
     // nor at its hosts; the list does not call it out of step.
     const Outcome list = User({"list"});

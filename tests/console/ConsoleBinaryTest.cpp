@@ -34,7 +34,7 @@ protected:
         auto conn = db::TZConnection::FromUrl("sqlite:" + dbFile);
         conn->Connect();
         auto cursor = conn->OpenCursor("SELECT COUNT(*) FROM employee");
-        return cursor->next() ? cursor->int64(0) : -1;
+        return cursor->Next() ? cursor->Int64(0) : -1;
     }
 
     QTemporaryDir home;
@@ -212,7 +212,7 @@ TEST_F(ConsoleBinary, OpensAServerDatabaseAndLogsTheServerLoginIn) {
         Start({"--database", url, "--module-dir", CONSOLE_TEST_GOOD_DIR, "--screenshot", home.filePath("server.png")});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     auto cursor = conn->OpenCursor("SELECT COUNT(*) FROM hostuser WHERE login = :login",
-                                   {{"login", db::ConnectionSettings::parse(url).user}});
-    ASSERT_TRUE(cursor->next());
-    EXPECT_EQ(cursor->int64(0), 1);
+                                   {{"login", db::ConnectionSettings::Parse(url).user}});
+    ASSERT_TRUE(cursor->Next());
+    EXPECT_EQ(cursor->Int64(0), 1);
 }

@@ -19,7 +19,7 @@ namespace {
 
 std::int64_t Count(db::TZConnection& conn, const QString& table) {
     auto cursor = conn.OpenCursor("SELECT COUNT(*) FROM " + table);
-    return cursor->next() ? cursor->int64(0) : -1;
+    return cursor->Next() ? cursor->Int64(0) : -1;
 }
 
 }  // namespace

@@ -39,12 +39,12 @@ Stored Read(const QString& url) {
     conn->Connect();
     Stored stored;
     auto count = conn->OpenCursor("SELECT COUNT(*) FROM employee");
-    if (count->next()) stored.employees = count->int64(0);
+    if (count->Next()) stored.employees = count->Int64(0);
     auto row = conn->OpenCursor("SELECT lastname, personalidentificator FROM employee WHERE employeeid = :id",
                                 {{"id", kEmployee}});
-    if (row->next()) {
-        stored.lastName = QString::fromUtf8(row->text(0));
-        stored.pid = QString::fromUtf8(row->text(1));
+    if (row->Next()) {
+        stored.lastName = QString::fromUtf8(row->Text(0));
+        stored.pid = QString::fromUtf8(row->Text(1));
     }
     return stored;
 }
@@ -107,11 +107,11 @@ protected:
     }
     // A console settings file that logs in to the server database with the account's own login and password.
     QString AccountSettings(const QString& url, const QString& login, const QString& password) {
-        db::ConnectionSettings account = db::ConnectionSettings::parse(url);
+        db::ConnectionSettings account = db::ConnectionSettings::Parse(url);
         account.user = login;
         QFile ini(home.filePath(login + ".ini"));
         EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QString("[database]\nurl=%1\npassword=%2\n").arg(account.displayUrl(), password).toUtf8());
+        ini.write(QString("[database]\nurl=%1\npassword=%2\n").arg(account.DisplayUrl(), password).toUtf8());
         return ini.fileName();
     }
 
@@ -238,7 +238,7 @@ TEST_F(AdministratorWhoAddsUsersFirst, OnTheServer) {
     ASSERT_NO_FATAL_FAILURE(AddAccount(url, viewer, password));
 
     const QJsonObject admin = List({"--database", url}, ConsoleEnvironment(home));
-    ExpectAdministratorSees(admin, db::ConnectionSettings::parse(url).user);
+    ExpectAdministratorSees(admin, db::ConnectionSettings::Parse(url).user);
 
     const QString ini = AccountSettings(url, viewer, password);
     const QJsonObject opened = ListAndOpen({"--settings", ini});

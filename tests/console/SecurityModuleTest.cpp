@@ -30,12 +30,12 @@ protected:
     std::int64_t UserRows(const QString& login) {
         auto conn = NewConnection();
         auto cursor = conn->OpenCursor("SELECT COUNT(*) FROM hostuser WHERE login = :login", {{"login", login}});
-        return cursor->next() ? cursor->int64(0) : -1;
+        return cursor->Next() ? cursor->Int64(0) : -1;
     }
     // The operator as the engine knows it: the OS user on SQLite, the server login on MySQL.
     QString ExpectedLogin() const {
         return engine() == db::Engine::SQLite ? QStringLiteral("ovt_os_user")
-                                              : db::ConnectionSettings::parse(url()).user;
+                                              : db::ConnectionSettings::Parse(url()).user;
     }
 };
 
@@ -134,7 +134,7 @@ protected:
 TEST_P(ServerLoginTest, TakesThePasswordFromTheSettingsOrAsksForIt) {
     const QString login = "ovt_" + QUuid::createUuid().toString(QUuid::Id128).left(10);
     const QString password = "Tajna-" + QUuid::createUuid().toString(QUuid::Id128).left(8);
-    db::ConnectionSettings settings = db::ConnectionSettings::parse(url());
+    db::ConnectionSettings settings = db::ConnectionSettings::Parse(url());
     {
         auto admin = NewConnection();
         for (const char* host : {"localhost", "127.0.0.1", "%"}) {
@@ -145,7 +145,7 @@ TEST_P(ServerLoginTest, TakesThePasswordFromTheSettingsOrAsksForIt) {
     }
     settings.user = login;
     settings.password.clear();
-    const QString urlWithoutPassword = settings.displayUrl();
+    const QString urlWithoutPassword = settings.DisplayUrl();
 
     // From the settings file.
     {

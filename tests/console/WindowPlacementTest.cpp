@@ -79,8 +79,8 @@ TEST(WindowPlacement, BoxesAndUnnamedWindowsAreNotRemembered) {
     unnamed.show();
     unnamed.hide();
     auto cursor = conn->OpenCursor("SELECT COUNT(*) FROM hostusersettings WHERE section = 'Console.Windows.7'");
-    ASSERT_TRUE(cursor->next());
-    EXPECT_EQ(cursor->int64(0), 0);
+    ASSERT_TRUE(cursor->Next());
+    EXPECT_EQ(cursor->Int64(0), 0);
 }
 
 TEST(WindowPlacement, ASettingsStoreThatFailsLeavesTheWindowAlone) {

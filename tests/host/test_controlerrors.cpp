@@ -65,7 +65,7 @@ protected:
     }
     std::int64_t StoredKids() {
         auto cursor = conn->OpenCursor("SELECT kids FROM person WHERE personid = 1");
-        return cursor->next() ? cursor->int64(0) : -1;
+        return cursor->Next() ? cursor->Int64(0) : -1;
     }
 
     QStringList boxes;

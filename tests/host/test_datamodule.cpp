@@ -52,8 +52,8 @@ protected:
     }
     long long Count(const QString& where) {
         auto c = conn->OpenCursor("SELECT COUNT(*) FROM hostsettings WHERE " + where);
-        c->next();
-        return c->int64(0);
+        c->Next();
+        return c->Int64(0);
     }
     std::unique_ptr<test::TSettingsDM> dm;
 };

@@ -23,8 +23,8 @@ class DBIniFileTest : public test::HostDatabaseTest {
 protected:
     long long Rows() {
         auto c = conn->OpenCursor("SELECT COUNT(*) FROM hostsettings");
-        c->next();
-        return c->int64(0);
+        c->Next();
+        return c->Int64(0);
     }
 };
 
@@ -215,7 +215,7 @@ TEST_P(SettingsOnServer, AClerkReachesOnlyOwnSettingsAndOnlyTheAdministratorWrit
     EXPECT_FALSE(TDBIniFile::OfUser(clerk.get(), otherName).ValueExists("Console.Windows.8", "TMainWindow"));
     const auto visible = [&](db::TZConnection& c, const QString& sql) {
         auto cursor = c.OpenCursor(sql);
-        return cursor->next() ? cursor->int64(0) : -1;
+        return cursor->Next() ? cursor->Int64(0) : -1;
     };
     EXPECT_EQ(visible(*clerk, "SELECT COUNT(*) FROM hostmysettings"), 1);
     EXPECT_EQ(clerk->ExecSQL("UPDATE hostmysettings SET value = 'x' WHERE login = :o", {{"o", otherName}}), 0);

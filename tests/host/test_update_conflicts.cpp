@@ -74,14 +74,14 @@ protected:
 
     QString Stored() const {
         auto c = a.conn->OpenCursor("SELECT value FROM hostsettings");
-        if (!c->next()) return "<no row>";
-        const auto t = c->text(0);
+        if (!c->Next()) return "<no row>";
+        const auto t = c->Text(0);
         return QString::fromUtf8(t.data(), qsizetype(t.size()));
     }
     long long Rows() const {
         auto c = a.conn->OpenCursor("SELECT COUNT(*) FROM hostsettings");
-        c->next();
-        return c->int64(0);
+        c->Next();
+        return c->Int64(0);
     }
 
     // Answers the boxes in order; each request is kept for the checks.

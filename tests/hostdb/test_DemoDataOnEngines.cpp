@@ -21,19 +21,19 @@ namespace {
 class DemoDataOnEngine : public test::EngineTest {};
 
 QString str(const db::Cursor& c, int i) {
-    const std::string_view v = c.text(i);
+    const std::string_view v = c.Text(i);
     return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
 }
 
 std::int64_t count(db::TZConnection& conn, const QString& sql) {
     auto c = conn.OpenCursor(sql);
-    return c->next() ? c->int64(0) : -1;
+    return c->Next() ? c->Int64(0) : -1;
 }
 
 std::vector<QString> column(db::TZConnection& conn, const QString& sql) {
     std::vector<QString> out;
     auto c = conn.OpenCursor(sql);
-    while (c->next()) out.push_back(c->isNull(0) ? QString() : str(*c, 0));
+    while (c->Next()) out.push_back(c->IsNull(0) ? QString() : str(*c, 0));
     return out;
 }
 
@@ -51,11 +51,11 @@ QByteArray fingerprint(db::TZConnection& conn) {
           "SELECT e.code, c.* FROM employeecard c JOIN employee e ON e.employeeid = c.employeeid ORDER BY "
           "c.cardcode"}) {
         auto c = conn.OpenCursor(sql);
-        while (c->next())
-            for (int i = 0; i < c->columnCount(); ++i) {
-                const QString name = c->column(i).name.toLower();
+        while (c->Next())
+            for (int i = 0; i < c->ColumnCount(); ++i) {
+                const QString name = c->Column(i).name.toLower();
                 if (name.endsWith("id")) continue;
-                hash.addData(c->isNull(i) ? QByteArray("<null>") : str(*c, i).toUtf8());
+                hash.addData(c->IsNull(i) ? QByteArray("<null>") : str(*c, i).toUtf8());
                 hash.addData(QByteArray("|"));
             }
     }

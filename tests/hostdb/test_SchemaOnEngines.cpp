@@ -24,13 +24,13 @@ namespace {
 class SchemaOnEngine : public test::EngineTest {};
 
 QString str(const db::Cursor& c, int i) {
-    const std::string_view v = c.text(i);
+    const std::string_view v = c.Text(i);
     return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
 }
 
 std::int64_t count(db::TZConnection& conn, const QString& sql, const db::Params& params = {}) {
     auto c = conn.OpenCursor(sql, params);
-    return c->next() ? c->int64(0) : -1;
+    return c->Next() ? c->Int64(0) : -1;
 }
 
 struct CatalogColumn {
@@ -43,14 +43,14 @@ std::vector<CatalogColumn> catalog(db::TZConnection& conn, const QString& table)
     if (conn.Engine() == Engine::SQLite) {
         auto c = conn.OpenCursor("SELECT name, type, \"notnull\", pk FROM pragma_table_info(:t) ORDER BY cid",
                                  {{"t", table}});
-        while (c->next()) out.push_back({str(*c, 0), str(*c, 1), c->int64(2) != 0, c->int64(3) != 0, c->int64(3) != 0});
+        while (c->Next()) out.push_back({str(*c, 0), str(*c, 1), c->Int64(2) != 0, c->Int64(3) != 0, c->Int64(3) != 0});
     } else {
         auto c = conn.OpenCursor(
             "SELECT column_name, column_type, is_nullable, column_key, extra "
             "FROM information_schema.columns WHERE table_schema = DATABASE() "
             "AND table_name = :t AND extra NOT LIKE '%INVISIBLE%' ORDER BY ordinal_position",
             {{"t", table}});
-        while (c->next())
+        while (c->Next())
             // MySQL shows a unique NOT NULL column of a table without key as PRI: only a generated key counts.
             out.push_back({str(*c, 0), str(*c, 1), str(*c, 2) == "NO",
                            str(*c, 3) == "PRI" && str(*c, 4).contains("auto_increment"),
@@ -122,10 +122,10 @@ TEST_P(SchemaOnEngine, ConnectionReportsEachColumnsKindAndWidth) {
     for (const Table& design : HostTables()) {
         SCOPED_TRACE(design.name.toStdString());
         auto c = conn->OpenCursor("SELECT * FROM " + design.name);
-        ASSERT_EQ(c->columnCount(), static_cast<int>(design.columns.size()));
-        for (int i = 0; i < c->columnCount(); ++i) {
+        ASSERT_EQ(c->ColumnCount(), static_cast<int>(design.columns.size()));
+        for (int i = 0; i < c->ColumnCount(); ++i) {
             const auto& want = design.columns[static_cast<std::size_t>(i)];
-            const db::ColumnInfo& have = c->column(i);
+            const db::ColumnInfo& have = c->Column(i);
             SCOPED_TRACE(want.name.toStdString());
             EXPECT_EQ(have.name, want.name);
             db::ColumnType type = db::ColumnType::Integer;
@@ -174,7 +174,7 @@ TEST_P(SchemaOnEngine, YesNoColumnsMatchLowerCaseFiltersAndHoldOnlyYOrN) {
     try {
         conn->ExecSQL("INSERT INTO hostuser (login, active) VALUES ('lower', 'y')");
         auto stored = conn->OpenCursor("SELECT active FROM hostuser WHERE login = 'lower'");
-        ASSERT_TRUE(stored->next());
+        ASSERT_TRUE(stored->Next());
         EXPECT_EQ(str(*stored, 0), "Y");
     } catch (const db::DatabaseError&) {
         EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM hostuser WHERE login = 'lower'"), 0);
@@ -194,10 +194,10 @@ TEST_P(SchemaOnEngine, NewEmployeeRowNeedsOnlyWhatTheModuleSets) {
         "SELECT previousworkingyears, previousworkingmonths, previousworkingdays, "
         "arrangedsalaryvalue, arrangedpaymentvalue, averagesalaryvalue, sex, educationcode, "
         "firstname FROM employee");
-    ASSERT_TRUE(c->next());
+    ASSERT_TRUE(c->Next());
     for (int i = 0; i < 6; ++i) {
-        EXPECT_FALSE(c->isNull(i)) << i;
-        EXPECT_EQ(c->real(i), 0.0) << i;
+        EXPECT_FALSE(c->IsNull(i)) << i;
+        EXPECT_EQ(c->Real(i), 0.0) << i;
     }
     EXPECT_EQ(str(*c, 6), "");
     EXPECT_EQ(str(*c, 7), "");
@@ -343,11 +343,11 @@ TEST(SqliteTextKey, EqualKeysExactlyWhereTheCollationIsEqual) {
                                       "FROM s AS a, s AS b WHERE a.v <> '' AND b.v <> ''")
                                   .arg(key, db::TextKeySql("b.v", 6, Engine::SQLite)));
     int pairs = 0, mismatches = 0;
-    while (c->next()) {
+    while (c->Next()) {
         ++pairs;
-        if (c->int64(2) != c->int64(3) && ++mismatches <= 5)
+        if (c->Int64(2) != c->Int64(3) && ++mismatches <= 5)
             ADD_FAILURE() << "'" << str(*c, 0).toStdString() << "' vs '" << str(*c, 1).toStdString() << "': collation "
-                          << c->int64(2) << ", key " << c->int64(3);
+                          << c->Int64(2) << ", key " << c->Int64(3);
     }
     EXPECT_GT(pairs, 10000);
     EXPECT_EQ(mismatches, 0);
@@ -355,10 +355,10 @@ TEST(SqliteTextKey, EqualKeysExactlyWhereTheCollationIsEqual) {
     for (const QString& s : samples) {
         auto k =
             conn->OpenCursor("SELECT " + db::TextKeySql("v", 6, Engine::SQLite) + " FROM s WHERE v = :v", {{"v", s}});
-        ASSERT_TRUE(k->next());
+        ASSERT_TRUE(k->Next());
         const QString mine = db::cp1250Key(s);
-        EXPECT_EQ(k->isNull(0), mine.isNull()) << s.toStdString();
-        if (!k->isNull(0)) {
+        EXPECT_EQ(k->IsNull(0), mine.isNull()) << s.toStdString();
+        if (!k->IsNull(0)) {
             EXPECT_EQ(str(*k, 0), mine) << s.toStdString();
         }
     }
@@ -380,7 +380,7 @@ TEST(SqliteTextKey, AWideColumnFindsWhatTheKeyFinds) {
         EXPECT_LT(holds.sql.size(), 100) << "the wide form is short";
         QStringList found;
         auto c = conn->OpenCursor("SELECT v FROM s WHERE " + holds.sql + " ORDER BY v", {{"value", holds.value}});
-        while (c->next()) found << str(*c, 0);
+        while (c->Next()) found << str(*c, 0);
         return found;
     };
     for (const QString& s : samples + QStringList{"", "A B", "ČĆĐŠŽX", "zzz"}) {
@@ -390,7 +390,7 @@ TEST(SqliteTextKey, AWideColumnFindsWhatTheKeyFinds) {
         if (!narrow.value.isNull()) {
             expected.clear();
             auto c = conn->OpenCursor("SELECT v FROM s WHERE " + narrow.sql + " ORDER BY v", {{"value", narrow.value}});
-            while (c->next()) expected << str(*c, 0);
+            while (c->Next()) expected << str(*c, 0);
         }
         EXPECT_EQ(rows(4000, s), expected);
     }
@@ -411,7 +411,7 @@ TEST(SchemaDdl, RefusesAKeyIndexWiderThanAKeyMayBe) {
 // it still writes the file, and the unique keys hold for it too.
 TEST(SqliteTextKey, TheStockClientWritesTheFileAndMeetsTheSameRule) {
     const QString url = test::NewDatabaseUrl(Engine::SQLite);
-    const QString path = db::ConnectionSettings::parse(url).path;
+    const QString path = db::ConnectionSettings::Parse(url).path;
     {
         auto conn = db::TZConnection::FromUrl(url);
         conn->Connect();
@@ -439,7 +439,7 @@ TEST(SqliteTextKey, TheStockClientWritesTheFileAndMeetsTheSameRule) {
     conn->Connect();
     EXPECT_EQ(count(*conn, "SELECT COUNT(*) FROM employee"), 2);
     auto check = conn->OpenCursor("PRAGMA integrity_check");
-    ASSERT_TRUE(check->next());
+    ASSERT_TRUE(check->Next());
     EXPECT_EQ(str(*check, 0), "ok");
 }
 

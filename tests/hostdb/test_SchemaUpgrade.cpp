@@ -21,22 +21,22 @@ namespace {
 class SchemaUpgrade : public test::EngineTest {};
 
 QString str(const db::Cursor& c, int i) {
-    if (c.isNull(i)) return "<null>";
-    const std::string_view v = c.text(i);
+    if (c.IsNull(i)) return "<null>";
+    const std::string_view v = c.Text(i);
     return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
 }
 
 std::int64_t count(db::TZConnection& conn, const QString& sql) {
     auto c = conn.OpenCursor(sql);
-    return c->next() ? c->int64(0) : -1;
+    return c->Next() ? c->Int64(0) : -1;
 }
 
 QStringList rows(db::TZConnection& conn, const QString& sql) {
     QStringList lines;
     auto c = conn.OpenCursor(sql);
-    while (c->next()) {
+    while (c->Next()) {
         QStringList cells;
-        for (int i = 0; i < c->columnCount(); ++i) cells << str(*c, i);
+        for (int i = 0; i < c->ColumnCount(); ++i) cells << str(*c, i);
         lines << cells.join(" | ");
     }
     return lines;

@@ -38,9 +38,9 @@ std::unique_ptr<db::TZQuery> NewPersonQuery(db::TZConnection& conn, bool withCod
 
 QVariant FirstCellText(db::TZConnection& conn, const QString& sql, const db::Params& params) {
     auto c = conn.OpenCursor(sql, params);
-    if (!c->next()) return QStringLiteral("<no row>");
-    if (c->isNull(0)) return QVariant();
-    const auto t = c->text(0);
+    if (!c->Next()) return QStringLiteral("<no row>");
+    if (c->IsNull(0)) return QVariant();
+    const auto t = c->Text(0);
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
 

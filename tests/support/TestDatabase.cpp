@@ -43,10 +43,10 @@ QString NewServerDatabaseUrl(const QString& serverUrl, int timeoutSeconds) {
     auto admin = db::TZConnection::FromUrl(serverUrl);
     admin->Connect();
     admin->ExecSQL("CREATE DATABASE " + name + " DEFAULT CHARACTER SET cp1250");
-    auto settings = db::ConnectionSettings::parse(serverUrl);
+    auto settings = db::ConnectionSettings::Parse(serverUrl);
     settings.database = name;
     settings.timeoutSeconds = timeoutSeconds;
-    return settings.displayUrl();  // a test server's root has no password
+    return settings.DisplayUrl();  // a test server's root has no password
 }
 
 void EngineTest::SetUp() {

@@ -14,19 +14,19 @@ const QString kColumns = QStringLiteral(
     "kind, changes");
 
 QString Text(const db::Cursor& cursor, int column) {
-    if (cursor.isNull(column)) return {};
-    const std::string_view text = cursor.text(column);
+    if (cursor.IsNull(column)) return {};
+    const std::string_view text = cursor.Text(column);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::int64_t Integer(const db::Cursor& cursor, int column) { return cursor.isNull(column) ? 0 : cursor.int64(column); }
+std::int64_t Integer(const db::Cursor& cursor, int column) { return cursor.IsNull(column) ? 0 : cursor.Int64(column); }
 
 std::vector<THistoryEntry> ReadEntries(db::Cursor& cursor) {
     std::vector<THistoryEntry> entries;
-    while (cursor.next()) {
+    while (cursor.Next()) {
         THistoryEntry e;
-        e.id = cursor.int64(0);
-        e.changeset = cursor.int64(1);
+        e.id = cursor.Int64(0);
+        e.changeset = cursor.Int64(1);
         e.changedAt = HistoryMoment(Text(cursor, 2));
         e.userId = Integer(cursor, 3);
         e.userName = Text(cursor, 4);
@@ -34,8 +34,8 @@ std::vector<THistoryEntry> ReadEntries(db::Cursor& cursor) {
         e.rowKey = Integer(cursor, 6);
         e.employeeId = Integer(cursor, 7);
         e.kind = ChangeKindFromCode(Text(cursor, 8));
-        if (!cursor.isNull(9)) {
-            const std::string_view json = cursor.text(9);
+        if (!cursor.IsNull(9)) {
+            const std::string_view json = cursor.Text(9);
             e.changes = ParseChanges(QByteArray(json.data(), static_cast<qsizetype>(json.size())));
         }
         entries.push_back(std::move(e));

@@ -89,7 +89,7 @@ std::vector<std::int64_t> GoneEmployeeIds(db::TZConnection& connection) {
         for (std::size_t i = from; i < std::min(keys.size(), from + kBatch); ++i) list << QString::number(keys[i]);
         const auto cursor = connection.OpenCursor(
             QStringLiteral("SELECT employeeid FROM employee WHERE employeeid IN (%1)").arg(list.join(u',')));
-        while (cursor->next()) present.insert(cursor->int64(0));
+        while (cursor->Next()) present.insert(cursor->Int64(0));
     }
     std::erase_if(keys, [&](std::int64_t key) { return present.count(key) > 0; });
     return keys;
@@ -107,19 +107,19 @@ std::vector<THistoryEntry> EmployeeDeletes(db::TZConnection& connection, const s
                            "FROM changelog WHERE tablename = 'employee' AND rowkey IN (%1) AND kind = 'D' "
                            "AND NOT EXISTS (SELECT 1 FROM employee e WHERE e.employeeid = changelog.rowkey)")
                 .arg(list.join(u',')));
-        while (cursor->next()) {
+        while (cursor->Next()) {
             auto text = [&](int column) {
-                if (cursor->isNull(column)) return QString();
-                const std::string_view t = cursor->text(column);
+                if (cursor->IsNull(column)) return QString();
+                const std::string_view t = cursor->Text(column);
                 return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
             };
             THistoryEntry e;
-            e.id = cursor->int64(0);
-            e.changeset = cursor->int64(1);
+            e.id = cursor->Int64(0);
+            e.changeset = cursor->Int64(1);
             e.changedAt = HistoryMoment(text(2));
             e.userName = text(3);
             e.table = kEmployee;
-            e.rowKey = cursor->int64(4);
+            e.rowKey = cursor->Int64(4);
             e.employeeId = e.rowKey;
             e.kind = TChangeKind::Delete;
             e.changes = ParseChanges(text(5));
@@ -213,7 +213,7 @@ bool RowExists(db::TZConnection& connection, const QString& table, std::int64_t 
     const auto cursor =
         connection.OpenCursor(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :key").arg(t.name, t.key()->name),
                               {{QStringLiteral("key"), static_cast<qlonglong>(key)}});
-    return cursor->next();
+    return cursor->Next();
 }
 
 void Refuse(const TDeletedEmployee& employee, const QString& reason) {

@@ -15,8 +15,8 @@ constexpr int kMysqlDuplicateEntry = 1062;
 constexpr int kSqliteConstraintUnique = 2067;  // SQLITE_CONSTRAINT_UNIQUE, an extended code
 
 QString text(const db::Cursor& cursor, int column) {
-    if (cursor.isNull(column)) return {};
-    const std::string_view t = cursor.text(column);
+    if (cursor.IsNull(column)) return {};
+    const std::string_view t = cursor.Text(column);
     return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())).trimmed();
 }
 
@@ -38,7 +38,7 @@ QString EmployeeHolding(db::TZConnection& connection, const QString& column, int
                        "ORDER BY employeeid")
             .arg(holds.sql),
         {{QStringLiteral("value"), holds.value}, {QStringLiteral("id"), static_cast<qlonglong>(exceptId)}});
-    if (!cursor->next()) return {};
+    if (!cursor->Next()) return {};
     QString name = (text(*cursor, 0) + QLatin1Char(' ') + text(*cursor, 1)).trimmed();
     const QString code = text(*cursor, 2);
     if (!code.isEmpty()) name += QStringLiteral(" (%1)").arg(code);

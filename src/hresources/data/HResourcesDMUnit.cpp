@@ -78,8 +78,8 @@ db::TFloatField& DefineFloat(db::TZQuery* query, const char* column, bool requir
 }
 
 QString CursorText(const db::Cursor& cursor, int column) {
-    if (cursor.isNull(column)) return {};
-    const std::string_view text = cursor.text(column);
+    if (cursor.IsNull(column)) return {};
+    const std::string_view text = cursor.Text(column);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -589,22 +589,22 @@ QString THResourcesDM::GetNewEmployeeCode() {
     db::TZConnection& conn = *ZConnection();
     // Without a code of 1 to 4 characters the width is 3, and no code of that width exists.
     auto codes = conn.OpenCursor(Latin(kWidestCodes).arg(conn.Dialect().IndexedLength(Latin("code"))));
-    if (!codes->next() || codes->isNull(0) || codes->int64(0) <= 0) return FirstCode(3);
-    const int width = static_cast<int>(codes->int64(0));
+    if (!codes->Next() || codes->IsNull(0) || codes->Int64(0) <= 0) return FirstCode(3);
+    const int width = static_cast<int>(codes->Int64(0));
     double greatest = 0;
     if (rtl::TryStrToFloat(CursorText(*codes, 1), greatest)) return rtl::FormatZeroPattern(width, greatest + 1);
     codes.reset();
     auto count = conn.OpenCursor(Latin(kEmployeeCount));
-    if (!count->next()) return FirstCode(width);
-    return rtl::FormatZeroPattern(width, static_cast<double>(count->int64(0)) + 1);
+    if (!count->Next()) return FirstCode(width);
+    return rtl::FormatZeroPattern(width, static_cast<double>(count->Int64(0)) + 1);
 }
 
 int THResourcesDM::GetEmployeeTransportZoneIndex(int zoneId) {
     db::RequireConnection(ZConnection());
     auto zones = ZConnection()->OpenCursor(Latin(kZoneKeys));
     int position = 1;
-    while (zones->next()) {
-        if (!zones->isNull(0) && static_cast<int>(zones->int64(0)) == zoneId) return position;
+    while (zones->Next()) {
+        if (!zones->IsNull(0) && static_cast<int>(zones->Int64(0)) == zoneId) return position;
         ++position;
     }
     return position;

@@ -154,7 +154,7 @@ std::vector<std::pair<std::int64_t, qint64>> PhotoRows(db::TZConnection& connect
         "externaltable = 'employee'"));
     auto cursor = connection.OpenCursor(select, {{QStringLiteral("id"), employeeId}});
     std::vector<std::pair<std::int64_t, qint64>> rows;
-    while (cursor->next()) rows.emplace_back(cursor->int64(0), cursor->isNull(1) ? 0 : cursor->int64(1));
+    while (cursor->Next()) rows.emplace_back(cursor->Int64(0), cursor->IsNull(1) ? 0 : cursor->Int64(1));
     return rows;
 }
 

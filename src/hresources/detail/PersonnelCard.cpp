@@ -48,8 +48,8 @@ QString GroupCaption(TDetailPage page, TDetailGroup group) {
 QString LookUp(db::TZConnection& conn, const QString& sql, const db::TField& key) {
     if (key.IsNull()) return {};
     auto cursor = conn.OpenCursor(sql, {{QStringLiteral("id"), static_cast<qlonglong>(key.AsLargeInt())}});
-    if (!cursor->next() || cursor->isNull(0)) return {};
-    const std::string_view text = cursor->text(0);
+    if (!cursor->Next() || cursor->IsNull(0)) return {};
+    const std::string_view text = cursor->Text(0);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 

@@ -60,7 +60,7 @@ int CurrentEmployeeId(const db::TDataSet& employee) {
 bool EmployeeHasLogin(db::TZConnection& connection, int employeeId) {
     auto cursor = connection.OpenCursor(QStringLiteral("SELECT * FROM employeelogin WHERE employeeid = :employeeid"),
                                         {{kEmployeeId, employeeId}});
-    return cursor->next();
+    return cursor->Next();
 }
 
 void SaveEmployeePassword(db::TZConnection& connection, int employeeId, const QString& passwordHash) {
@@ -140,8 +140,8 @@ QVariant EmployeeCardId(db::TZConnection& connection, int employeeId) {
     auto cursor =
         connection.OpenCursor(QStringLiteral("SELECT idstring FROM employeelogin WHERE employeeid = :employeeid"),
                               {{kEmployeeId, employeeId}});
-    if (!cursor->next() || cursor->isNull(0)) return {};
-    const std::string_view text = cursor->text(0);
+    if (!cursor->Next() || cursor->IsNull(0)) return {};
+    const std::string_view text = cursor->Text(0);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 

@@ -33,8 +33,8 @@ struct THolder {
 };
 
 QString CursorText(const db::Cursor& cursor, int column) {
-    if (cursor.isNull(column)) return {};
-    const std::string_view text = cursor.text(column);
+    if (cursor.IsNull(column)) return {};
+    const std::string_view text = cursor.Text(column);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -133,8 +133,8 @@ private:
     void ReadHolders() {
         auto cursor = FConn.OpenCursor(QStringLiteral(
             "SELECT employeeid, code, personalidentificator, lastname, firstname FROM employee ORDER BY employeeid"));
-        while (cursor->next()) {
-            THolder holder{cursor->int64(0), QString()};
+        while (cursor->Next()) {
+            THolder holder{cursor->Int64(0), QString()};
             QString name =
                 (CursorText(*cursor, 3).trimmed() + QLatin1Char(' ') + CursorText(*cursor, 4).trimmed()).trimmed();
             const QString code = CursorText(*cursor, 1);
@@ -433,7 +433,7 @@ private:
 
     std::int64_t GreatestKey() {
         auto cursor = FConn.OpenCursor(QStringLiteral("SELECT COALESCE(MAX(employeeid), 0) FROM employee"));
-        return cursor->next() ? cursor->int64(0) : 0;
+        return cursor->Next() ? cursor->Int64(0) : 0;
     }
 
     // The batches bypass the dataset's post, so their rows are read back and
@@ -476,11 +476,11 @@ private:
             FConn.OpenCursor(QStringLiteral("SELECT * FROM employee WHERE employeeid > :above AND employeeid <= :upto"),
                              {{QStringLiteral("above"), qint64(above)}, {QStringLiteral("upto"), qint64(upto)}});
         int key = 0;
-        while (key < cursor->columnCount() &&
-               cursor->column(key).name.compare(QLatin1String("employeeid"), Qt::CaseInsensitive) != 0)
+        while (key < cursor->ColumnCount() &&
+               cursor->Column(key).name.compare(QLatin1String("employeeid"), Qt::CaseInsensitive) != 0)
             ++key;
         std::vector<db::StoredRow> rows;
-        while (cursor->next()) rows.push_back({cursor->int64(key), db::RowValues(*cursor)});
+        while (cursor->Next()) rows.push_back({cursor->Int64(key), db::RowValues(*cursor)});
         return rows;
     }
 

@@ -178,7 +178,7 @@ void THResourcesSnapin::OpenEmployee(std::int32_t id) {
     if (db::TZConnection* connection = DM().ZConnection()) {
         auto found = connection->OpenCursor(QStringLiteral("SELECT COUNT(*) FROM employee WHERE employeeid = :id"),
                                             {{QStringLiteral("id"), id}});
-        if (!found->next() || found->int64(0) == 0) {
+        if (!found->Next() || found->Int64(0) == 0) {
             host::ShowInformation(QStringLiteral("Nema zaposlenog sa ID %1.").arg(id));
             return;
         }

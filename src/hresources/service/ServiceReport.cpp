@@ -15,25 +15,25 @@ namespace {
 constexpr std::size_t kIdsPerQuery = 500;
 
 QString Text(const db::Cursor& cursor, int column) {
-    if (cursor.isNull(column)) return {};
-    const std::string_view text = cursor.text(column);
+    if (cursor.IsNull(column)) return {};
+    const std::string_view text = cursor.Text(column);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::optional<TDateTime> Day(const db::Cursor& cursor, int column) {
-    if (cursor.isNull(column)) return std::nullopt;
-    const QDate date = cursor.date(column);
+    if (cursor.IsNull(column)) return std::nullopt;
+    const QDate date = cursor.Date(column);
     if (!date.isValid()) return std::nullopt;
     return rtl::DateTimeFromQDate(date);
 }
 
 int Small(const db::Cursor& cursor, int column) {
-    return cursor.isNull(column) ? 0 : static_cast<int>(cursor.int64(column));
+    return cursor.IsNull(column) ? 0 : static_cast<int>(cursor.Int64(column));
 }
 
 bool YesNo(const db::Cursor& cursor, int column) {
-    if (cursor.isNull(column)) return false;
-    const std::string_view text = cursor.text(column);
+    if (cursor.IsNull(column)) return false;
+    const std::string_view text = cursor.Text(column);
     return !text.empty() && (text.front() == 'Y' || text.front() == 'y');
 }
 
@@ -46,8 +46,8 @@ void ReadPeriods(db::TZConnection& conn, const QString& where,
                         where + QStringLiteral(" ORDER BY employeeid, employeepreviousworkingid"));
     std::int64_t lastId = 0;
     std::vector<TPreviousPeriod>* list = nullptr;
-    while (cursor->next()) {
-        const std::int64_t id = cursor->int64(0);
+    while (cursor->Next()) {
+        const std::int64_t id = cursor->Int64(0);
         if (!list || id != lastId) {
             const auto found = position.find(id);
             list = found == position.end() ? nullptr : &out[found->second];
@@ -63,7 +63,7 @@ void ReadPeriods(db::TZConnection& conn, const QString& where,
         period.start = start ? *start : *end;
         period.end = end ? *end : *start;
         period.relatedCompany = YesNo(*cursor, 3);
-        if (!cursor->isNull(4)) period.employer = Text(*cursor, 4);
+        if (!cursor->IsNull(4)) period.employer = Text(*cursor, 4);
         list->push_back(std::move(period));
     }
 }
@@ -95,12 +95,12 @@ std::vector<TServiceReportRow> ServiceReportInKeyOrder(db::TZConnection& conn,
     auto cursor = conn.OpenCursor(
         QStringLiteral("SELECT employeeid, workingstartdate, workingenddate FROM employeepreviousworking "
                        "ORDER BY employeeid, employeepreviousworkingid"));
-    bool more = cursor->next();
+    bool more = cursor->Next();
     std::vector<TPreviousPeriod> periods;
     for (const TServiceEmployee& employee : employees) {
         periods.clear();
-        while (more && cursor->int64(0) < employee.id) more = cursor->next();
-        for (; more && cursor->int64(0) == employee.id; more = cursor->next()) {
+        while (more && cursor->Int64(0) < employee.id) more = cursor->Next();
+        for (; more && cursor->Int64(0) == employee.id; more = cursor->Next()) {
             const auto start = Day(*cursor, 1);
             const auto end = Day(*cursor, 2);
             if (!start && !end) continue;
@@ -121,9 +121,9 @@ std::vector<TServiceEmployee> ReadServiceEmployees(db::TZConnection& conn) {
         "SELECT employeeid, code, lastname, firstname, workingfromdate, workingtodate, previousworkingyears, "
         "previousworkingmonths, previousworkingdays FROM employee ORDER BY employeeid"));
     std::vector<TServiceEmployee> employees;
-    while (cursor->next()) {
+    while (cursor->Next()) {
         TServiceEmployee e;
-        e.id = cursor->int64(0);
+        e.id = cursor->Int64(0);
         e.code = Text(*cursor, 1);
         e.lastname = Text(*cursor, 2);
         e.firstname = Text(*cursor, 3);

@@ -81,22 +81,22 @@ RestoringRows::~RestoringRows() { --connection_.RestoringDepth(); }
 
 std::vector<ColumnValue> RowValues(const Cursor& cursor, BlobValues blobs) {
     std::vector<ColumnValue> values;
-    values.reserve(static_cast<std::size_t>(cursor.columnCount()));
-    for (int c = 0; c < cursor.columnCount(); ++c) {
-        const ColumnInfo& info = cursor.column(c);
+    values.reserve(static_cast<std::size_t>(cursor.ColumnCount()));
+    for (int c = 0; c < cursor.ColumnCount(); ++c) {
+        const ColumnInfo& info = cursor.Column(c);
         // A NULL blob stays a blob, so the entry still says it is one.
         QVariant value = info.type == ColumnType::Blob ? QVariant(QByteArray()) : QVariant();
-        if (!cursor.isNull(c)) {
+        if (!cursor.IsNull(c)) {
             switch (info.type) {
-            case ColumnType::Integer: value = QVariant::fromValue<qlonglong>(cursor.int64(c)); break;
-            case ColumnType::Double: value = cursor.real(c); break;
-            case ColumnType::Date: value = cursor.date(c); break;
+            case ColumnType::Integer: value = QVariant::fromValue<qlonglong>(cursor.Int64(c)); break;
+            case ColumnType::Double: value = cursor.Real(c); break;
+            case ColumnType::Date: value = cursor.Date(c); break;
             case ColumnType::Blob:
-                value = blobs == BlobValues::Bytes ? QVariant(cursor.blob(c))
-                                                   : QVariant::fromValue(BlobSize{cursor.blob(c).size()});
+                value = blobs == BlobValues::Bytes ? QVariant(cursor.Blob(c))
+                                                   : QVariant::fromValue(BlobSize{cursor.Blob(c).size()});
                 break;
             default: {
-                const std::string_view text = cursor.text(c);
+                const std::string_view text = cursor.Text(c);
                 value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
                 break;
             }
@@ -114,11 +114,11 @@ std::vector<StoredRow> ReadRowsForChange(TZConnection& connection, const QString
         sql.LockingRead(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(sql.QuoteName(table), where));
     std::unique_ptr<Cursor> cursor = connection.OpenCursor(select, params);
     int keyColumn = -1;
-    for (int c = 0; c < cursor->columnCount(); ++c)
-        if (cursor->column(c).name.compare(key, Qt::CaseInsensitive) == 0) keyColumn = c;
+    for (int c = 0; c < cursor->ColumnCount(); ++c)
+        if (cursor->Column(c).name.compare(key, Qt::CaseInsensitive) == 0) keyColumn = c;
     if (keyColumn < 0) throw DataSetError(QStringLiteral("Tabela '%1' nema ključ '%2'").arg(table, key));
     std::vector<StoredRow> rows;
-    while (cursor->next()) rows.push_back({cursor->int64(keyColumn), RowValues(*cursor, blobs)});
+    while (cursor->Next()) rows.push_back({cursor->Int64(keyColumn), RowValues(*cursor, blobs)});
     return rows;
 }
 

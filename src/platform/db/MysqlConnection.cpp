@@ -37,7 +37,7 @@ bool isLost(unsigned code) { return MysqlConnection::isConnectionLost(code) || c
 
 MysqlConnection::MysqlConnection(const ConnectionSettings& settings) : settings_(settings) {}
 
-MysqlConnection::~MysqlConnection() { close(); }
+MysqlConnection::~MysqlConnection() { Close(); }
 
 bool MysqlConnection::isConnectionLost(unsigned code) {
     return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == CR_SERVER_LOST_EXTENDED ||
@@ -91,7 +91,7 @@ void MysqlConnection::connectTo(std::size_t index) {
     const QByteArray setup =
         QStringLiteral("SET SESSION sql_mode = %1, innodb_lock_wait_timeout = %2, lock_wait_timeout = %2")
             .arg(QLatin1String(kSqlMode))
-            .arg(settings_.lockWaitSeconds())
+            .arg(settings_.LockWaitSeconds())
             .toUtf8();
     unsigned code = 0;
     QString message;
@@ -128,7 +128,7 @@ void MysqlConnection::connectTo(std::size_t index) {
     server_ = index;
 }
 
-void MysqlConnection::open() {
+void MysqlConnection::Open() {
     if (mysql_ && !broken_) return;
     const bool reconnecting = broken_;
     const std::size_t count = serversOf(settings_).size();
@@ -164,12 +164,12 @@ void MysqlConnection::open() {
         }
     }
     throw DatabaseError(QStringLiteral("Nije moguće povezati se sa bazom podataka %1: %2")
-                            .arg(settings_.displayUrl(), failures.join(QStringLiteral("; "))),
+                            .arg(settings_.DisplayUrl(), failures.join(QStringLiteral("; "))),
                         lastCode, reconnecting);
 }
 
-QString MysqlConnection::server() const {
-    if (!isOpen()) return {};
+QString MysqlConnection::Server() const {
+    if (!IsOpen()) return {};
     if (!settings_.socket.isEmpty()) return settings_.socket;
     const ServerAddress a = serversOf(settings_)[server_];
     return QStringLiteral("%1:%2").arg(a.host).arg(a.port);
@@ -181,7 +181,7 @@ void MysqlConnection::detachCursors() {
     lent_.clear();
 }
 
-void MysqlConnection::close() {
+void MysqlConnection::Close() {
     detachCursors();
     if (mysql_) mysql_close(mysql_);
     mysql_ = nullptr;
@@ -207,13 +207,13 @@ void MysqlConnection::revive() {
         fail({CR_SERVER_GONE_ERROR, QStringLiteral("the server closed the session"), Sent::No}, true);
     }
     if (mysql_) broken_ = true;
-    open();
+    Open();
 }
 
 void MysqlConnection::fail(const Failure& f, bool inTransaction) {
     broken_ = true;
     transaction_ = false;
-    const QString where = settings_.displayUrl();
+    const QString where = settings_.DisplayUrl();
     const QString why = QStringLiteral("%1 (MySQL %2)").arg(f.message).arg(f.code);
     if (inTransaction)
         throw DatabaseError(
@@ -272,7 +272,7 @@ std::shared_ptr<MysqlStatement> MysqlConnection::prepare(const QString& sql, Fai
 template <class Attempt>
 auto MysqlConnection::run(bool rerunnable, Attempt&& attempt) {
     for (int tries = 0, conflicts = 0;;) {
-        const bool inTrx = transaction_ || inTransaction();
+        const bool inTrx = transaction_ || InTransaction();
         revive();
         Failure f;
         if (auto result = attempt(f)) return std::move(*result);
@@ -285,7 +285,7 @@ auto MysqlConnection::run(bool rerunnable, Attempt&& attempt) {
         }
         if (!isLost(f.code)) {
             // A deadlock inside a transaction rolled all of it back.
-            if (transaction_ && !inTransaction()) transaction_ = false;
+            if (transaction_ && !InTransaction()) transaction_ = false;
             throw mysqlStatementError(f.code, f.message);
         }
         // A write that failed (2006) never reached the server; a node outside the Primary component ran nothing.
@@ -299,7 +299,7 @@ auto MysqlConnection::run(bool rerunnable, Attempt&& attempt) {
     }
 }
 
-std::int64_t MysqlConnection::exec(const QString& sql, const Params& params) {
+std::int64_t MysqlConnection::Exec(const QString& sql, const Params& params) {
     return run(false, [&](Failure& f) -> std::optional<std::int64_t> {
         std::shared_ptr<MysqlStatement> st = prepare(sql, f);
         if (!st) return std::nullopt;
@@ -325,7 +325,7 @@ std::int64_t MysqlConnection::exec(const QString& sql, const Params& params) {
     });
 }
 
-std::unique_ptr<Cursor> MysqlConnection::openCursor(const QString& sql, const Params& params, bool streamed) {
+std::unique_ptr<Cursor> MysqlConnection::OpenCursor(const QString& sql, const Params& params, bool streamed) {
     return run(true, [&](Failure& f) -> std::optional<std::unique_ptr<Cursor>> {
         std::shared_ptr<MysqlStatement> st = prepare(sql, f);
         if (!st) return std::nullopt;
@@ -350,7 +350,7 @@ std::unique_ptr<Cursor> MysqlConnection::openCursor(const QString& sql, const Pa
     });
 }
 
-std::vector<std::optional<std::string>> MysqlConnection::textColumn(const QString& sql) {
+std::vector<std::optional<std::string>> MysqlConnection::TextColumn(const QString& sql) {
     const QByteArray text = sql.toUtf8();
     return run(true, [&](Failure& f) -> std::optional<std::vector<std::optional<std::string>>> {
         const auto failed = [&] {
@@ -378,9 +378,9 @@ std::vector<std::optional<std::string>> MysqlConnection::textColumn(const QStrin
     });
 }
 
-void MysqlConnection::begin() {
-    open();
-    if (inTransaction()) throw DatabaseError(QStringLiteral("Transakcija je već započeta"));
+void MysqlConnection::Begin() {
+    Open();
+    if (InTransaction()) throw DatabaseError(QStringLiteral("Transakcija je već započeta"));
     // Starting a transaction changes nothing: it may run again after a loss.
     run(true, [&](Failure& f) -> std::optional<bool> {
         if (!query("START TRANSACTION", f)) return std::nullopt;
@@ -389,8 +389,8 @@ void MysqlConnection::begin() {
     transaction_ = true;
 }
 
-void MysqlConnection::commit() {
-    if (!transaction_ && !inTransaction()) throw DatabaseError(QStringLiteral("Nijedna transakcija nije započeta"));
+void MysqlConnection::Commit() {
+    if (!transaction_ && !InTransaction()) throw DatabaseError(QStringLiteral("Nijedna transakcija nije započeta"));
     transaction_ = true;
     revive();
     Failure f;
@@ -400,7 +400,7 @@ void MysqlConnection::commit() {
     }
     if (!isLost(f.code)) {
         // A refused commit (a cluster conflict) rolled the transaction back.
-        transaction_ = inTransaction();
+        transaction_ = InTransaction();
         throw mysqlStatementError(f.code, f.message);
     }
     // The commit may have been applied before the connection broke.
@@ -409,7 +409,7 @@ void MysqlConnection::commit() {
 }
 
 void MysqlConnection::commitWith(const QString& sql, const Params& params) {
-    if (!transaction_ && !inTransaction()) throw DatabaseError(QStringLiteral("Nijedna transakcija nije započeta"));
+    if (!transaction_ && !InTransaction()) throw DatabaseError(QStringLiteral("Nijedna transakcija nije započeta"));
     transaction_ = true;
     revive();
     Failure f;
@@ -421,13 +421,13 @@ void MysqlConnection::commitWith(const QString& sql, const Params& params) {
         else if (mysql_stmt_execute(s))
             f = {mysql_stmt_errno(s), QString::fromUtf8(mysql_stmt_error(s)), Sent::Maybe};
         else {
-            transaction_ = inTransaction();
+            transaction_ = InTransaction();
             return;
         }
     }
     if (!isLost(f.code)) {
         // The statement rolled the transaction back before it failed; one never sent left it open.
-        transaction_ = inTransaction();
+        transaction_ = InTransaction();
         throw mysqlStatementError(f.code, f.message);
     }
     // Unsent, the transaction went with the session; sent, its commit may have been applied.
@@ -437,38 +437,38 @@ void MysqlConnection::commitWith(const QString& sql, const Params& params) {
     fail(f, false);
 }
 
-void MysqlConnection::rollback() {
+void MysqlConnection::Rollback() {
     transaction_ = false;
-    if (!isOpen()) return;
+    if (!IsOpen()) return;
     Failure f;
     // The server drops an open transaction with a lost session.
     if (!query("ROLLBACK", f) && !isLost(f.code)) throw mysqlStatementError(f.code, f.message);
     if (f.code) broken_ = true;
 }
 
-bool MysqlConnection::inTransaction() const {
-    if (!isOpen()) return false;
+bool MysqlConnection::InTransaction() const {
+    if (!IsOpen()) return false;
     unsigned status = 0;
     mariadb_get_infov(mysql_, MARIADB_CONNECTION_SERVER_STATUS, &status);
     return (status & SERVER_STATUS_IN_TRANS) != 0;
 }
 
-void MysqlConnection::syncWithCluster() {
+void MysqlConnection::SyncWithCluster() {
     revive();
     if (!cluster_) return;
     // A causal read waits until the node has applied what the cluster committed before it.
-    exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"), {});
-    openCursor(QStringLiteral("SELECT 1"), {})->next();
-    exec(QStringLiteral("SET SESSION wsrep_sync_wait = 0"), {});
+    Exec(QStringLiteral("SET SESSION wsrep_sync_wait = 1"), {});
+    OpenCursor(QStringLiteral("SELECT 1"), {})->Next();
+    Exec(QStringLiteral("SET SESSION wsrep_sync_wait = 0"), {});
 }
 
-std::vector<QString> MysqlConnection::tableNames() {
+std::vector<QString> MysqlConnection::TableNames() {
     std::vector<QString> names;
     auto c =
-        openCursor(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE() "
+        OpenCursor(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE() "
                                   "AND table_type = 'BASE TABLE' ORDER BY table_name"),
                    {});
-    while (c->next()) names.push_back(QString::fromUtf8(c->text(0).data(), c->text(0).size()).toLower());
+    while (c->Next()) names.push_back(QString::fromUtf8(c->Text(0).data(), c->Text(0).size()).toLower());
     return names;
 }
 

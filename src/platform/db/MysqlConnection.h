@@ -26,26 +26,26 @@ public:
     explicit MysqlConnection(const ConnectionSettings& settings);
     ~MysqlConnection() override;
 
-    void open() override;
-    void close() override;
-    bool isOpen() const override { return mysql_ != nullptr && !broken_; }
-    QString server() const override;
-    void syncWithCluster() override;
+    void Open() override;
+    void Close() override;
+    bool IsOpen() const override { return mysql_ != nullptr && !broken_; }
+    QString Server() const override;
+    void SyncWithCluster() override;
 
-    std::int64_t exec(const QString& sql, const Params& params) override;
+    std::int64_t Exec(const QString& sql, const Params& params) override;
     // A streamed cursor reads the rows as the server sends them (see TZConnection::OpenStreamedCursor).
-    std::unique_ptr<Cursor> openCursor(const QString& sql, const Params& params, bool streamed = false) override;
+    std::unique_ptr<Cursor> OpenCursor(const QString& sql, const Params& params, bool streamed = false) override;
     // A constant query through the text protocol, its first column (see TZConnection::TextColumn).
-    std::vector<std::optional<std::string>> textColumn(const QString& sql) override;
-    std::int64_t lastInsertId() const override { return lastInsertId_; }
+    std::vector<std::optional<std::string>> TextColumn(const QString& sql) override;
+    std::int64_t LastInsertId() const override { return lastInsertId_; }
 
-    void begin() override;
-    void commit() override;
+    void Begin() override;
+    void Commit() override;
     void commitWith(const QString& sql, const Params& params) override;
-    void rollback() override;
-    bool inTransaction() const override;
+    void Rollback() override;
+    bool InTransaction() const override;
 
-    std::vector<QString> tableNames() override;
+    std::vector<QString> TableNames() override;
 
     // Whether a Connector/C error code means the server is gone.
     static bool isConnectionLost(unsigned code);

@@ -159,10 +159,10 @@ public:
         statement_->busy = false;
     }
 
-    int columnCount() const override { return static_cast<int>(columns_.size()); }
-    const ColumnInfo& column(int index) const override { return columns_[index]; }
+    int ColumnCount() const override { return static_cast<int>(columns_.size()); }
+    const ColumnInfo& Column(int index) const override { return columns_[index]; }
 
-    bool next() override {
+    bool Next() override {
         if (done_) return false;
         // Connector/C cannot read a statement of a closed connection.
         if (statement_->detached) throw closedUnderCursor();
@@ -176,27 +176,27 @@ public:
         throw mysqlStatementError(mysql_stmt_errno(stmt_), mysql_stmt_error(stmt_));
     }
 
-    bool isNull(int i) const override { return slots_[i].null; }
+    bool IsNull(int i) const override { return slots_[i].null; }
 
-    std::int64_t int64(int i) const override {
+    std::int64_t Int64(int i) const override {
         const Slot& s = slots_[i];
         if (s.null) return 0;
         switch (s.kind) {
         case Slot::Number:
-            if (s.type == MYSQL_TYPE_FLOAT || s.type == MYSQL_TYPE_DOUBLE) return static_cast<std::int64_t>(real(i));
+            if (s.type == MYSQL_TYPE_FLOAT || s.type == MYSQL_TYPE_DOUBLE) return static_cast<std::int64_t>(Real(i));
             return integer(i);
         case Slot::Time: return 0;
         default: {
-            const std::string_view t = text(i);
+            const std::string_view t = Text(i);
             std::int64_t v = 0;
             const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
             if (ec == std::errc() && end == t.data() + t.size()) return v;
-            return static_cast<std::int64_t>(real(i));
+            return static_cast<std::int64_t>(Real(i));
         }
         }
     }
 
-    double real(int i) const override {
+    double Real(int i) const override {
         const Slot& s = slots_[i];
         if (s.null) return 0;
         if (s.kind == Slot::Number) {
@@ -206,13 +206,13 @@ public:
                                                                  : double(integer(i));
         }
         if (s.kind == Slot::Time) return 0;
-        const std::string_view t = text(i);
+        const std::string_view t = Text(i);
         double v = 0;
         std::from_chars(t.data(), t.data() + t.size(), v);
         return v;
     }
 
-    std::string_view text(int i) const override {
+    std::string_view Text(int i) const override {
         const Slot& s = slots_[i];
         if (s.null) return {};
         switch (s.kind) {
@@ -248,7 +248,7 @@ public:
         return {};
     }
 
-    QDate date(int i) const override {
+    QDate Date(int i) const override {
         const Slot& s = slots_[i];
         if (s.null) return {};
         if (s.kind == Slot::Time) {
@@ -257,10 +257,10 @@ public:
             return QDate(int(t.year), int(t.month), int(t.day));
         }
         if (s.kind == Slot::Number) return {};
-        return parseDateText(text(i));
+        return parseDateText(Text(i));
     }
 
-    QByteArray blob(int i) const override {
+    QByteArray Blob(int i) const override {
         const Slot& s = slots_[i];
         if (s.null) return {};
         // A long value (a photo) is already a QByteArray of its own: shared, not copied again.
@@ -268,7 +268,7 @@ public:
             longText(i);
             return s.longValue;
         }
-        const std::string_view t = text(i);
+        const std::string_view t = Text(i);
         return t.empty() ? QByteArray("") : QByteArray(t.data(), static_cast<qsizetype>(t.size()));
     }
 

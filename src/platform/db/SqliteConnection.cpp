@@ -95,10 +95,10 @@ public:
         statement_->busy = false;
     }
 
-    int columnCount() const override { return static_cast<int>(columns_.size()); }
-    const ColumnInfo& column(int index) const override { return columns_[index]; }
+    int ColumnCount() const override { return static_cast<int>(columns_.size()); }
+    const ColumnInfo& Column(int index) const override { return columns_[index]; }
 
-    bool next() override {
+    bool Next() override {
         if (done_) return false;
         // As on MySQL, a cursor ends with its connection.
         if (statement_->detached)
@@ -108,7 +108,7 @@ public:
         if (rc == SQLITE_ROW) {
             if (first_) {
                 // Computed columns have no declared type: the first row's values tell it.
-                for (int i = 0; i < columnCount(); ++i)
+                for (int i = 0; i < ColumnCount(); ++i)
                     if (columns_[i].type == ColumnType::Unknown)
                         columns_[i].type = typeFromValue(sqlite3_column_type(stmt_, i));
                 first_ = false;
@@ -120,19 +120,19 @@ public:
         throw sqliteError(db_, rc, QStringLiteral("Greška pri čitanju rezultata"));
     }
 
-    bool isNull(int i) const override { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
-    std::int64_t int64(int i) const override { return sqlite3_column_int64(stmt_, i); }
-    double real(int i) const override { return sqlite3_column_double(stmt_, i); }
-    std::string_view text(int i) const override {
+    bool IsNull(int i) const override { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
+    std::int64_t Int64(int i) const override { return sqlite3_column_int64(stmt_, i); }
+    double Real(int i) const override { return sqlite3_column_double(stmt_, i); }
+    std::string_view Text(int i) const override {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
         if (!p) return {};
         return {p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, i))};
     }
-    QDate date(int i) const override {
+    QDate Date(int i) const override {
         if (sqlite3_column_type(stmt_, i) != SQLITE_TEXT) return {};
-        return parseDateText(text(i));
+        return parseDateText(Text(i));
     }
-    QByteArray blob(int i) const override {
+    QByteArray Blob(int i) const override {
         const void* p = sqlite3_column_blob(stmt_, i);
         const int n = sqlite3_column_bytes(stmt_, i);
         if (!p) return sqlite3_column_type(stmt_, i) == SQLITE_NULL ? QByteArray() : QByteArray("");
@@ -152,9 +152,9 @@ private:
 
 SqliteConnection::SqliteConnection(const ConnectionSettings& settings) : settings_(settings) {}
 
-SqliteConnection::~SqliteConnection() { close(); }
+SqliteConnection::~SqliteConnection() { Close(); }
 
-void SqliteConnection::open() {
+void SqliteConnection::Open() {
     if (db_) return;
     const QByteArray path = settings_.path == QLatin1String(":memory:")
                                 ? QByteArray(":memory:")
@@ -164,7 +164,7 @@ void SqliteConnection::open() {
     const int rc = sqlite3_open_v2(path.constData(), &db, access | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         DatabaseError e =
-            sqliteError(db, rc, QStringLiteral("Nije moguće otvoriti bazu podataka %1").arg(settings_.displayUrl()));
+            sqliteError(db, rc, QStringLiteral("Nije moguće otvoriti bazu podataka %1").arg(settings_.DisplayUrl()));
         sqlite3_close_v2(db);
         throw e;
     }
@@ -179,13 +179,13 @@ void SqliteConnection::open() {
             sqlite3_wal_autocheckpoint(db_, kCheckpointPages);
         }
     } catch (...) {
-        close();
+        Close();
         throw;
     }
     registerCp1250Collation(db_);
 }
 
-void SqliteConnection::close() {
+void SqliteConnection::Close() {
     for (const auto& w : lent_)
         if (auto st = w.lock()) st->detached = true;
     lent_.clear();
@@ -266,7 +266,7 @@ std::shared_ptr<SqliteStatement> SqliteConnection::prepare(const QString& sql, c
     return st;
 }
 
-std::int64_t SqliteConnection::exec(const QString& sql, const Params& params) {
+std::int64_t SqliteConnection::Exec(const QString& sql, const Params& params) {
     std::shared_ptr<SqliteStatement> st = prepare(sql, params);
     const std::int64_t totalBefore = sqlite3_total_changes64(db_);
     int rc;
@@ -285,25 +285,25 @@ std::int64_t SqliteConnection::exec(const QString& sql, const Params& params) {
     return sqlite3_total_changes64(db_) == totalBefore ? 0 : changed;
 }
 
-std::unique_ptr<Cursor> SqliteConnection::openCursor(const QString& sql, const Params& params, bool) {
+std::unique_ptr<Cursor> SqliteConnection::OpenCursor(const QString& sql, const Params& params, bool) {
     std::shared_ptr<SqliteStatement> st = prepare(sql, params);
     std::erase_if(lent_, [](const auto& w) { return w.expired(); });
     lent_.push_back(st);
     return std::make_unique<SqliteCursor>(std::move(st), db_);
 }
 
-std::int64_t SqliteConnection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+std::int64_t SqliteConnection::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
-void SqliteConnection::begin() {
-    if (inTransaction()) throw DatabaseError(QStringLiteral("Transakcija je već započeta"));
+void SqliteConnection::Begin() {
+    if (InTransaction()) throw DatabaseError(QStringLiteral("Transakcija je već započeta"));
     // A transaction takes the write lock at once, waiting the busy timeout for
     // another writer. Deferred, it would read first and then fail at its first
     // write without waiting, because its snapshot is older than the other's commit.
     run(settings_.readOnly ? "BEGIN" : "BEGIN IMMEDIATE");
 }
 
-void SqliteConnection::commit() {
-    if (!inTransaction()) throw DatabaseError(QStringLiteral("Nijedna transakcija nije započeta"));
+void SqliteConnection::Commit() {
+    if (!InTransaction()) throw DatabaseError(QStringLiteral("Nijedna transakcija nije započeta"));
     run("COMMIT");
 }
 
@@ -315,7 +315,7 @@ void SqliteConnection::commit() {
 // later one), on a connection and a thread of its own while the caller hears
 // from us. Should it not run, the next commit's automatic checkpoint does the work.
 void SqliteConnection::commitLarge(const std::function<void()>& whileWriting) {
-    if (!inTransaction()) throw DatabaseError(QStringLiteral("Nijedna transakcija nije započeta"));
+    if (!InTransaction()) throw DatabaseError(QStringLiteral("Nijedna transakcija nije započeta"));
     int logPages = 0;
     sqlite3_wal_hook(
         db_,
@@ -366,18 +366,18 @@ void SqliteConnection::commitLarge(const std::function<void()>& whileWriting) {
     if (failed) std::rethrow_exception(failed);
 }
 
-void SqliteConnection::rollback() {
-    if (inTransaction()) run("ROLLBACK");
+void SqliteConnection::Rollback() {
+    if (InTransaction()) run("ROLLBACK");
 }
 
-bool SqliteConnection::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+bool SqliteConnection::InTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
-std::vector<QString> SqliteConnection::tableNames() {
+std::vector<QString> SqliteConnection::TableNames() {
     std::vector<QString> names;
-    auto c = openCursor(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+    auto c = OpenCursor(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                        "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY name"),
                         {});
-    while (c->next()) names.push_back(QString::fromUtf8(c->text(0).data(), c->text(0).size()).toLower());
+    while (c->Next()) names.push_back(QString::fromUtf8(c->Text(0).data(), c->Text(0).size()).toLower());
     return names;
 }
 

@@ -21,23 +21,23 @@ public:
     explicit SqliteConnection(const ConnectionSettings& settings);
     ~SqliteConnection() override;
 
-    void open() override;
-    void close() override;
-    bool isOpen() const override { return db_ != nullptr; }
-    QString server() const override { return isOpen() ? settings_.path : QString(); }
+    void Open() override;
+    void Close() override;
+    bool IsOpen() const override { return db_ != nullptr; }
+    QString Server() const override { return IsOpen() ? settings_.path : QString(); }
 
-    std::int64_t exec(const QString& sql, const Params& params) override;
+    std::int64_t Exec(const QString& sql, const Params& params) override;
     // SQLite reads rows in place: every cursor streams.
-    std::unique_ptr<Cursor> openCursor(const QString& sql, const Params& params, bool streamed = false) override;
-    std::int64_t lastInsertId() const override;
+    std::unique_ptr<Cursor> OpenCursor(const QString& sql, const Params& params, bool streamed = false) override;
+    std::int64_t LastInsertId() const override;
 
-    void begin() override;
-    void commit() override;
+    void Begin() override;
+    void Commit() override;
     void commitLarge(const std::function<void()>& whileWriting) override;
-    void rollback() override;
-    bool inTransaction() const override;
+    void Rollback() override;
+    bool InTransaction() const override;
 
-    std::vector<QString> tableNames() override;
+    std::vector<QString> TableNames() override;
 
 private:
     std::shared_ptr<SqliteStatement> prepare(const QString& sql, const Params& params);

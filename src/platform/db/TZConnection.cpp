@@ -128,7 +128,7 @@ ConnectionSettings parseMysql(QStringView rest) {
 
 }  // namespace
 
-ConnectionSettings ConnectionSettings::parse(const QString& text) {
+ConnectionSettings ConnectionSettings::Parse(const QString& text) {
     const QString url = text.trimmed();
     if (url.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive)) {
         ConnectionSettings s;
@@ -146,7 +146,7 @@ ConnectionSettings ConnectionSettings::parse(const QString& text) {
     badUrl(QStringLiteral("očekuje se sqlite:PUTANJA ili mysql://korisnik@server[,server...]/baza"));
 }
 
-QString ConnectionSettings::displayUrl() const {
+QString ConnectionSettings::DisplayUrl() const {
     if (engine == Engine::SQLite) return QStringLiteral("sqlite:") + path;
     QString url = QStringLiteral("mysql://");
     if (!user.isEmpty()) url += encoded(user) + u'@';
@@ -165,7 +165,7 @@ QString ConnectionSettings::displayUrl() const {
     return url;
 }
 
-int ConnectionSettings::lockWaitSeconds() const { return std::max(1, timeoutSeconds / 2); }
+int ConnectionSettings::LockWaitSeconds() const { return std::max(1, timeoutSeconds / 2); }
 
 Cursor::~Cursor() = default;
 
@@ -179,7 +179,7 @@ struct TZConnection::Impl {
 
     // Statements open the connection on first use, as a dataset on a closed connection does.
     EngineConnection& use() {
-        engine->open();
+        engine->Open();
         return *engine;
     }
 
@@ -193,7 +193,7 @@ struct TZConnection::Impl {
 TZConnection::TZConnection(ConnectionSettings settings) : d(std::make_unique<Impl>(std::move(settings))) {}
 
 std::unique_ptr<TZConnection> TZConnection::FromUrl(const QString& url) {
-    return std::make_unique<TZConnection>(ConnectionSettings::parse(url));
+    return std::make_unique<TZConnection>(ConnectionSettings::Parse(url));
 }
 
 TZConnection::~TZConnection() = default;
@@ -202,54 +202,54 @@ Engine TZConnection::Engine() const { return d->settings.engine; }
 const SqlDialect& TZConnection::Dialect() const { return SqlDialect::Of(d->settings.engine); }
 const ConnectionSettings& TZConnection::Settings() const { return d->settings; }
 
-void TZConnection::Connect() { d->engine->open(); }
+void TZConnection::Connect() { d->engine->Open(); }
 
-void TZConnection::Disconnect() { d->engine->close(); }
+void TZConnection::Disconnect() { d->engine->Close(); }
 
-bool TZConnection::Connected() const { return d->engine->isOpen(); }
+bool TZConnection::Connected() const { return d->engine->IsOpen(); }
 
-QString TZConnection::Server() const { return d->engine->server(); }
+QString TZConnection::Server() const { return d->engine->Server(); }
 
-void TZConnection::SyncWithCluster() { d->use().syncWithCluster(); }
+void TZConnection::SyncWithCluster() { d->use().SyncWithCluster(); }
 
-std::int64_t TZConnection::ExecSQL(const QString& sql, const Params& params) { return d->use().exec(sql, params); }
+std::int64_t TZConnection::ExecSQL(const QString& sql, const Params& params) { return d->use().Exec(sql, params); }
 
 std::unique_ptr<Cursor> TZConnection::OpenCursor(const QString& sql, const Params& params) {
-    return d->use().openCursor(sql, params, false);
+    return d->use().OpenCursor(sql, params, false);
 }
 
 std::unique_ptr<Cursor> TZConnection::OpenStreamedCursor(const QString& sql, const Params& params) {
-    return d->use().openCursor(sql, params, true);
+    return d->use().OpenCursor(sql, params, true);
 }
 
 std::vector<std::optional<std::string>> TZConnection::TextColumn(const QString& sql) {
-    return d->use().textColumn(sql);
+    return d->use().TextColumn(sql);
 }
 
-std::int64_t TZConnection::GetLastInsertID() { return d->use().lastInsertId(); }
+std::int64_t TZConnection::GetLastInsertID() { return d->use().LastInsertId(); }
 
 void TZConnection::StartTransaction() {
-    d->use().begin();
+    d->use().Begin();
     ++d->transactions;
 }
 
-void TZConnection::Commit() { d->use().commit(); }
+void TZConnection::Commit() { d->use().Commit(); }
 
 void TZConnection::Commit(const std::function<void()>& whileWriting) { d->use().commitLarge(whileWriting); }
 
 std::int64_t TZConnection::ExecTransaction(const QString& sql, const Params& params) {
     if (InTransaction()) throw DatabaseError(QStringLiteral("Transakcija je već započeta"));
     ++d->transactions;
-    return d->use().exec(sql, params);
+    return d->use().Exec(sql, params);
 }
 
 void TZConnection::CommitWith(const QString& sql, const Params& params) { d->use().commitWith(sql, params); }
 
 void TZConnection::Rollback() {
-    if (d->engine->isOpen()) d->engine->rollback();
+    if (d->engine->IsOpen()) d->engine->Rollback();
 }
 
-bool TZConnection::InTransaction() const { return d->engine->inTransaction(); }
+bool TZConnection::InTransaction() const { return d->engine->InTransaction(); }
 
 std::uint64_t TZConnection::TransactionNumber() const { return d->transactions; }
 
@@ -259,6 +259,6 @@ ChangeRecorder* TZConnection::Recorder() const { return d->recorder.get(); }
 
 int& TZConnection::RestoringDepth() { return d->restoring; }
 
-std::vector<QString> TZConnection::TableNames() { return d->use().tableNames(); }
+std::vector<QString> TZConnection::TableNames() { return d->use().TableNames(); }
 
 }  // namespace ovintra::db

@@ -52,7 +52,7 @@ struct OV_EXPORT ConnectionSettings {
     QString database;
     QString socket;
     // Connect, read and write timeouts on MySQL. A lock wait on the server ends
-    // well before the read timeout (see lockWaitSeconds), so a blocked statement
+    // well before the read timeout (see LockWaitSeconds), so a blocked statement
     // comes back as a lock-wait error instead of a connection the client gave up on.
     int timeoutSeconds = 10;
     int busyTimeoutMs = 5000;  // how long an SQLite writer waits for another one
@@ -61,11 +61,11 @@ struct OV_EXPORT ConnectionSettings {
     bool readOnly = false;
 
     // Throws DatabaseError on a malformed URL; the message never shows the URL.
-    static ConnectionSettings parse(const QString& url);
+    static ConnectionSettings Parse(const QString& url);
     // The URL without its password, for messages.
-    QString displayUrl() const;
+    QString DisplayUrl() const;
     // The session's lock waits (row locks, metadata and backup locks) on MySQL.
-    int lockWaitSeconds() const;
+    int LockWaitSeconds() const;
 };
 
 // A bound parameter: name without the colon (matched without regard to case),
@@ -88,23 +88,23 @@ struct ColumnInfo {
 };
 
 // A forward-only cursor over a result, reading the engine's own buffers.
-// Accessors are valid for the current row until next(). A cursor ends with its
-// connection's session: after Disconnect or a reconnect, next() throws.
+// Accessors are valid for the current row until Next(). A cursor ends with its
+// connection's session: after Disconnect or a reconnect, Next() throws.
 class OV_EXPORT Cursor {
 public:
     virtual ~Cursor();
-    virtual int columnCount() const = 0;
-    virtual const ColumnInfo& column(int index) const = 0;
+    virtual int ColumnCount() const = 0;
+    virtual const ColumnInfo& Column(int index) const = 0;
     // Moves to the next row; false after the last one. The first call moves to row 1.
-    virtual bool next() = 0;
-    virtual bool isNull(int index) const = 0;
-    virtual std::int64_t int64(int index) const = 0;
-    virtual double real(int index) const = 0;
+    virtual bool Next() = 0;
+    virtual bool IsNull(int index) const = 0;
+    virtual std::int64_t Int64(int index) const = 0;
+    virtual double Real(int index) const = 0;
     // UTF-8 bytes of a text (or a date as "YYYY-MM-DD", a number as decimal text).
     // A NULL gives a view without data (data() == nullptr), an empty text one with data.
-    virtual std::string_view text(int index) const = 0;
-    virtual QDate date(int index) const = 0;
-    virtual QByteArray blob(int index) const = 0;
+    virtual std::string_view Text(int index) const = 0;
+    virtual QDate Date(int index) const = 0;
+    virtual QByteArray Blob(int index) const = 0;
 };
 
 class OV_EXPORT TZConnection {

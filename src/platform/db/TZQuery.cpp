@@ -27,20 +27,20 @@ bool yes(std::string_view text) {
 
 // A cell of the cursor's current row in the field's canonical form.
 QVariant readCell(const Cursor& cursor, int column, const TField& field) {
-    if (cursor.isNull(column)) return {};
+    if (cursor.IsNull(column)) return {};
     switch (field.DataType()) {
     case TFieldType::ftString: {
-        const std::string_view t = cursor.text(column);
+        const std::string_view t = cursor.Text(column);
         return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
     }
-    case TFieldType::ftFloat: return cursor.real(column);
+    case TFieldType::ftFloat: return cursor.Real(column);
     case TFieldType::ftDate: {
-        const QDate d = cursor.date(column);
+        const QDate d = cursor.Date(column);
         return d.isValid() ? QVariant(d) : QVariant();
     }
-    case TFieldType::ftBoolean: return yes(cursor.text(column));
-    case TFieldType::ftBlob: return cursor.blob(column);
-    default: return QVariant::fromValue<qlonglong>(cursor.int64(column));
+    case TFieldType::ftBoolean: return yes(cursor.Text(column));
+    case TFieldType::ftBlob: return cursor.Blob(column);
+    default: return QVariant::fromValue<qlonglong>(cursor.Int64(column));
     }
 }
 
@@ -111,12 +111,12 @@ QString TZQuery::KeyFields() const {
 void TZQuery::InternalOpen() {
     // Read to the end here, with no other statement between: streamed.
     std::unique_ptr<Cursor> cursor = Conn().OpenStreamedCursor(sql_, params_.Bound());
-    const int columns = cursor->columnCount();
+    const int columns = cursor->ColumnCount();
 
     if (!HasPersistentFields()) {
         ClearDefaultFields();
         for (int c = 0; c < columns; ++c) {
-            const ColumnInfo& info = cursor->column(c);
+            const ColumnInfo& info = cursor->Column(c);
             if (FindField(info.name)) continue;
             switch (info.type) {
             case ColumnType::Integer: AddField<TLargeintField>(info.name); break;
@@ -131,7 +131,7 @@ void TZQuery::InternalOpen() {
     }
 
     QHash<QString, int> byName;
-    for (int c = columns - 1; c >= 0; --c) byName.insert(cursor->column(c).name.toLower(), c);
+    for (int c = columns - 1; c >= 0; --c) byName.insert(cursor->Column(c).name.toLower(), c);
 
     struct Load {
         int column;
@@ -147,43 +147,43 @@ void TZQuery::InternalOpen() {
             throw DataSetError(QStringLiteral("Polje '%1' skupa podataka '%2' nema kolonu u rezultatu upita")
                                    .arg(field->Name().isEmpty() ? field->FieldName() : field->Name(), Name()));
         }
-        columnTables_[static_cast<std::size_t>(field->Index())] = cursor->column(*it).table.toLower();
+        columnTables_[static_cast<std::size_t>(field->Index())] = cursor->Column(*it).table.toLower();
         loads.push_back({*it, field->Index(), RowStore::Kind::Int});
     }
-    resultTable_ = columns > 0 ? cursor->column(0).table : QString();
+    resultTable_ = columns > 0 ? cursor->Column(0).table : QString();
 
     BeginLoad();
     RowStore& store = Store();
     for (Load& l : loads) l.kind = store.ColumnKind(l.store);
-    while (cursor->next()) {
+    while (cursor->Next()) {
         const int row = store.AppendRow();
         for (const Load& l : loads) {
             // A text, a yes/no or a date tells a null by itself (no data, no valid
             // date): one call a cell, not a null check first.
             switch (l.kind) {
             case RowStore::Kind::Text: {
-                const std::string_view text = cursor->text(l.column);
+                const std::string_view text = cursor->Text(l.column);
                 if (text.data()) store.SetText(l.store, row, text);
                 break;
             }
             case RowStore::Kind::Bool: {
-                const std::string_view text = cursor->text(l.column);
+                const std::string_view text = cursor->Text(l.column);
                 if (text.data()) store.SetInt(l.store, row, yes(text) ? 1 : 0);
                 break;
             }
             case RowStore::Kind::Date: {
-                const QDate d = cursor->date(l.column);
+                const QDate d = cursor->Date(l.column);
                 if (d.isValid()) store.SetInt(l.store, row, d.toJulianDay());
                 break;
             }
             default:
-                if (cursor->isNull(l.column)) break;
+                if (cursor->IsNull(l.column)) break;
                 if (l.kind == RowStore::Kind::Int)
-                    store.SetInt(l.store, row, cursor->int64(l.column));
+                    store.SetInt(l.store, row, cursor->Int64(l.column));
                 else if (l.kind == RowStore::Kind::Real)
-                    store.SetReal(l.store, row, cursor->real(l.column));
+                    store.SetReal(l.store, row, cursor->Real(l.column));
                 else
-                    store.SetBlob(l.store, row, cursor->blob(l.column));
+                    store.SetBlob(l.store, row, cursor->Blob(l.column));
                 break;
             }
         }
@@ -328,9 +328,9 @@ void TZQuery::InternalPost(bool inserting, std::vector<QVariant>& values, const 
     const QString where = WhereKey(keyParams, &values);
     std::unique_ptr<Cursor> cursor =
         Conn().OpenCursor(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(Quoted(table), where), keyParams);
-    if (cursor->next()) {
+    if (cursor->Next()) {
         QHash<QString, int> byName;
-        for (int c = cursor->columnCount() - 1; c >= 0; --c) byName.insert(cursor->column(c).name.toLower(), c);
+        for (int c = cursor->ColumnCount() - 1; c >= 0; --c) byName.insert(cursor->Column(c).name.toLower(), c);
         for (TField* field : Fields()) {
             if (!Writable(*field)) continue;
             const auto it = byName.constFind(field->FieldName().toLower());
@@ -418,7 +418,7 @@ void TZQuery::WriteIfUnchanged(TConflictAction action, const std::vector<TField*
         const QString select = conn.Dialect().LockingRead(
             QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns.join(QStringLiteral(", ")), Quoted(table), where));
         std::unique_ptr<Cursor> cursor = conn.OpenCursor(select, keyParams);
-        if (!cursor->next()) {
+        if (!cursor->Next()) {
             if (action == TConflictAction::Post)
                 throw DataSetError(QStringLiteral("Zapis više ne postoji u tabeli '%1': obrisao ga je drugi korisnik. "
                                                   "Izmene nisu upisane.")
@@ -508,7 +508,7 @@ std::int64_t TZQuery::KeyFloor(const QString& table, const std::vector<TField*>&
     if (type != TFieldType::ftSmallint && type != TFieldType::ftInteger && type != TFieldType::ftLargeint) return -1;
     std::unique_ptr<Cursor> cursor =
         Conn().OpenCursor(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Quoted(key->FieldName()), Quoted(table)));
-    return cursor->next() && !cursor->isNull(0) ? cursor->int64(0) : 0;
+    return cursor->Next() && !cursor->IsNull(0) ? cursor->Int64(0) : 0;
 }
 
 bool TZQuery::FindLandedInsert(const QString& table, const std::vector<TField*>& written,
@@ -533,7 +533,7 @@ bool TZQuery::FindLandedInsert(const QString& table, const std::vector<TField*>&
         params.emplace_back(QStringLiteral("known"), bindable(*generated, unknown_->key.front()));
         std::unique_ptr<Cursor> cursor = conn.OpenCursor(
             QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(Quoted(table), same.join(QStringLiteral(" AND "))), params);
-        if (!cursor->next()) return false;
+        if (!cursor->Next()) return false;
         values[static_cast<std::size_t>(generated->Index())] = unknown_->key.front();
         return true;
     }
@@ -545,16 +545,16 @@ bool TZQuery::FindLandedInsert(const QString& table, const std::vector<TField*>&
             conn.OpenCursor(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1")
                                 .arg(Quoted(generated->FieldName()), Quoted(table), same.join(QStringLiteral(" AND "))),
                             params);
-        if (!cursor->next()) return false;
+        if (!cursor->Next()) return false;
         values[static_cast<std::size_t>(generated->Index())] =
-            generated->Normalize(QVariant::fromValue<qlonglong>(cursor->int64(0)));
+            generated->Normalize(QVariant::fromValue<qlonglong>(cursor->Int64(0)));
         return true;
     }
     // The key was written too: the row with that key and those values is the one.
     if (same.isEmpty()) return false;
     std::unique_ptr<Cursor> cursor = conn.OpenCursor(
         QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(Quoted(table), same.join(QStringLiteral(" AND "))), params);
-    return cursor->next();
+    return cursor->Next();
 }
 
 bool TZQuery::UnknownDeleteLanded(const QString& table) {
@@ -562,7 +562,7 @@ bool TZQuery::UnknownDeleteLanded(const QString& table) {
     Conn().SyncWithCluster();
     db::Params params;
     const QString where = WhereKey(params, nullptr);
-    return !Conn().OpenCursor(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(Quoted(table), where), params)->next();
+    return !Conn().OpenCursor(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(Quoted(table), where), params)->Next();
 }
 
 }  // namespace ovintra::db

@@ -121,12 +121,12 @@ protected:
             "changes FROM changelog WHERE changelogid > :id ORDER BY changelogid",
             {{"id", id}});
         const auto text = [&](int i) {
-            return c->isNull(i) ? QString() : QString::fromUtf8(c->text(i).data(), qsizetype(c->text(i).size()));
+            return c->IsNull(i) ? QString() : QString::fromUtf8(c->Text(i).data(), qsizetype(c->Text(i).size()));
         };
-        const auto number = [&](int i) { return c->isNull(i) ? QVariant() : QVariant(qlonglong(c->int64(i))); };
+        const auto number = [&](int i) { return c->IsNull(i) ? QVariant() : QVariant(qlonglong(c->Int64(i))); };
         std::vector<TEntry> entries;
-        while (c->next())
-            entries.push_back({c->int64(0), number(1), text(2), number(3), text(4), text(5), c->int64(6), number(7),
+        while (c->Next())
+            entries.push_back({c->Int64(0), number(1), text(2), number(3), text(4), text(5), c->Int64(6), number(7),
                                text(8), text(9)});
         return entries;
     }
@@ -574,7 +574,7 @@ protected:
         Conn().ExecSQL(QStringLiteral("CREATE TRIGGER %1_slow BEFORE INSERT ON %1 FOR EACH ROW "
                                       "SET @slept = IF((SELECT COUNT(*) FROM slowdown) > 0, SLEEP(4), 0)")
                            .arg(QLatin1String(slowTable)));
-        db::ConnectionSettings settings = db::ConnectionSettings::parse(url());
+        db::ConnectionSettings settings = db::ConnectionSettings::Parse(url());
         settings.timeoutSeconds = 3;
         auto clerk = std::make_unique<db::TZConnection>(settings);
         host::RecordChanges(*clerk, 7, QStringLiteral("marko"));
@@ -655,14 +655,14 @@ TEST_P(ChangeLogOnServer, AWriteWhoseCommitLostItsReplyIsFoundOutBeforeAnythingI
         }
         Conn().ExecSQL("INSERT INTO slowdown VALUES (1)");
         auto id = clerk->OpenCursor("SELECT CONNECTION_ID()");
-        ASSERT_TRUE(id->next());
-        const qint64 clerkSession = id->int64(0);
+        ASSERT_TRUE(id->Next());
+        const qint64 clerkSession = id->Int64(0);
         id.reset();
         std::thread killer;
         if (c.killed)
             killer = std::thread([&, clerkSession] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-                db::TZConnection admin(db::ConnectionSettings::parse(url()));
+                db::TZConnection admin(db::ConnectionSettings::Parse(url()));
                 admin.ExecSQL(QStringLiteral("KILL %1").arg(clerkSession));
             });
         EXPECT_THROW(zones.Post(), db::OutcomeUnknownError);
@@ -689,7 +689,7 @@ TEST_P(ChangeLogOnServer, AWriteWhoseCommitLostItsReplyIsFoundOutBeforeAnythingI
 // A clerk's account with the Kadrovik role's grants works the module, and its
 // entries stay as written: the server refuses it any UPDATE or DELETE of them.
 TEST_P(ChangeLogOnServer, AClerksAccountAddsToTheHistoryButCannotChangeOrRemoveIt) {
-    const db::ConnectionSettings root = db::ConnectionSettings::parse(url());
+    const db::ConnectionSettings root = db::ConnectionSettings::Parse(url());
     const QString user = QStringLiteral("clerk_") + root.database.right(20);
     Conn().ExecSQL(QStringLiteral("CREATE USER '%1'@'localhost' IDENTIFIED BY 'Lozinka-1'").arg(user));
     const auto dropUser =

@@ -58,8 +58,8 @@ protected:
     }
     QString Stored(const QString& column, const QString& where = "code = '001'") {
         auto c = Conn().OpenCursor("SELECT " + column + " FROM employee WHERE " + where);
-        if (!c->next() || c->isNull(0)) return {};
-        const auto t = c->text(0);
+        if (!c->Next() || c->IsNull(0)) return {};
+        const auto t = c->Text(0);
         return QString::fromUtf8(t.data(), qsizetype(t.size()));
     }
     std::unique_ptr<TClerk> a, b;
@@ -218,7 +218,7 @@ TEST_P(ClerksTest, ANewEmployeeWhoseInsertLostItsReplyIsStoredOnceWithoutAMessag
     Conn().ExecSQL(
         "CREATE TRIGGER employee_slow BEFORE INSERT ON employee FOR EACH ROW "
         "SET @slept = IF(NEW.lastname = 'Sporić', SLEEP(4), 0)");
-    db::ConnectionSettings impatient = db::ConnectionSettings::parse(url());
+    db::ConnectionSettings impatient = db::ConnectionSettings::Parse(url());
     impatient.timeoutSeconds = 3;
     TClerk clerk(std::make_unique<db::TZConnection>(impatient));
     clerk.AppendEmployee("0303980710001");

@@ -40,10 +40,10 @@ protected:
         QStringList rows;
         auto cursor = Conn().OpenCursor("SELECT section, ident, value FROM hostsettings ORDER BY section, ident");
         auto text = [&](int c) {
-            const auto t = cursor->text(c);
+            const auto t = cursor->Text(c);
             return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
         };
-        while (cursor->next()) rows << text(0) + "/" + text(1) + "=" + text(2);
+        while (cursor->Next()) rows << text(0) + "/" + text(1) + "=" + text(2);
         return rows;
     }
 };

@@ -727,7 +727,7 @@ TEST(DetailFormServerLoss, ApplyShowsTheLossKeepsTheEditAndStoresOnceTheServerIs
         auto admin = db::TZConnection::FromUrl(server.Url());
         admin->ExecSQL("CREATE DATABASE detail_loss DEFAULT CHARACTER SET cp1250");
     }
-    db::ConnectionSettings settings = db::ConnectionSettings::parse(server.Url());
+    db::ConnectionSettings settings = db::ConnectionSettings::Parse(server.Url());
     settings.database = "detail_loss";
     db::TZConnection conn(settings);
     hostdb::CreateSchema(conn);
@@ -774,10 +774,10 @@ TEST(DetailFormServerLoss, ApplyShowsTheLossKeepsTheEditAndStoresOnceTheServerIs
         delete form.data();
     }
     auto cursor = conn.OpenCursor("SELECT schoolname, COUNT(*) FROM employee GROUP BY schoolname");
-    ASSERT_TRUE(cursor->next());
-    EXPECT_EQ(std::string(cursor->text(0)), "Gimnazija");
-    EXPECT_EQ(cursor->int64(1), 1);
-    EXPECT_FALSE(cursor->next());
+    ASSERT_TRUE(cursor->Next());
+    EXPECT_EQ(std::string(cursor->Text(0)), "Gimnazija");
+    EXPECT_EQ(cursor->Int64(1), 1);
+    EXPECT_FALSE(cursor->Next());
     HResourcesDM = nullptr;
 }
 

@@ -116,7 +116,7 @@ protected:
     }
     QByteArray StoredPhoto(int employee) {
         auto cursor = Conn().OpenCursor("SELECT data FROM binarydata WHERE externalid = " + QString::number(employee));
-        return cursor->next() ? cursor->blob(0) : QByteArray();
+        return cursor->Next() ? cursor->Blob(0) : QByteArray();
     }
     bool Shown() const { return !form->Image->pixmap().isNull(); }
 

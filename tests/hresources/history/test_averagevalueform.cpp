@@ -119,8 +119,8 @@ TEST_P(AverageValueTest, NewRowBelongsToTheEmployeeAndStoresThePriceUnrounded) {
     auto c = Conn().OpenCursor(QStringLiteral("SELECT workinghourprice FROM employeepreviousaveragevalue "
                                               "WHERE employeeid = %1 AND month = 6")
                                    .arg(employee));
-    ASSERT_TRUE(c->next());
-    EXPECT_EQ(c->real(0), 100.0 / 3);
+    ASSERT_TRUE(c->Next());
+    EXPECT_EQ(c->Real(0), 100.0 / 3);
 
     TEmployeePreviousAverageValueForm form;
     const int row = Values().RecNo() - 1;

@@ -116,8 +116,8 @@ TEST_P(EmployeePassword, AnEmployeeNotStoredYetGetsTheWarningAndNoDialog) {
     EXPECT_EQ(boxes[0].text, "Prvo morate snimiti zaposlenog.");
     EXPECT_EQ(q.State(), db::TDataSetState::dsInsert) << "the form is not saved on the user's behalf";
     auto cursor = check->OpenCursor("SELECT COUNT(*) FROM employeelogin");
-    ASSERT_TRUE(cursor->next());
-    EXPECT_EQ(cursor->int64(0), 0);
+    ASSERT_TRUE(cursor->Next());
+    EXPECT_EQ(cursor->Int64(0), 0);
 }
 
 TEST_P(EmployeePassword, ADatabaseFailureReachesTheErrorDisplayWithoutSuccess) {

@@ -36,10 +36,10 @@ protected:
     QString Snapshot() {
         auto cursor = Conn().OpenCursor("SELECT * FROM employee ORDER BY employeeid");
         QString text;
-        while (cursor->next()) {
-            for (int c = 0; c < cursor->columnCount(); ++c) {
-                const std::string_view v = cursor->text(c);
-                text += cursor->isNull(c) ? QStringLiteral("<null>") : QString::fromUtf8(v.data(), qsizetype(v.size()));
+        while (cursor->Next()) {
+            for (int c = 0; c < cursor->ColumnCount(); ++c) {
+                const std::string_view v = cursor->Text(c);
+                text += cursor->IsNull(c) ? QStringLiteral("<null>") : QString::fromUtf8(v.data(), qsizetype(v.size()));
                 text += u'|';
             }
             text += u'\n';
@@ -48,9 +48,9 @@ protected:
     }
     QString Value(const QString& column, const QString& where) {
         auto cursor = Conn().OpenCursor("SELECT " + column + " FROM employee WHERE " + where);
-        if (!cursor->next()) return QStringLiteral("<no row>");
-        if (cursor->isNull(0)) return QStringLiteral("<null>");
-        const std::string_view v = cursor->text(0);
+        if (!cursor->Next()) return QStringLiteral("<no row>");
+        if (cursor->IsNull(0)) return QStringLiteral("<null>");
+        const std::string_view v = cursor->Text(0);
         return QString::fromUtf8(v.data(), qsizetype(v.size()));
     }
     static std::string Problems(const TImportSummary& summary) {
@@ -388,7 +388,7 @@ class EmployeeImportOnServer : public EmployeeImportTest {};
 TEST_P(EmployeeImportOnServer, AClerkAddsAnEmployeeMeanwhileWithoutWaitingForTheImport) {
     host::RecordChanges(Conn(), 7, QStringLiteral("marko"));
     Employee(QStringLiteral("Stari"), QStringLiteral("Zaposleni"), QStringLiteral("001"));
-    db::ConnectionSettings settings = db::ConnectionSettings::parse(url());
+    db::ConnectionSettings settings = db::ConnectionSettings::Parse(url());
     settings.timeoutSeconds = 2;  // a lock wait ends after a second
     db::TZConnection clerk(settings);
     clerk.Connect();

@@ -57,8 +57,8 @@ protected:
         auto c = Conn().OpenCursor(QStringLiteral("SELECT previousworkingyears, previousworkingmonths, "
                                                   "previousworkingdays FROM employee WHERE employeeid = %1")
                                        .arg(id));
-        EXPECT_TRUE(c->next());
-        return {int(c->int64(0)), int(c->int64(1)), int(c->int64(2))};
+        EXPECT_TRUE(c->Next());
+        return {int(c->Int64(0)), int(c->Int64(1)), int(c->Int64(2))};
     }
 };
 

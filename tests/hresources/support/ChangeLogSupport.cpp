@@ -51,25 +51,25 @@ std::int64_t DeleteEmployeeRecorded(db::TZConnection& conn, std::int64_t employe
         std::vector<std::pair<std::int64_t, QString>> entries;
         {
             auto cursor = conn.OpenCursor("SELECT * FROM " + table + " WHERE " + rows.where, params);
-            while (cursor->next()) {
+            while (cursor->Next()) {
                 QJsonArray changes;
                 std::int64_t key = 0;
-                for (int c = 0; c < cursor->columnCount(); ++c) {
-                    const QString column = cursor->column(c).name;
+                for (int c = 0; c < cursor->ColumnCount(); ++c) {
+                    const QString column = cursor->Column(c).name;
                     if (column.endsWith("_key") || column.endsWith("_length")) continue;  // MySQL's virtual columns
-                    if (column == QLatin1String(rows.key)) key = cursor->int64(c);
+                    if (column == QLatin1String(rows.key)) key = cursor->Int64(c);
                     if (table == "employeelogin" && column == "password") {
                         changes.append(QJsonObject{{"c", column}, {"changed", true}});
                     } else if (table == "binarydata" && column == "data") {
-                        QJsonObject photo{{"c", column}, {"o_size", qint64(cursor->blob(c).size())}};
-                        if (photoBytes && !cursor->isNull(c))
-                            photo.insert("o_data", QString::fromLatin1(cursor->blob(c).toBase64()));
+                        QJsonObject photo{{"c", column}, {"o_size", qint64(cursor->Blob(c).size())}};
+                        if (photoBytes && !cursor->IsNull(c))
+                            photo.insert("o_data", QString::fromLatin1(cursor->Blob(c).toBase64()));
                         changes.append(photo);
                     } else {
-                        const std::string_view text = cursor->text(c);
+                        const std::string_view text = cursor->Text(c);
                         changes.append(QJsonObject{
                             {"c", column},
-                            {"o", cursor->isNull(c)
+                            {"o", cursor->IsNull(c)
                                       ? QJsonValue()
                                       : QJsonValue(QString::fromUtf8(text.data(), qsizetype(text.size())))}});
                     }

@@ -95,8 +95,8 @@ void Type(QWidget* widget, const QString& text) {
 
 QString DetailFormTest::Text(const QString& sql) {
     auto cursor = Conn().OpenCursor(sql);
-    if (!cursor->next() || cursor->isNull(0)) return {};
-    const auto text = cursor->text(0);
+    if (!cursor->Next() || cursor->IsNull(0)) return {};
+    const auto text = cursor->Text(0);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 

@@ -51,12 +51,12 @@ LoginRow IdentityFixture::Login(int employeeId) {
     LoginRow row;
     auto cursor = check->OpenCursor(
         "SELECT employeeloginid, `password`, idstring FROM employeelogin WHERE employeeid = :e", {{"e", employeeId}});
-    while (cursor->next()) {
+    while (cursor->Next()) {
         ++row.rows;
-        row.loginId = static_cast<qlonglong>(cursor->int64(0));
+        row.loginId = static_cast<qlonglong>(cursor->Int64(0));
         auto text = [&](int i) {
-            if (cursor->isNull(i)) return QVariant();
-            const auto t = cursor->text(i);
+            if (cursor->IsNull(i)) return QVariant();
+            const auto t = cursor->Text(i);
             return QVariant(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())));
         };
         row.password = text(1);

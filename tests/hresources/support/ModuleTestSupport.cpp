@@ -79,7 +79,7 @@ int ModuleTest::AddEmployee(const QString& code, const QString& lastname, const 
 
 int ModuleTest::Count(const QString& sql) {
     auto cursor = conn_->OpenCursor(sql);
-    return cursor->next() ? static_cast<int>(cursor->int64(0)) : -1;
+    return cursor->Next() ? static_cast<int>(cursor->Int64(0)) : -1;
 }
 
 QVariant ModuleTest::Setting(const QString& section, const QString& ident) {
@@ -88,8 +88,8 @@ QVariant ModuleTest::Setting(const QString& section, const QString& ident) {
         "SELECT value FROM hostsettings WHERE section = :s AND ident = :i UNION ALL "
         "SELECT value FROM hostusersettings WHERE section = :s AND ident = :i",
         {{"s", section}, {"i", ident}});
-    if (!cursor->next()) return {};
-    const auto text = cursor->text(0);
+    if (!cursor->Next()) return {};
+    const auto text = cursor->Text(0);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 

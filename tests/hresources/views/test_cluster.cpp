@@ -96,7 +96,7 @@ protected:
     void KillNode1() { killed_ = Script({"kill", dir_, "1"}); }
     QString Node(int node) const {
         return QStringLiteral("127.0.0.1:%1")
-            .arg(db::ConnectionSettings::parse(cluster_).servers[std::size_t(node - 1)].port);
+            .arg(db::ConnectionSettings::Parse(cluster_).servers[std::size_t(node - 1)].port);
     }
     // The employee's school as node 3 holds it once it has applied everything before.
     QString SchoolOnNode3(int employee) const {
@@ -109,9 +109,9 @@ protected:
         auto c =
             node3.OpenCursor("SELECT schoolname, (SELECT COUNT(*) FROM employee) FROM employee WHERE employeeid = :id",
                              {{"id", employee}});
-        if (!c->next()) return "(no row)";
-        const auto school = c->text(0);
-        return QString::fromUtf8(school.data(), qsizetype(school.size())) + " / " + QString::number(c->int64(1));
+        if (!c->Next()) return "(no row)";
+        const auto school = c->Text(0);
+        return QString::fromUtf8(school.data(), qsizetype(school.size())) + " / " + QString::number(c->Int64(1));
     }
     // Finds the employee in the list and types its school in the detail form, OK
     // stores it; `whileOpen` runs once the form is up, before the typing.

@@ -70,11 +70,11 @@ protected:
         };
         for (const auto& [table, select] : tables) {
             auto cursor = Conn().OpenCursor(QString::fromLatin1(select), {{"id", ana}});
-            while (cursor->next()) {
+            while (cursor->Next()) {
                 QStringList cells{QString::fromLatin1(table)};
-                for (int c = 0; c < cursor->columnCount(); ++c) {
-                    const std::string_view t = cursor->text(c);
-                    cells << (cursor->isNull(c) ? QStringLiteral("NULL")
+                for (int c = 0; c < cursor->ColumnCount(); ++c) {
+                    const std::string_view t = cursor->Text(c);
+                    cells << (cursor->IsNull(c) ? QStringLiteral("NULL")
                                                 : QString::fromUtf8(t.data(), qsizetype(t.size())));
                 }
                 rows << cells.join('|');

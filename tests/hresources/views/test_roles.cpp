@@ -52,7 +52,7 @@ protected:
     QString Stored(const QString& column, int id) {
         auto cursor =
             Conn().OpenCursor("SELECT " + column + " FROM employee WHERE employeeid = " + QString::number(id));
-        return cursor->next() && !cursor->isNull(0) ? QString::fromUtf8(cursor->text(0)) : QString();
+        return cursor->Next() && !cursor->IsNull(0) ? QString::fromUtf8(cursor->Text(0)) : QString();
     }
 };
 

@@ -216,9 +216,9 @@ TEST_P(SearchTest, IdentityNumberComparesAsTheTablesDoFromItsIndex) {
     const bool sqlite = Conn().Engine() == db::Engine::SQLite;
     auto plan = Conn().OpenCursor((sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + query.SQL, query.Params);
     QString shown;
-    while (plan->next())
-        for (int i = 0; i < plan->columnCount(); ++i)
-            if (!plan->isNull(i)) shown += QString::fromUtf8(plan->text(i).data(), plan->text(i).size()) + ' ';
+    while (plan->Next())
+        for (int i = 0; i < plan->ColumnCount(); ++i)
+            if (!plan->IsNull(i)) shown += QString::fromUtf8(plan->Text(i).data(), plan->Text(i).size()) + ' ';
     EXPECT_TRUE(shown.contains("_employee_personalidentificator")) << shown.toStdString();
 }
 

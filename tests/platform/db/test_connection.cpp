@@ -35,14 +35,14 @@ QString str(std::string_view v) { return QString::fromUtf8(v.data(), static_cast
 std::vector<QString> column0(TZConnection& c, const QString& sql, const Params& params = {}) {
     std::vector<QString> out;
     auto cur = c.OpenCursor(sql, params);
-    while (cur->next()) out.push_back(cur->isNull(0) ? QStringLiteral("<null>") : str(cur->text(0)));
+    while (cur->Next()) out.push_back(cur->IsNull(0) ? QStringLiteral("<null>") : str(cur->Text(0)));
     return out;
 }
 
 std::int64_t count(TZConnection& c, const QString& table) {
     auto cur = c.OpenCursor("SELECT COUNT(*) FROM " + table);
-    EXPECT_TRUE(cur->next());
-    return cur->int64(0);
+    EXPECT_TRUE(cur->Next());
+    return cur->Int64(0);
 }
 
 // ---------------------------------------------------------------- URLs
@@ -78,7 +78,7 @@ TEST(ConnectionSettings, ParsesEveryForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
-        const ConnectionSettings s = ConnectionSettings::parse(QString::fromUtf8(c.url));
+        const ConnectionSettings s = ConnectionSettings::Parse(QString::fromUtf8(c.url));
         QStringList servers;
         for (const ServerAddress& a : s.servers) servers << a.host + ':' + QString::number(a.port);
         EXPECT_EQ(s.engine, c.engine);
@@ -95,11 +95,11 @@ TEST(ConnectionSettings, ParsesEveryForm) {
         EXPECT_EQ(s.timeoutSeconds, c.timeout);
 
         // The display form hides the password and parses back to the same place.
-        const QString shown = s.displayUrl();
+        const QString shown = s.DisplayUrl();
         if (!s.password.isEmpty()) {
             EXPECT_THAT(shown.toStdString(), Not(HasSubstr(s.password.toStdString())));
         }
-        const ConnectionSettings again = ConnectionSettings::parse(shown);
+        const ConnectionSettings again = ConnectionSettings::Parse(shown);
         EXPECT_EQ(again.engine, s.engine);
         EXPECT_EQ(again.path, s.path);
         EXPECT_EQ(again.servers, s.servers);
@@ -113,8 +113,8 @@ TEST(ConnectionSettings, ParsesEveryForm) {
     for (const int timeout : {2, 3, 10, 60}) {
         ConnectionSettings s;
         s.timeoutSeconds = timeout;
-        EXPECT_GE(s.lockWaitSeconds(), 1);
-        EXPECT_LE(s.lockWaitSeconds() * 2, timeout) << timeout;
+        EXPECT_GE(s.LockWaitSeconds(), 1);
+        EXPECT_LE(s.LockWaitSeconds() * 2, timeout) << timeout;
     }
 }
 
@@ -147,7 +147,7 @@ TEST(ConnectionSettings, RefusesMalformedUrlsWithoutShowingThem) {
     };
     for (const Case& c : bad) {
         SCOPED_TRACE(c.url);
-        const DatabaseError e = ovintra::test::Thrown([&] { ConnectionSettings::parse(QString::fromUtf8(c.url)); });
+        const DatabaseError e = ovintra::test::Thrown([&] { ConnectionSettings::Parse(QString::fromUtf8(c.url)); });
         const std::string message = e.message().toStdString();
         EXPECT_THAT(message, HasSubstr("Neispravna adresa baze podataka"));
         if (*c.secret) {
@@ -287,40 +287,40 @@ TEST_P(ConnectionTest, ValuesRoundTripWithTheirTypes) {
                   1);
 
     auto cur = c->OpenCursor("SELECT i, d, t, dt, b, yn, i + 0 AS calc FROM vals ORDER BY id");
-    ASSERT_EQ(cur->columnCount(), 7);
+    ASSERT_EQ(cur->ColumnCount(), 7);
     const ColumnType expected[] = {ColumnType::Integer, ColumnType::Double, ColumnType::Text,
                                    ColumnType::Date,    ColumnType::Blob,   ColumnType::YesNo};
     for (int k = 0; k < 6; ++k) {
-        EXPECT_EQ(cur->column(k).type, expected[k]) << k;
-        EXPECT_EQ(cur->column(k).table, "vals") << k;
+        EXPECT_EQ(cur->Column(k).type, expected[k]) << k;
+        EXPECT_EQ(cur->Column(k).table, "vals") << k;
     }
-    EXPECT_EQ(cur->column(2).width, 40);
-    EXPECT_EQ(cur->column(6).name, "calc");
-    EXPECT_TRUE(cur->column(6).table.isEmpty());
+    EXPECT_EQ(cur->Column(2).width, 40);
+    EXPECT_EQ(cur->Column(6).name, "calc");
+    EXPECT_TRUE(cur->Column(6).table.isEmpty());
 
     for (const Row& r : rows) {
-        ASSERT_TRUE(cur->next());
+        ASSERT_TRUE(cur->Next());
         if (r.i.isNull()) {
-            for (int k = 0; k < 5; ++k) EXPECT_TRUE(cur->isNull(k)) << k;
-            EXPECT_TRUE(cur->blob(4).isNull());
-            EXPECT_FALSE(cur->date(3).isValid());
+            for (int k = 0; k < 5; ++k) EXPECT_TRUE(cur->IsNull(k)) << k;
+            EXPECT_TRUE(cur->Blob(4).isNull());
+            EXPECT_FALSE(cur->Date(3).isValid());
             continue;
         }
-        for (int k = 0; k < 5; ++k) EXPECT_FALSE(cur->isNull(k)) << k;
-        EXPECT_EQ(cur->int64(0), r.i.toLongLong());
-        EXPECT_EQ(cur->int64(6), r.i.toLongLong());
-        EXPECT_EQ(cur->real(1), r.d.toDouble());
-        EXPECT_EQ(str(cur->text(2)), r.t.toString());
-        EXPECT_EQ(cur->date(3), r.dt.toDate());
-        EXPECT_EQ(str(cur->text(3)), r.dt.toDate().toString(Qt::ISODate));
-        EXPECT_EQ(cur->blob(4), r.b.toByteArray());
-        EXPECT_FALSE(cur->blob(4).isNull());
-        EXPECT_EQ(str(cur->text(5)), "N");
-        EXPECT_EQ(str(cur->text(0)), QString::number(r.i.toLongLong()));
+        for (int k = 0; k < 5; ++k) EXPECT_FALSE(cur->IsNull(k)) << k;
+        EXPECT_EQ(cur->Int64(0), r.i.toLongLong());
+        EXPECT_EQ(cur->Int64(6), r.i.toLongLong());
+        EXPECT_EQ(cur->Real(1), r.d.toDouble());
+        EXPECT_EQ(str(cur->Text(2)), r.t.toString());
+        EXPECT_EQ(cur->Date(3), r.dt.toDate());
+        EXPECT_EQ(str(cur->Text(3)), r.dt.toDate().toString(Qt::ISODate));
+        EXPECT_EQ(cur->Blob(4), r.b.toByteArray());
+        EXPECT_FALSE(cur->Blob(4).isNull());
+        EXPECT_EQ(str(cur->Text(5)), "N");
+        EXPECT_EQ(str(cur->Text(0)), QString::number(r.i.toLongLong()));
     }
-    EXPECT_EQ(cur->column(6).type, ColumnType::Integer);
-    EXPECT_FALSE(cur->next());
-    EXPECT_FALSE(cur->next());
+    EXPECT_EQ(cur->Column(6).type, ColumnType::Integer);
+    EXPECT_FALSE(cur->Next());
+    EXPECT_FALSE(cur->Next());
 }
 
 TEST_P(ConnectionTest, ParameterValuesNeverBecomeSql) {
@@ -473,7 +473,7 @@ TEST_P(ConnectionTest, ALargeCommitLeavesItsRowsInTheDatabaseFile) {
         c->StartTransaction();
         for (int n = 0; n < rows; ++n) c->ExecSQL("INSERT INTO big (v) VALUES (:v)", {{"v", text}});
     };
-    const QString file = ConnectionSettings::parse(url()).path;
+    const QString file = ConnectionSettings::Parse(url()).path;
     const auto fileSize = [&] { return QFileInfo(file).size(); };
     constexpr qint64 kWritten = 3000 * 2000;  // the texts of one transaction
     const qint64 before = fileSize();
@@ -524,9 +524,9 @@ TEST_P(ConnectionTest, CursorsOnTheSameTextStayIndependent) {
     const QString sql = "SELECT n FROM seq WHERE n >= :from ORDER BY n";
     auto outer = c->OpenCursor(sql, {{"from", 1}});
     std::vector<std::int64_t> pairs;
-    while (outer->next()) {
-        auto inner = c->OpenCursor(sql, {{"from", qint64(outer->int64(0))}});
-        while (inner->next()) pairs.push_back(outer->int64(0) * 10 + inner->int64(0));
+    while (outer->Next()) {
+        auto inner = c->OpenCursor(sql, {{"from", qint64(outer->Int64(0))}});
+        while (inner->Next()) pairs.push_back(outer->Int64(0) * 10 + inner->Int64(0));
     }
     EXPECT_EQ(pairs, (std::vector<std::int64_t>{11, 12, 13, 22, 23, 33}));
     // The cached statement serves again once its cursors are gone.
@@ -543,26 +543,26 @@ TEST_P(ConnectionTest, LargeValuesAndCursorsThatOutliveTheConnection) {
     c->ExecSQL("INSERT INTO photos VALUES (2, :d, :n)", {{"d", QByteArray("small")}, {"n", "x"}});
 
     auto cur = c->OpenCursor("SELECT id, data, note FROM photos ORDER BY id");
-    EXPECT_EQ(cur->column(1).type, ColumnType::Blob);
-    EXPECT_EQ(cur->column(2).type, ColumnType::Text);
-    ASSERT_TRUE(cur->next());
-    EXPECT_EQ(cur->blob(1), photo);
-    EXPECT_EQ(str(cur->text(2)), note);
-    ASSERT_TRUE(cur->next());
-    EXPECT_EQ(cur->blob(1), QByteArray("small"));
-    EXPECT_FALSE(cur->next());
+    EXPECT_EQ(cur->Column(1).type, ColumnType::Blob);
+    EXPECT_EQ(cur->Column(2).type, ColumnType::Text);
+    ASSERT_TRUE(cur->Next());
+    EXPECT_EQ(cur->Blob(1), photo);
+    EXPECT_EQ(str(cur->Text(2)), note);
+    ASSERT_TRUE(cur->Next());
+    EXPECT_EQ(cur->Blob(1), QByteArray("small"));
+    EXPECT_FALSE(cur->Next());
 
     // A cursor ends with its connection: a clear error, not a read of freed memory.
     cur = c->OpenCursor("SELECT id, data, note FROM photos ORDER BY id");
-    ASSERT_TRUE(cur->next());
+    ASSERT_TRUE(cur->Next());
     c->Disconnect();
     EXPECT_FALSE(c->Connected());
-    EXPECT_THROW(cur->next(), DatabaseError);
+    EXPECT_THROW(cur->Next(), DatabaseError);
     {
         auto shortLived = NewConnection();
         cur = shortLived->OpenCursor("SELECT id FROM photos");
     }
-    EXPECT_THROW(cur->next(), DatabaseError);
+    EXPECT_THROW(cur->Next(), DatabaseError);
     cur.reset();
 
     // The next statement opens the connection again.
@@ -576,8 +576,8 @@ TEST_P(ConnectionTest, KilledSessionIsReopenedBeforeTheNextStatementIsSent) {
     c->ExecSQL("CREATE TABLE k (v INT)" + tableOptions());
     const auto sessionId = [&] {
         auto cur = c->OpenCursor("SELECT CONNECTION_ID()");
-        EXPECT_TRUE(cur->next());
-        return cur->int64(0);
+        EXPECT_TRUE(cur->Next());
+        return cur->Int64(0);
     };
     const std::int64_t id = sessionId();
     auto other = NewConnection();
@@ -585,7 +585,7 @@ TEST_P(ConnectionTest, KilledSessionIsReopenedBeforeTheNextStatementIsSent) {
     for (int wait = 0; wait < 100; ++wait) {
         auto cur = other->OpenCursor("SELECT COUNT(*) FROM information_schema.processlist WHERE id = :id",
                                      {{"id", qint64(id)}});
-        if (cur->next() && cur->int64(0) == 0) break;
+        if (cur->Next() && cur->Int64(0) == 0) break;
         QThread::msleep(20);
     }
 
@@ -602,7 +602,7 @@ TEST_P(ConnectionTest, ALockWaitEndsBeforeTheClientGivesUp) {
     // back refused and rolled back, never as a lost connection the server may still commit.
     QString shortUrl = url();
     if (mysql()) shortUrl += (shortUrl.contains('?') ? "&" : "?") + QString("timeout=3");
-    ConnectionSettings settings = ConnectionSettings::parse(shortUrl);
+    ConnectionSettings settings = ConnectionSettings::Parse(shortUrl);
     settings.busyTimeoutMs = 300;
     auto setup = NewConnection();
     setup->ExecSQL("CREATE TABLE w (id INT PRIMARY KEY, v INT)" + tableOptions());
@@ -635,7 +635,7 @@ TEST_P(ConnectionTest, ALockWaitEndsBeforeTheClientGivesUp) {
 TEST_P(ConnectionTest, ASecondWriterWaitsItsTurn) {
     // Two connections (on SQLite two writers of one file): a transaction takes the write
     // lock at its start and a second one waits for it instead of failing at its first write.
-    ConnectionSettings settings = ConnectionSettings::parse(url());
+    ConnectionSettings settings = ConnectionSettings::Parse(url());
     settings.busyTimeoutMs = 5000;
     auto setup = NewConnection();
     setup->ExecSQL("CREATE TABLE turn (id INT PRIMARY KEY, v INT)" + tableOptions());
@@ -654,7 +654,7 @@ TEST_P(ConnectionTest, ASecondWriterWaitsItsTurn) {
     second.StartTransaction();
     // Read, then write: deferred, this write would fail at once on SQLite.
     auto cur = second.OpenCursor("SELECT v FROM turn WHERE id = 1");
-    ASSERT_TRUE(cur->next());
+    ASSERT_TRUE(cur->Next());
     cur.reset();
     second.ExecSQL("UPDATE turn SET v = v + 1 WHERE id = 1");
     second.Commit();
@@ -671,7 +671,7 @@ TEST(MysqlServerRestart, TheFirstSaveAfterARestartWorksAndNothingIsSentTwice) {
     OVINTRA_REQUIRE_ENGINE(Engine::MySQL);
     ovintra::test::TPrivateMariaDb server;
     ASSERT_TRUE(server.Start());
-    const ConnectionSettings settings = ConnectionSettings::parse(ovintra::test::NewServerDatabaseUrl(server.Url()));
+    const ConnectionSettings settings = ConnectionSettings::Parse(ovintra::test::NewServerDatabaseUrl(server.Url()));
     TZConnection c(settings);
     c.Connect();
     c.ExecSQL("CREATE TABLE log (v INT)");
@@ -706,7 +706,7 @@ TEST(MysqlServerRestart, TheFirstSaveAfterARestartWorksAndNothingIsSentTwice) {
         ADD_FAILURE() << "nothing of the transaction can have been stored: " << e.message().toStdString();
     } catch (const DatabaseError& e) {
         EXPECT_TRUE(e.connectionLost()) << e.message().toStdString();
-        EXPECT_THAT(e.message().toStdString(), HasSubstr(settings.displayUrl().toStdString()));
+        EXPECT_THAT(e.message().toStdString(), HasSubstr(settings.DisplayUrl().toStdString()));
     }
     EXPECT_FALSE(c.InTransaction());
     c.Rollback();
@@ -724,7 +724,7 @@ TEST(MysqlServerRestart, TheFirstSaveAfterARestartWorksAndNothingIsSentTwice) {
 
 TEST(MysqlServerRestart, RefusedLoginNeverShowsThePassword) {
     OVINTRA_REQUIRE_ENGINE(Engine::MySQL);
-    ConnectionSettings s = ConnectionSettings::parse(qEnvironmentVariable("OVINTRA_TEST_MYSQL"));
+    ConnectionSettings s = ConnectionSettings::Parse(qEnvironmentVariable("OVINTRA_TEST_MYSQL"));
     s.user = "nobody_here";
     s.password = "Tajna-Lozinka-42";
     TZConnection c(s);

@@ -60,8 +60,8 @@ protected:
 
     std::int64_t Count() {
         auto c = conn->OpenCursor("SELECT COUNT(*) FROM person");
-        c->next();
-        return c->int64(0);
+        c->Next();
+        return c->Int64(0);
     }
 
     std::unique_ptr<TZConnection> conn;
@@ -243,8 +243,8 @@ TEST_P(DataSetTest, JoinedAndCalculatedColumnsAreNeverWritten) {
     EXPECT_EQ(q->FieldByName("description").AsString(), "Promenjeno");
     EXPECT_EQ(q->FieldByName("shown").AsString(), "x");
     auto s = conn->OpenCursor("SELECT description FROM state WHERE stateid = 1");
-    ASSERT_TRUE(s->next());
-    EXPECT_EQ(std::string(s->text(0)), "Radi");
+    ASSERT_TRUE(s->Next());
+    EXPECT_EQ(std::string(s->Text(0)), "Radi");
 }
 
 TEST_P(DataSetTest, UpdateOrDeleteOfARowGoneRaisesAndKeepsTheEdit) {

@@ -29,8 +29,8 @@ namespace {
 
 std::int64_t scalar(TZConnection& c, const QString& sql, const Params& params = {}) {
     auto cur = c.OpenCursor(sql, params);
-    EXPECT_TRUE(cur->next());
-    return cur->int64(0);
+    EXPECT_TRUE(cur->Next());
+    return cur->Int64(0);
 }
 
 // A fresh database on the test server, reached with a short read timeout (3 s: lock waits of 1 s).
@@ -91,7 +91,7 @@ TEST(LostReply, AnInsertWhoseReplyWasLostIsFoundNotStoredAgain) {
     auto clerk = TZConnection::FromUrl(url);
     createNames(*clerk);
     // An equal row stored before is not the one this post stored.
-    ConnectionSettings patient = ConnectionSettings::parse(url);
+    ConnectionSettings patient = ConnectionSettings::Parse(url);
     patient.timeoutSeconds = 10;
     TZConnection(patient).ExecSQL("INSERT INTO names (n) VALUES ('slow Đorđević')");
     auto q = namesQuery(*clerk);
@@ -129,8 +129,8 @@ TEST(LostReply, AServerKilledMidPostAndRestartedStoresTheRowOnce) {
     auto clerk = TZConnection::FromUrl(url);
     createNames(*clerk);
     auto cur = clerk->OpenCursor("SELECT @@pid_file");
-    ASSERT_TRUE(cur->next());
-    const QString pidFile = QString::fromUtf8(cur->text(0).data(), qsizetype(cur->text(0).size()));
+    ASSERT_TRUE(cur->Next());
+    const QString pidFile = QString::fromUtf8(cur->Text(0).data(), qsizetype(cur->Text(0).size()));
     cur.reset();
     auto q = namesQuery(*clerk);
 
@@ -191,11 +191,11 @@ protected:
     void Isolate(int node) { isolated_[node] = Script({"isolate", dir_, QString::number(node), "on"}); }
     // Node N's server as the connection names it.
     QString Node(int node) const {
-        return QStringLiteral("127.0.0.1:%1").arg(ConnectionSettings::parse(url_).servers[std::size_t(node - 1)].port);
+        return QStringLiteral("127.0.0.1:%1").arg(ConnectionSettings::Parse(url_).servers[std::size_t(node - 1)].port);
     }
     // A connection to one node only.
     std::unique_ptr<TZConnection> OnNode(int node) const {
-        ConnectionSettings s = ConnectionSettings::parse(db_);
+        ConnectionSettings s = ConnectionSettings::Parse(db_);
         s.servers = {s.servers[std::size_t(node - 1)]};
         s.host = s.servers[0].host;
         s.port = s.servers[0].port;
@@ -207,7 +207,7 @@ protected:
 };
 
 TEST_F(Cluster, AnEditGoesThroughAnotherNodeOnceWhenItsNodeIsKilled) {
-    TZConnection clerk(ConnectionSettings::parse(db_));
+    TZConnection clerk(ConnectionSettings::Parse(db_));
     auto q = namesQuery(clerk);
     EXPECT_EQ(clerk.Server(), Node(1));
     q->Edit();
@@ -230,7 +230,7 @@ TEST_F(Cluster, ANodeCutOffFromTheClusterCountsAsLost) {
     // At connect: node 1 answers but is not Primary, so node 2 serves.
     Isolate(1);
     {
-        TZConnection clerk(ConnectionSettings::parse(db_));
+        TZConnection clerk(ConnectionSettings::Parse(db_));
         clerk.Connect();
         EXPECT_EQ(clerk.Server(), Node(2));
         EXPECT_EQ(scalar(clerk, "SELECT COUNT(*) FROM names"), 1);
@@ -239,7 +239,7 @@ TEST_F(Cluster, ANodeCutOffFromTheClusterCountsAsLost) {
     isolated_[1] = false;
 
     // Mid-session: the clerk's node is cut off while the clerk edits; the post goes elsewhere, once.
-    TZConnection clerk(ConnectionSettings::parse(db_));
+    TZConnection clerk(ConnectionSettings::Parse(db_));
     auto q = namesQuery(clerk);
     EXPECT_EQ(clerk.Server(), Node(1));
     q->Edit();

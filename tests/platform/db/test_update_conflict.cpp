@@ -242,7 +242,7 @@ protected:
             probe
                 ->OpenCursor("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = :n",
                              {{"n", database}})
-                ->next();
+                ->Next();
         }
         connA = TZConnection::FromUrl(node(0, database));
         connB = TZConnection::FromUrl(node(1, database));
@@ -279,8 +279,8 @@ protected:
     }
     QString Stored(const char* column) {
         auto c = connA->OpenCursor(QStringLiteral("SELECT %1 FROM person").arg(QLatin1String(column)));
-        if (!c->next()) return {};
-        const auto t = c->text(0);
+        if (!c->Next()) return {};
+        const auto t = c->Text(0);
         return QString::fromUtf8(t.data(), qsizetype(t.size()));
     }
     std::unique_ptr<TZConnection> connA, connB;

@@ -94,9 +94,9 @@ protected:
     QVariant Stored(const QString& column, int row) {
         auto c = conn->OpenCursor("SELECT " + column + " FROM person ORDER BY personid");
         for (int i = 0; i <= row; ++i)
-            if (!c->next()) return QStringLiteral("<no row>");
-        if (c->isNull(0)) return QVariant();
-        const auto t = c->text(0);
+            if (!c->Next()) return QStringLiteral("<no row>");
+        if (c->IsNull(0)) return QVariant();
+        const auto t = c->Text(0);
         return QString::fromUtf8(t.data(), qsizetype(t.size()));
     }
 

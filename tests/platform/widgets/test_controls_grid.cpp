@@ -344,9 +344,9 @@ TEST_F(GridTest, CellEditorsWriteThroughTheFields) {
     EXPECT_EQ(OpenEditor(), nullptr);
     navigator->BtnClick(TNavigateBtn::nbPost);
     auto c = conn->OpenCursor("SELECT related, startdate FROM work WHERE workid = 2");
-    ASSERT_TRUE(c->next());
-    EXPECT_EQ(std::string(c->text(0)), "Y");
-    EXPECT_EQ(c->date(1), QDate(2001, 2, 3));
+    ASSERT_TRUE(c->Next());
+    EXPECT_EQ(std::string(c->Text(0)), "Y");
+    EXPECT_EQ(c->Date(1), QDate(2001, 2, 3));
 }
 
 // A refused cell used to show its error from inside Qt's commit of the editor;
@@ -415,8 +415,8 @@ TEST_F(GridTest, ARefusedCellTextIsReportedAfterTheCommitAndStaysInItsCell) {
     EXPECT_EQ(OpenEntry(), nullptr);
     EXPECT_EQ(query->FieldByName("startdate").AsDate(), QDate(2020, 1, 3));
     auto c = conn->OpenCursor("SELECT COUNT(*) FROM work WHERE startdate <> '2020-01-0' || workid");
-    ASSERT_TRUE(c->next());
-    EXPECT_EQ(c->int64(0), 0);
+    ASSERT_TRUE(c->Next());
+    EXPECT_EQ(c->Int64(0), 0);
 }
 
 // The "..." button's dialog takes the focus to another window: the cell's text is
@@ -483,9 +483,9 @@ TEST_F(GridTest, TheDatePickerIsReachableInAnEmptyList) {
     navigator->BtnClick(TNavigateBtn::nbPost);
     EXPECT_TRUE(errors.isEmpty()) << errors.join(" | ").toStdString();
     auto c = conn->OpenCursor("SELECT employer, startdate FROM work");
-    ASSERT_TRUE(c->next());
-    EXPECT_EQ(std::string(c->text(0)), "Prva firma");
-    EXPECT_EQ(c->date(1), QDate(2019, 5, 6));
+    ASSERT_TRUE(c->Next());
+    EXPECT_EQ(std::string(c->Text(0)), "Prva firma");
+    EXPECT_EQ(c->Date(1), QDate(2019, 5, 6));
 
     // A new row left untouched goes when the grid is left, as a typed-in one would.
     conn->ExecSQL("DELETE FROM work");
@@ -577,8 +577,8 @@ TEST_F(GridTest, NavigatorDeletesWithoutAskingWhenConfirmDeleteIsOff) {
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(query->RecordCount(), 4);
     auto c = conn->OpenCursor("SELECT COUNT(*) FROM work WHERE employer = 'Firma 2'");
-    c->next();
-    EXPECT_EQ(c->int64(0), 0);
+    c->Next();
+    EXPECT_EQ(c->Int64(0), 0);
     EXPECT_EQ(grid->model()->rowCount(), 4);
     EXPECT_EQ(grid->currentIndex().row(), query->RecNo() - 1);
 }
