@@ -3,6 +3,7 @@
 #include "host/ChangeLog.h"
 #include "host/OperatingSystemUser.h"
 #include "hostdb/HostRoles.h"
+#include "platform/rtl/OvintraError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -107,6 +108,16 @@ std::optional<QStringList> OperatorRights(db::TZConnection& conn) {
 int Report(CommandIo& io, const QString& command, const QString& message, int code) {
     io.err << "ovintra-admin " << command << ": " << message << "\n";
     return code;
+}
+
+int RunReported(CommandIo& io, const QString& command, const std::function<int()>& work) {
+    try {
+        return work();
+    } catch (const OvintraError& e) {
+        return Report(io, command, e.message());
+    } catch (const std::exception& e) {
+        return Report(io, command, QString::fromLocal8Bit(e.what()));
+    }
 }
 
 }  // namespace ovintra::admin

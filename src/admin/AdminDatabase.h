@@ -10,6 +10,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,5 +61,8 @@ std::optional<QStringList> OperatorRights(db::TZConnection& conn);
 
 // Prints "ovintra-admin COMMAND: message" and returns `code`.
 int Report(CommandIo& io, const QString& command, const QString& message, int code = ExitFailed);
+// Runs a command's work and returns its exit code; a failure it throws is
+// reported under the command's name (ExitFailed).
+int RunReported(CommandIo& io, const QString& command, const std::function<int()>& work);
 
 }  // namespace ovintra::admin

@@ -57,7 +57,7 @@ int RunCardCommand(const QStringList& args, CommandIo& io) {
     const std::optional<db::ConnectionSettings> settings = database.Settings(parser, command, io);
     if (!settings) return ExitUsage;
 
-    try {
+    return RunReported(io, command, [&]() -> int {
         const auto connection = OpenDatabase(*settings, Access::ReadOnly);
         const ModuleData module(*connection);
         hresources::THResourcesDM& dm = module.dm();
@@ -73,12 +73,8 @@ int RunCardCommand(const QStringList& args, CommandIo& io) {
                                            [&conn](int id) { return HostUserName(conn, id); }};
         const std::unique_ptr<QTextDocument> card = hresources::PersonnelCard(dm, print);
         hresources::WriteCardPdf(*card, parser.value(pdf));
-    } catch (const OvintraError& e) {
-        return Report(io, command, e.message());
-    } catch (const std::exception& e) {
-        return Report(io, command, QString::fromLocal8Bit(e.what()));
-    }
-    return ExitOk;
+        return ExitOk;
+    });
 }
 
 }  // namespace ovintra::admin

@@ -58,7 +58,7 @@ int RunExportCommand(const QStringList& args, CommandIo& io) {
     const std::optional<db::ConnectionSettings> settings = database.Settings(parser, command, io);
     if (!settings) return ExitUsage;
 
-    try {
+    return RunReported(io, command, [&]() -> int {
         const auto connection = OpenDatabase(*settings, Access::ReadOnly);
         const ModuleData module(*connection);
         hresources::THResourcesDM& dm = module.dm();
@@ -69,12 +69,8 @@ int RunExportCommand(const QStringList& args, CommandIo& io) {
         } else {
             WriteOutput(io, hresources::DataSetCsv(*dm.EmployeeZQ, chosen), parser.value(output));
         }
-    } catch (const OvintraError& e) {
-        return Report(io, command, e.message());
-    } catch (const std::exception& e) {
-        return Report(io, command, QString::fromLocal8Bit(e.what()));
-    }
-    return ExitOk;
+        return ExitOk;
+    });
 }
 
 }  // namespace ovintra::admin

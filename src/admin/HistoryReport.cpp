@@ -108,7 +108,7 @@ int RunHistoryReport(const QCommandLineParser& parser, const HistoryReportOption
         return usage("--employee traži kod zaposlenog");
     const std::optional<db::ConnectionSettings> settings = database.Settings(parser, kCommand, io);
     if (!settings) return ExitUsage;
-    try {
+    return RunReported(io, kCommand, [&]() -> int {
         const auto connection = OpenDatabase(*settings, Access::ReadOnly);
         db::TZConnection& conn = *connection;
         if (parser.isSet(options.employee)) {
@@ -118,12 +118,8 @@ int RunHistoryReport(const QCommandLineParser& parser, const HistoryReportOption
             query.employeeId = id;
         }
         io.out << Csv(hresources::ReadHistory(conn, query), EmployeeCodes(conn));
-    } catch (const OvintraError& e) {
-        return Report(io, kCommand, e.message());
-    } catch (const std::exception& e) {
-        return Report(io, kCommand, QString::fromLocal8Bit(e.what()));
-    }
-    return ExitOk;
+        return ExitOk;
+    });
 }
 
 }  // namespace ovintra::admin

@@ -35,16 +35,12 @@ int RunJubileeReport(const QCommandLineParser& parser, const JubileeReportOption
 
     const std::optional<db::ConnectionSettings> settings = database.Settings(parser, command, io);
     if (!settings) return ExitUsage;
-    try {
+    return RunReported(io, command, [&]() -> int {
         const auto connection = OpenDatabase(*settings, Access::ReadOnly);
         const auto rows = hresources::JubileeReport(hresources::ReadServiceEmployees(*connection), *first, *last);
         io.out << QString::fromUtf8(hresources::JubileeReportCsv(rows));
-    } catch (const OvintraError& e) {
-        return Report(io, command, e.message());
-    } catch (const std::exception& e) {
-        return Report(io, command, QString::fromLocal8Bit(e.what()));
-    }
-    return ExitOk;
+        return ExitOk;
+    });
 }
 
 }  // namespace ovintra::admin

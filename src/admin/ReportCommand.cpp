@@ -49,19 +49,15 @@ int RunReportCommand(const QStringList& args, CommandIo& io) {
     const std::optional<db::ConnectionSettings> settings = database.Settings(parser, command, io);
     if (!settings) return ExitUsage;
 
-    try {
+    return RunReported(io, command, [&]() -> int {
         const auto connection = OpenDatabase(*settings, Access::ReadOnly);
         db::TZConnection& conn = *connection;
         const auto employees = hresources::ReadServiceEmployees(conn);
         const auto rows = hresources::ServiceReport(conn, employees, rtl::DateTimeFromQDateTime(*moment), /*all=*/true);
         const QByteArray csv = hresources::ServiceReportCsv(rows);
         io.out << QString::fromUtf8(csv);
-    } catch (const OvintraError& e) {
-        return Report(io, command, e.message());
-    } catch (const std::exception& e) {
-        return Report(io, command, QString::fromLocal8Bit(e.what()));
-    }
-    return ExitOk;
+        return ExitOk;
+    });
 }
 
 }  // namespace ovintra::admin
