@@ -273,7 +273,10 @@ std::vector<Table> buildTables() {
                      TextCol("kind", 1, Req),
                      Col("changes", Memo),
                  },
-                 {{{"employeeid", "changelogid"}}, {{"changedat"}}, {{"tablename", "rowkey"}}, {{"changeset"}}}});
+                 // One index: every frequent read goes by the employee (the history page, the
+                 // deleted employees and their restore, the person's export, anonymising);
+                 // each further index made every recorded write dearer.
+                 {{{"employeeid", "changelogid"}}}});
 
     // Created last: its row marks a complete schema.
     t.push_back({"schemainfo",

@@ -14,7 +14,7 @@ namespace ovintra::hostdb {
 // Identifies a database initialised by this code; kept in table schemainfo.
 inline constexpr const char* kSchemaProduct = "ovintra-host";
 // Each version's changes are one step of SchemaSteps() (SchemaUpgrade.h).
-inline constexpr int kSchemaVersion = 5;
+inline constexpr int kSchemaVersion = 6;
 
 // Each user's own settings, apart from the shared options (hostsettings).
 inline constexpr const char* kUserSettingsTable = "hostusersettings";

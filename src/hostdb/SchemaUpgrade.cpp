@@ -157,6 +157,15 @@ void userSettings(db::TZConnection& conn) {
     }
 }
 
+// The history keeps one index, on (employeeid, changelogid): the others cost every
+// recorded write more than their reads were worth. Safe to run again: each index
+// goes only where it still is.
+void historyIndexes(db::TZConnection& conn) {
+    for (const char* index : {"ix_changelog_changedat", "ix_changelog_tablename_rowkey", "ix_changelog_changeset"})
+        conn.ExecSQL(conn.Engine() == db::Engine::MySQL ? QString("DROP INDEX IF EXISTS %1 ON changelog").arg(index)
+                                                        : QString("DROP INDEX IF EXISTS %1").arg(index));
+}
+
 // Two upgrades of one server at once would race each other's steps.
 class ServerUpgradeLock {
 public:
@@ -212,6 +221,7 @@ const std::vector<SchemaStep>& SchemaSteps() {
         {3, "indeksi prezimena i imena za brzu pretragu", nameIndexes},
         {4, "istorija izmena i uloge korisnika", historyAndRoles},
         {5, "podešavanja svakog korisnika odvojena od zajedničkih opcija", userSettings},
+        {6, "istorija izmena sa jednim indeksom, po zaposlenom", historyIndexes},
     };
     return steps;
 }

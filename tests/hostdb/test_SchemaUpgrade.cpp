@@ -270,6 +270,51 @@ TEST_P(SchemaUpgrade, VersionFiveGivesEachUserTheirOwnSettingsAndKeepsTheSharedO
     EXPECT_EQ(catalogue(*conn), catalogue(*fresh));
 }
 
+// A database as version 5 left it: the history with its four indexes and entries
+// in it. The upgrade keeps only the index by employee, and every entry.
+TEST_P(SchemaUpgrade, VersionSixKeepsTheHistoryWithItsIndexByEmployeeOnly) {
+    auto conn = NewConnection();
+    test::CreateSchemaVersion1(*conn);
+    for (const SchemaStep& step : SchemaSteps()) {
+        if (step.to > 5) break;
+        step.apply(*conn);
+    }
+    conn->ExecSQL("UPDATE schemainfo SET version = 5");
+    for (const char* index : {"ix_changelog_changedat ON changelog (changedat)",
+                              "ix_changelog_tablename_rowkey ON changelog (tablename, rowkey)",
+                              "ix_changelog_changeset ON changelog (changeset)"})
+        conn->ExecSQL(QString("CREATE INDEX ") + index);
+    const QString entries =
+        "SELECT changelogid, changeset, changedat, tablename, rowkey, employeeid, kind, changes FROM changelog "
+        "ORDER BY changelogid";
+    for (int i = 1; i <= 3; ++i)
+        conn->ExecSQL(
+            "INSERT INTO changelog (changeset, changedat, tablename, rowkey, employeeid, kind, changes) "
+            "VALUES (:set, '2026-05-0" +
+                QString::number(i) +
+                " 10:00:00', 'employee', 7, 7, 'U', '[{\"c\":\"city\",\"o\":null,\"n\":\"Niš\"}]')",
+            {{"set", i == 1 ? QVariant() : QVariant(1)}});
+    const QStringList before = rows(*conn, entries);
+    ASSERT_EQ(before.size(), 3);
+    const auto indexes = [&] {
+        return rows(*conn, conn->Engine() == Engine::SQLite
+                               ? "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'changelog' "
+                                 "AND name NOT LIKE 'sqlite%' ORDER BY name"
+                               : "SELECT DISTINCT index_name FROM information_schema.statistics WHERE table_schema = "
+                                 "DATABASE() AND table_name = 'changelog' AND index_name <> 'PRIMARY' ORDER BY 1");
+    };
+    ASSERT_EQ(indexes().size(), 4);
+
+    const UpgradeOutcome outcome = UpgradeSchema(*conn);
+    EXPECT_EQ(outcome.from, 5);
+    EXPECT_EQ(outcome.to, kSchemaVersion);
+    EXPECT_EQ(indexes(), QStringList{"ix_changelog_employeeid_changelogid"});
+    EXPECT_EQ(rows(*conn, entries), before);
+    auto fresh = connect(test::NewDatabaseUrl(engine()));
+    CreateSchema(*fresh);
+    EXPECT_EQ(catalogue(*conn), catalogue(*fresh));
+}
+
 // On MySQL the DDL commits by itself: a step cut off before its version moved
 // runs again to the same end (SQLite's transaction never leaves one half done).
 TEST_P(SchemaUpgrade, AStepCutOffBeforeItsVersionMovedRunsAgain) {

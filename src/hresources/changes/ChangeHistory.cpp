@@ -137,7 +137,8 @@ std::vector<THistoryEntry> ReadHistory(db::TZConnection& connection, const THist
     }
     QString sql = QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM changelog");
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    // Along the index (employeeid, changelogid) for one employee's entries.
+    // Along the index (employeeid, changelogid) for one employee's entries; a period alone
+    // has no index and reads every entry, in the key's order.
     const QString direction = query.newestFirst ? QStringLiteral(" DESC") : QString();
     sql += QStringLiteral(" ORDER BY ");
     if (query.employeeId) sql += QStringLiteral("employeeid") + direction + QStringLiteral(", ");
@@ -147,11 +148,15 @@ std::vector<THistoryEntry> ReadHistory(db::TZConnection& connection, const THist
     return ReadEntries(*cursor);
 }
 
-std::vector<THistoryEntry> ReadChangeset(db::TZConnection& connection, std::int64_t changeset) {
+std::vector<THistoryEntry> ReadChangeset(db::TZConnection& connection, std::int64_t changeset,
+                                         std::int64_t employeeId) {
+    // A set's entries come no earlier than its first, whose key names it: along (employeeid, changelogid).
     const auto cursor = connection.OpenCursor(
         QStringLiteral("SELECT ") + kColumns +
-            QStringLiteral(" FROM changelog WHERE changelogid = :set OR changeset = :set ORDER BY changelogid"),
-        {{QStringLiteral("set"), static_cast<qlonglong>(changeset)}});
+            QStringLiteral(" FROM changelog WHERE employeeid = :employee AND changelogid >= :set AND "
+                           "(changelogid = :set OR changeset = :set) ORDER BY employeeid, changelogid"),
+        {{QStringLiteral("employee"), static_cast<qlonglong>(employeeId)},
+         {QStringLiteral("set"), static_cast<qlonglong>(changeset)}});
     return ReadEntries(*cursor);
 }
 

@@ -77,8 +77,9 @@ struct THistoryQuery {
 
 OV_EXPORT std::vector<THistoryEntry> ReadHistory(db::TZConnection& connection, const THistoryQuery& query);
 
-// The entries of one transaction, in the order they were written.
-OV_EXPORT std::vector<THistoryEntry> ReadChangeset(db::TZConnection& connection, std::int64_t changeset);
+// The entries of one transaction that name the employee, in the order they were written.
+OV_EXPORT std::vector<THistoryEntry> ReadChangeset(db::TZConnection& connection, std::int64_t changeset,
+                                                   std::int64_t employeeId);
 
 // changedat as the engines give it back ("2024-03-15 10:30:00").
 OV_EXPORT QDateTime HistoryMoment(const QString& text);

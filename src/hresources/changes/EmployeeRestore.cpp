@@ -96,6 +96,7 @@ std::vector<std::int64_t> GoneEmployeeIds(db::TZConnection& connection) {
 }
 
 // The delete entries of those employees' rows, newest first; the keys are integers formatted into the text.
+// An employee row's entry names the employee by its own key, so they are read along (employeeid, changelogid).
 std::vector<THistoryEntry> EmployeeDeletes(db::TZConnection& connection, const std::vector<std::int64_t>& keys) {
     std::vector<THistoryEntry> entries;
     constexpr std::size_t kBatch = 500;
@@ -104,8 +105,9 @@ std::vector<THistoryEntry> EmployeeDeletes(db::TZConnection& connection, const s
         for (std::size_t i = from; i < std::min(keys.size(), from + kBatch); ++i) list << QString::number(keys[i]);
         const auto cursor = connection.OpenCursor(
             QStringLiteral("SELECT changelogid, COALESCE(changeset, changelogid), changedat, username, rowkey, changes "
-                           "FROM changelog WHERE tablename = 'employee' AND rowkey IN (%1) AND kind = 'D' "
-                           "AND NOT EXISTS (SELECT 1 FROM employee e WHERE e.employeeid = changelog.rowkey)")
+                           "FROM changelog WHERE employeeid IN (%1) AND tablename = 'employee' AND kind = 'D' "
+                           "AND rowkey = employeeid "
+                           "AND NOT EXISTS (SELECT 1 FROM employee e WHERE e.employeeid = changelog.employeeid)")
                 .arg(list.join(u',')));
         while (cursor->Next()) {
             auto text = [&](int column) {
@@ -279,7 +281,7 @@ TRestoreOutcome RestoreEmployee(db::TZConnection& connection, std::int64_t emplo
 
         std::vector<THistoryEntry> rows;
         std::set<QString> lost;
-        for (THistoryEntry& entry : ReadChangeset(connection, outcome.employee.changeset)) {
+        for (THistoryEntry& entry : ReadChangeset(connection, outcome.employee.changeset, employeeId)) {
             const TBelonging* belonging = BelongingOf(entry.table);
             if (entry.kind != TChangeKind::Delete || !belonging) continue;
             if (entry.table != kEmployee && entry.employeeId != employeeId) continue;
