@@ -39,8 +39,9 @@ void RecordedWrite::Add(RowChange change) {
 
 void RecordedWrite::Commit() {
     if (!recorder_) return;
-    // The entry and the commit in one statement where that saves a round trip.
-    if (own_ && changes_.size() == 1)
+    // The entry and the commit in one statement where that saves a round trip; elsewhere the
+    // entry is not made twice (once for a block that cannot be).
+    if (own_ && changes_.size() == 1 && connection_.Dialect().StatementIsRoundTrip())
         if (std::optional<SqlStatement> entry = recorder_->LastEntry(connection_, changes_.front())) {
             const QString block = connection_.Dialect().CommittingBlock(false, {entry->sql}, {});
             if (!block.isEmpty()) {
@@ -63,7 +64,9 @@ void RecordedWrite::Commit() {
 std::optional<std::int64_t> ExecWithEntry(TZConnection& connection, const QString& sql, const Params& params,
                                           const RowChange& change) {
     ChangeRecorder* recorder = connection.Recorder();
-    if (!recorder || !recorder->Records(change.table.toLower()) || connection.InTransaction()) return std::nullopt;
+    if (!recorder || !recorder->Records(change.table.toLower()) || connection.InTransaction() ||
+        !connection.Dialect().StatementIsRoundTrip())
+        return std::nullopt;
     std::optional<SqlStatement> entry = recorder->LastEntry(connection, change);
     if (!entry) return std::nullopt;
     const QString block = connection.Dialect().CommittingBlock(true, {sql}, {entry->sql});

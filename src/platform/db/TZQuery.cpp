@@ -265,8 +265,9 @@ void TZQuery::InternalPost(bool inserting, std::vector<QVariant>& values, const 
         std::vector<QVariant> before;
         for (TField* field : written) before.push_back(StoredValue(*field));
         // Where the guard holds, the columns held what this user read: the entry is known
-        // before the write, and both go in one statement. Otherwise the ordinary way below.
-        if (Conn().Recorder())
+        // before the write, and both go in one statement where a statement is a round trip.
+        // Otherwise the ordinary way below.
+        if (Conn().Recorder() && Conn().Dialect().StatementIsRoundTrip())
             if (const std::optional<RowChange> change = UpdateChange(written, before, values))
                 if (const std::optional<std::int64_t> found = ExecWithEntry(Conn(), update, params, *change);
                     found && *found > 0) {
