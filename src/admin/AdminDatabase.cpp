@@ -3,6 +3,7 @@
 #include "host/ChangeLog.h"
 #include "host/OperatingSystemUser.h"
 #include "hostdb/HostRoles.h"
+#include "hostdb/SchemaInstall.h"
 #include "platform/rtl/OvintraError.h"
 
 #include <QDir>
@@ -118,6 +119,16 @@ int RunReported(CommandIo& io, const QString& command, const std::function<int()
     } catch (const std::exception& e) {
         return Report(io, command, QString::fromLocal8Bit(e.what()));
     }
+}
+
+int RunSchemaChange(CommandIo& io, const QString& command, const std::function<int()>& work) {
+    return RunReported(io, command, [&]() -> int {
+        try {
+            return work();
+        } catch (const hostdb::SchemaError& e) {
+            return Report(io, command, "odbijeno: " + e.message());
+        }
+    });
 }
 
 }  // namespace ovintra::admin

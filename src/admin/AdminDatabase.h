@@ -64,5 +64,8 @@ int Report(CommandIo& io, const QString& command, const QString& message, int co
 // Runs a command's work and returns its exit code; a failure it throws is
 // reported under the command's name (ExitFailed).
 int RunReported(CommandIo& io, const QString& command, const std::function<int()>& work);
+// RunReported for the commands that lay down or change the schema: a database
+// whose schema they refuse is said as refused ("odbijeno: ...").
+int RunSchemaChange(CommandIo& io, const QString& command, const std::function<int()>& work);
 
 }  // namespace ovintra::admin

@@ -53,15 +53,11 @@ int RunImportCommand(const QStringList& args, CommandIo& io) {
     auto usage = [&](const QString& message) { return Report(io, command, message, ExitUsage); };
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) return usage("nedostaje šta se uvozi (employees ili template)");
-    try {
-        if (positional.first() == "template") {
-            if (positional.size() > 2) return usage("neočekivan argument " + positional.at(2));
-            if (parser.isSet(dryRun) || parser.isSet(errors) || parser.isSet(database.option()))
-                return usage("template ne prima opcije uvoza");
-            return RunTemplate(positional, io);
-        }
-    } catch (const OvintraError& e) {
-        return Report(io, command, e.message());
+    if (positional.first() == "template") {
+        if (positional.size() > 2) return usage("neočekivan argument " + positional.at(2));
+        if (parser.isSet(dryRun) || parser.isSet(errors) || parser.isSet(database.option()))
+            return usage("template ne prima opcije uvoza");
+        return RunReported(io, command, [&] { return RunTemplate(positional, io); });
     }
     if (positional.first() != "employees") return usage("nepoznato: " + positional.first());
     if (positional.size() < 2) return usage("nedostaje datoteka za uvoz");
@@ -76,7 +72,7 @@ int RunImportCommand(const QStringList& args, CommandIo& io) {
     const std::optional<db::ConnectionSettings> settings = database.Settings(parser, command, io);
     if (!settings) return ExitUsage;
 
-    try {
+    return RunReported(io, command, [&]() -> int {
         const auto connection = OpenDatabase(*settings, parser.isSet(dryRun) ? Access::ReadOnly : Access::ReadWrite);
         hresources::TEmployeeImport import(*connection, bytes);
         const hresources::TImportSummary summary = import.Run(parser.isSet(dryRun));
@@ -87,12 +83,8 @@ int RunImportCommand(const QStringList& args, CommandIo& io) {
             io.out << "Problemi su upisani u " << errorsPath << "\n";
             return ExitFailed;
         }
-    } catch (const OvintraError& e) {
-        return Report(io, command, e.message());
-    } catch (const std::exception& e) {
-        return Report(io, command, QString::fromLocal8Bit(e.what()));
-    }
-    return ExitOk;
+        return ExitOk;
+    });
 }
 
 }  // namespace ovintra::admin

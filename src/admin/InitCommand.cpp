@@ -64,7 +64,7 @@ int RunInitCommand(const QStringList& args, CommandIo& io) {
     if (!settings) return ExitUsage;
     const QString where = settings->DisplayUrl();
 
-    try {
+    return RunSchemaChange(io, command, [&]() -> int {
         const auto connection = OpenDatabase(*settings, Access::ReadWrite);
         db::TZConnection& conn = *connection;
         const bool created = hostdb::CreateSchema(conn) == hostdb::CreateResult::Created;
@@ -103,12 +103,8 @@ int RunInitCommand(const QStringList& args, CommandIo& io) {
                    << " prethodnih mesečnih zarada, " << s.cards << " kartica, " << s.zones << " transportnih zona i "
                    << s.users << " korisnik(a) konzole.\n";
         }
-    } catch (const hostdb::SchemaError& e) {
-        return Report(io, command, "odbijeno: " + e.message());
-    } catch (const OvintraError& e) {
-        return Report(io, command, e.message());
-    }
-    return ExitOk;
+        return ExitOk;
+    });
 }
 
 }  // namespace ovintra::admin

@@ -45,7 +45,7 @@ int RunPersonCommand(const QStringList& args, CommandIo& io) {
 
     const std::optional<db::ConnectionSettings> settings = database.Settings(parser, command, io);
     if (!settings) return ExitUsage;
-    try {
+    return RunReported(io, command, [&]() -> int {
         // ReadWrite records the anonymisation as the operator's.
         const auto connection = OpenDatabase(*settings, action == "anonymise" ? Access::ReadWrite : Access::ReadOnly);
         const std::optional<std::int64_t> id = EmployeeByCode(*connection, code);
@@ -61,12 +61,8 @@ int RunPersonCommand(const QStringList& args, CommandIo& io) {
         document.insert("exportedAt", host::Now().toString(Qt::ISODate));
         document.insert("exportedBy", host::CurrentOsUser().login);
         WriteOutput(io, QJsonDocument(document).toJson(QJsonDocument::Indented), parser.value(output));
-    } catch (const OvintraError& e) {
-        return Report(io, command, e.message());
-    } catch (const std::exception& e) {
-        return Report(io, command, QString::fromLocal8Bit(e.what()));
-    }
-    return ExitOk;
+        return ExitOk;
+    });
 }
 
 }  // namespace ovintra::admin

@@ -27,19 +27,15 @@ int RunRestoreEmployeeCommand(const QStringList& args, CommandIo& io) {
     if (!settings) return ExitUsage;
 
     const QString code = positional.first().trimmed();
-    try {
+    return RunReported(io, command, [&]() -> int {
         const auto connection = OpenDatabase(*settings, Access::ReadWrite);
         // OpenDatabase records the writes as the operator's.
         const auto deleted = hresources::FindDeletedEmployee(*connection, code);
         if (!deleted) return Report(io, command, QString("nema obrisanog zaposlenog sa kodom %1").arg(code));
         const hresources::TRestoreOutcome outcome = hresources::RestoreEmployee(*connection, deleted->id);
         io.out << hresources::RestoreOutcomeText(outcome) << "\n";
-    } catch (const OvintraError& e) {
-        return Report(io, command, e.message());
-    } catch (const std::exception& e) {
-        return Report(io, command, QString::fromLocal8Bit(e.what()));
-    }
-    return ExitOk;
+        return ExitOk;
+    });
 }
 
 }  // namespace ovintra::admin

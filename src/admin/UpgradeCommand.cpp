@@ -27,7 +27,7 @@ int RunUpgradeCommand(const QStringList& args, CommandIo& io) {
     if (!settings) return ExitUsage;
     const QString where = settings->DisplayUrl();
 
-    try {
+    return RunSchemaChange(io, command, [&]() -> int {
         auto conn = OpenDatabase(*settings, Access::ReadWrite);
         const hostdb::UpgradeOutcome outcome = hostdb::UpgradeSchema(*conn, [&](const hostdb::SchemaStep& step) {
             io.out << "Verzija " << step.to << ": " << QString::fromUtf8(step.summary) << "...\n";
@@ -42,12 +42,8 @@ int RunUpgradeCommand(const QStringList& args, CommandIo& io) {
             const QStringList renewed = UserAccounts(*conn).RenewGrants();
             if (!renewed.isEmpty()) io.out << "Prava naloga su obnovljena po ulogama: " << renewed.join(", ") << ".\n";
         }
-    } catch (const hostdb::SchemaError& e) {
-        return Report(io, command, "odbijeno: " + e.message());
-    } catch (const OvintraError& e) {
-        return Report(io, command, e.message());
-    }
-    return ExitOk;
+        return ExitOk;
+    });
 }
 
 }  // namespace ovintra::admin

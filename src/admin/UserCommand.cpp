@@ -57,7 +57,7 @@ int RunUserCommand(const QStringList& args, CommandIo& io) {
         password = *typed;
     }
 
-    try {
+    return RunReported(io, command, [&]() -> int {
         const auto connection = OpenDatabase(*settings, action == "list" ? Access::ReadOnly : Access::ReadWrite);
         UserAccounts users(*connection);
         // Whoever manages the users is the database's administrator, in the console too.
@@ -95,10 +95,8 @@ int RunUserCommand(const QStringList& args, CommandIo& io) {
                 io.out << "\n";
             }
         }
-    } catch (const OvintraError& e) {
-        return Report(io, command, e.message());
-    }
-    return ExitOk;
+        return ExitOk;
+    });
 }
 
 }  // namespace ovintra::admin
