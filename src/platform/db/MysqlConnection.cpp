@@ -299,20 +299,29 @@ auto MysqlConnection::run(bool rerunnable, Attempt&& attempt) {
     }
 }
 
+std::shared_ptr<MysqlStatement> MysqlConnection::execute(const QString& sql, const Params& params, Failure& f) {
+    std::shared_ptr<MysqlStatement> st = prepare(sql, f);
+    if (!st) return nullptr;
+    // The values are read when the statement is sent: the binding lives until then.
+    ParamBinding binding(st->parsed, params);
+    MYSQL_STMT* s = st->stmt;
+    // Binding is done on this side: a failure there sent nothing.
+    if (!binding.binds.empty() && mysql_stmt_bind_param(s, binding.binds.data())) {
+        f = {mysql_stmt_errno(s), QString::fromUtf8(mysql_stmt_error(s)), Sent::No};
+        return nullptr;
+    }
+    if (mysql_stmt_execute(s)) {
+        f = {mysql_stmt_errno(s), QString::fromUtf8(mysql_stmt_error(s)), Sent::Maybe};
+        return nullptr;
+    }
+    return st;
+}
+
 std::int64_t MysqlConnection::Exec(const QString& sql, const Params& params) {
     return run(false, [&](Failure& f) -> std::optional<std::int64_t> {
-        std::shared_ptr<MysqlStatement> st = prepare(sql, f);
+        const std::shared_ptr<MysqlStatement> st = execute(sql, params, f);
         if (!st) return std::nullopt;
-        ParamBinding binding(st->parsed, params);
         MYSQL_STMT* s = st->stmt;
-        if (!binding.binds.empty() && mysql_stmt_bind_param(s, binding.binds.data())) {
-            f = {mysql_stmt_errno(s), QString::fromUtf8(mysql_stmt_error(s)), Sent::No};
-            return std::nullopt;
-        }
-        if (mysql_stmt_execute(s)) {
-            f = {mysql_stmt_errno(s), QString::fromUtf8(mysql_stmt_error(s)), Sent::Maybe};
-            return std::nullopt;
-        }
         std::int64_t rows = static_cast<std::int64_t>(mysql_stmt_affected_rows(s));
         if (mysql_stmt_field_count(s) > 0) {
             // A statement that returns rows: nothing was changed, the rows are dropped.
@@ -327,15 +336,10 @@ std::int64_t MysqlConnection::Exec(const QString& sql, const Params& params) {
 
 std::unique_ptr<Cursor> MysqlConnection::OpenCursor(const QString& sql, const Params& params, bool streamed) {
     return run(true, [&](Failure& f) -> std::optional<std::unique_ptr<Cursor>> {
-        std::shared_ptr<MysqlStatement> st = prepare(sql, f);
+        std::shared_ptr<MysqlStatement> st = execute(sql, params, f);
         if (!st) return std::nullopt;
-        ParamBinding binding(st->parsed, params);
         MYSQL_STMT* s = st->stmt;
-        if (!binding.binds.empty() && mysql_stmt_bind_param(s, binding.binds.data())) {
-            f = {mysql_stmt_errno(s), QString::fromUtf8(mysql_stmt_error(s)), Sent::No};
-            return std::nullopt;
-        }
-        if (mysql_stmt_execute(s) || (!streamed && mysql_stmt_store_result(s))) {
+        if (!streamed && mysql_stmt_store_result(s)) {
             f = {mysql_stmt_errno(s), QString::fromUtf8(mysql_stmt_error(s)), Sent::Maybe};
             return std::nullopt;
         }
@@ -413,17 +417,9 @@ void MysqlConnection::commitWith(const QString& sql, const Params& params) {
     transaction_ = true;
     revive();
     Failure f;
-    if (std::shared_ptr<MysqlStatement> st = prepare(sql, f)) {
-        ParamBinding binding(st->parsed, params);
-        MYSQL_STMT* s = st->stmt;
-        if (!binding.binds.empty() && mysql_stmt_bind_param(s, binding.binds.data()))
-            f = {mysql_stmt_errno(s), QString::fromUtf8(mysql_stmt_error(s)), Sent::No};
-        else if (mysql_stmt_execute(s))
-            f = {mysql_stmt_errno(s), QString::fromUtf8(mysql_stmt_error(s)), Sent::Maybe};
-        else {
-            transaction_ = InTransaction();
-            return;
-        }
+    if (execute(sql, params, f)) {
+        transaction_ = InTransaction();
+        return;
     }
     if (!isLost(f.code)) {
         // The statement rolled the transaction back before it failed; one never sent left it open.

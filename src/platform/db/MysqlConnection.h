@@ -64,6 +64,9 @@ private:
     void connectTo(std::size_t server);
     std::shared_ptr<MysqlStatement> prepare(const QString& sql, Failure& failure);
     bool query(const char* sql, Failure& failure);
+    // Prepares (or takes from the cache), binds and sends one statement: the
+    // statement, or null with the failure filled in (Sent::No until it is sent).
+    std::shared_ptr<MysqlStatement> execute(const QString& sql, const Params& params, Failure& failure);
     // Runs one attempt of a statement; false with the failure filled in.
     template <class Attempt>
     auto run(bool retryUnsent, Attempt&& attempt);
