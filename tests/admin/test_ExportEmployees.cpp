@@ -22,13 +22,8 @@ namespace {
 
 using test::Outcome;
 
-class AdminExportEmployees : public test::HostDatabaseTest {
+class AdminExportEmployees : public test::HostReferenceDataTest {
 protected:
-    void SetUp() override {
-        HostDatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        hostdb::FillReferenceData(*conn);
-    }
     void AddEmployee(const QString& code, const QString& last, const QString& first, const QVariantMap& more = {}) {
         QVariantMap values{{"code", code},
                            {"firstname", first},

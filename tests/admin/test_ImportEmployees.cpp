@@ -1,8 +1,8 @@
 // ovintra-admin import employees / import template, run as an administrator's
 // script runs them, on both engines: exit codes, the error file, the dry run.
 
+#include "HostDatabaseFixture.h"
 #include "TestDatabase.h"
-#include "hostdb/SchemaInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +28,11 @@ void Write(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-class AdminImport : public test::EngineTest {
+class AdminImport : public test::HostDatabaseTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        HostDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        conn = NewConnection();
-        hostdb::CreateSchema(*conn);
         ASSERT_TRUE(dir.isValid());
     }
     int Employees() {
@@ -42,7 +40,6 @@ protected:
         return cursor->Next() ? static_cast<int>(cursor->Int64(0)) : -1;
     }
     QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-    std::unique_ptr<db::TZConnection> conn;
     QTemporaryDir dir;
 };
 

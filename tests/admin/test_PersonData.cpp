@@ -2,9 +2,8 @@
 // change history, as JSON; person anonymise: a former employee's personal data
 // emptied, in the row and in the history, the employment kept; on both engines.
 
+#include "HostDatabaseFixture.h"
 #include "TestDatabase.h"
-#include "hostdb/DemoData.h"
-#include "hostdb/SchemaInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +22,8 @@ namespace {
 
 using test::Outcome;
 
-class AdminPersonData : public test::EngineTest {
+class AdminPersonData : public test::HostReferenceDataTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        conn = NewConnection();
-        hostdb::CreateSchema(*conn);
-        hostdb::FillReferenceData(*conn);
-    }
     qint64 AddEmployee(const QString& code, const QString& last) {
         conn->ExecSQL(
             "INSERT INTO employee (code, firstname, lastname, personalidentificator, communitycode, contracttype, "
@@ -46,7 +38,6 @@ protected:
             "VALUES (:at, 7, 'marko', 'employee', :id, :id, :kind, :changes)",
             {{"at", QDateTime(QDate(2024, 3, 1), QTime(9, 30))}, {"id", id}, {"kind", kind}, {"changes", changes}});
     }
-    std::unique_ptr<db::TZConnection> conn;
     QTemporaryDir dir;
 };
 

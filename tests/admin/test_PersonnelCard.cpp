@@ -1,11 +1,11 @@
 // ovintra-admin card CODE --pdf FILE: the personnel card as PDF on both engines,
 // read back with poppler's tools.
 
+#include "HostDatabaseFixture.h"
 #include "PdfRead.h"
 #include "TestDatabase.h"
 #include "host/ProtectedData.h"
 #include "hostdb/DemoData.h"
-#include "hostdb/SchemaInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +25,8 @@ namespace {
 
 using test::Outcome;
 
-class AdminPersonnelCard : public test::EngineTest {
+class AdminPersonnelCard : public test::HostReferenceDataTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        conn = NewConnection();
-        hostdb::CreateSchema(*conn);
-        hostdb::FillReferenceData(*conn);
-    }
     int AddEmployee(const QString& code, const QString& last, const QString& first) {
         conn->ExecSQL(
             "INSERT INTO employee (code, firstname, lastname, personalidentificator, communitycode, contracttype, "
@@ -86,7 +79,6 @@ protected:
         if (conn && engine() == db::Engine::MySQL && !login.isEmpty())
             conn->ExecSQL(QString("DROP USER IF EXISTS '%1'@'%'").arg(login));
     }
-    std::unique_ptr<db::TZConnection> conn;
     QTemporaryDir dir;
     QString login;
 };

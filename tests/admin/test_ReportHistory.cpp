@@ -2,8 +2,8 @@
 // everyone, one employee (also a deleted one) and a period.
 
 #include "ChangeLogSupport.h"
+#include "HostDatabaseFixture.h"
 #include "TestDatabase.h"
-#include "hostdb/SchemaInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,11 @@ namespace {
 const QString kHeader =
     QStringLiteral("changelogid,changeset,changedat,username,employeeid,code,table,rowkey,kind,column,old,new,form\n");
 
-class AdminReportHistory : public test::EngineTest {
+class AdminReportHistory : public test::HostDatabaseTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        HostDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        conn = NewConnection();
-        hostdb::CreateSchema(*conn);
         conn->ExecSQL(
             "INSERT INTO employee (code, firstname, lastname, communitycode, contracttype, workingfromdate, "
             "workingtodate, startworkingdate) VALUES ('001', 'Ana', 'Jović', '1', 'Neodređeno', :d, :d, :d)",
@@ -49,7 +47,6 @@ protected:
         args << "--database" << url();
         return test::RunAdmin(args);
     }
-    std::unique_ptr<db::TZConnection> conn;
     std::int64_t ana = 0;
 };
 

@@ -1,8 +1,7 @@
 // ovintra-admin report jubilee: the jubilee awards of a period as CSV, on both engines.
 
+#include "HostDatabaseFixture.h"
 #include "TestDatabase.h"
-#include "hostdb/DemoData.h"
-#include "hostdb/SchemaInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +13,8 @@ namespace {
 
 using test::Outcome;
 
-class AdminReportJubilee : public test::EngineTest {
+class AdminReportJubilee : public test::HostReferenceDataTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        conn = NewConnection();
-        hostdb::CreateSchema(*conn);
-        hostdb::FillReferenceData(*conn);
-    }
     void AddEmployee(const QString& code, const QString& last, QDate from, QDate to, int previousYears = 0) {
         conn->ExecSQL(
             "INSERT INTO employee (code, firstname, lastname, communitycode, contracttype, workingfromdate, "
@@ -30,7 +22,6 @@ protected:
             ":from, :to, :from, :py)",
             {{"code", code}, {"last", last}, {"from", from}, {"to", to}, {"py", previousYears}});
     }
-    std::unique_ptr<db::TZConnection> conn;
 };
 
 TEST_P(AdminReportJubilee, ListsTheJubileesOfThePeriodByDay) {

@@ -25,13 +25,8 @@ Outcome admin(const QStringList& args, const QProcessEnvironment& env = QProcess
 const QString kHeader = QStringLiteral(
     "code,lastname,firstname,employer_years,employer_months,employer_days,total_years,total_months,total_days\n");
 
-class AdminReportService : public test::HostDatabaseTest {
+class AdminReportService : public test::HostReferenceDataTest {
 protected:
-    void SetUp() override {
-        HostDatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        hostdb::FillReferenceData(*conn);
-    }
     int AddEmployee(const QString& code, const QString& last, const QString& first, QDate from, QDate to) {
         conn->ExecSQL(
             "INSERT INTO employee (code, firstname, lastname, communitycode, contracttype, workingfromdate, "

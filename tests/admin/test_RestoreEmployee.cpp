@@ -2,8 +2,8 @@
 // history, as the "Obrisani zaposleni" window does, on both engines; its exit codes.
 
 #include "ChangeLogSupport.h"
+#include "HostDatabaseFixture.h"
 #include "TestDatabase.h"
-#include "hostdb/SchemaInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,11 @@ using test::Outcome;
 
 namespace {
 
-class AdminRestoreEmployee : public test::EngineTest {
+class AdminRestoreEmployee : public test::HostDatabaseTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        HostDatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        conn = NewConnection();
-        hostdb::CreateSchema(*conn);
         ana = Add("001", "Jović", "1234567890123");
         conn->ExecSQL(
             "INSERT INTO employeepreviousworking (employeeid, employer, workingstartdate, workingenddate) "
@@ -41,7 +39,6 @@ protected:
         return c->Next() ? c->Int64(0) : -1;
     }
     Outcome Restore(const QString& code) { return test::RunAdmin({"restore-employee", code, "--database", url()}); }
-    std::unique_ptr<db::TZConnection> conn;
     std::int64_t ana = 0;
 };
 

@@ -4,10 +4,10 @@
 // account.
 
 #include "AdminProcess.h"
+#include "HostDatabaseFixture.h"
 #include "ModuleTestSupport.h"
 #include "TestDatabase.h"
 #include "console/SecurityModule.h"
-#include "hostdb/SchemaInstall.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/detail/HResourcesDetailUnit.h"
 #include "hresources/module/HResourcesRegistration.h"
@@ -36,13 +36,11 @@ using test::Outcome;
 const QString Secret = QStringLiteral("Tajna 'x' \\ \"7\" š");
 const char* const kOsOperator = "ovt_operater";
 
-class AdminUserCommand : public test::EngineTest {
+class AdminUserCommand : public test::HostDatabaseTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        HostDatabaseTest::SetUp();
         if (IsSkipped() || HasFailure()) return;
-        conn = NewConnection();
-        hostdb::CreateSchema(*conn);
         conn->ExecSQL(
             "INSERT INTO employee (code, firstname, lastname, personalidentificator, workingfromdate, workingtodate, "
             "contracttype, startworkingdate) VALUES ('001', 'Ana', 'Anić', '0101990710001', :d, :d, 'Neodređeno', :d)",
@@ -95,7 +93,6 @@ protected:
             return false;
         }
     }
-    std::unique_ptr<db::TZConnection> conn;
     QString login;
 };
 

@@ -1,5 +1,6 @@
 #include "HostDatabaseFixture.h"
 
+#include "hostdb/DemoData.h"
 #include "hostdb/SchemaInstall.h"
 
 namespace ovintra::test {
@@ -9,6 +10,12 @@ void HostDatabaseTest::SetUp() {
     if (IsSkipped() || HasFatalFailure()) return;
     conn = NewConnection();
     hostdb::CreateSchema(*conn);
+}
+
+void HostReferenceDataTest::SetUp() {
+    HostDatabaseTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    hostdb::FillReferenceData(*conn);
 }
 
 }  // namespace ovintra::test

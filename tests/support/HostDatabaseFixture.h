@@ -1,6 +1,7 @@
 #pragma once
 
-// EngineTest's fresh database with the host schema on it, and a connection to it.
+// EngineTest's fresh database with the host schema on it, and a connection to it;
+// also with the reference data.
 
 #include "TestDatabase.h"
 
@@ -15,6 +16,12 @@ protected:
     void SetUp() override;
 
     std::unique_ptr<db::TZConnection> conn;
+};
+
+// The same with the console's reference data (working states, postal codes) filled in.
+class HostReferenceDataTest : public HostDatabaseTest {
+protected:
+    void SetUp() override;
 };
 
 }  // namespace ovintra::test
