@@ -12,6 +12,7 @@
 // "_10000" appended). OVINTRA_BENCH_ROWS changes the number of employees.
 
 #include "BenchSupport.h"
+#include "EmployeeBench.h"
 #include "hresources/data/HResourcesDMUnit.h"
 #include "hresources/detail/HResourcesDetailUnit.h"
 #include "platform/db/TZConnection.h"
@@ -40,37 +41,11 @@ struct EngineSetup {
     double formSeconds = 0;
 };
 
-void Prepare(EngineSetup& setup) {
-    bench::PrepareDemoDatabase(setup.database);
-    setup.conn = db::TZConnection::FromUrl(setup.database.url);
-    setup.conn->Connect();
-    setup.dm = std::make_unique<hresources::THResourcesDM>();
-    setup.dm->SetZConnection(setup.conn.get());
-}
+std::string Name(const char* what, const EngineSetup& setup) { return bench::BenchName(what, setup.database); }
 
-std::string Name(const char* what, const EngineSetup& setup) {
-    return std::string(what) + "/" + bench::EngineName(setup.database.engine) + "/" +
-           std::to_string(setup.database.rows);
-}
-
-// An employee from the middle of the table, so no end of an index helps.
+// Near the middle of the table, a little different each time.
 int EmployeeId(EngineSetup& setup, benchmark::State& state) {
-    auto c = setup.conn->OpenCursor("SELECT MIN(employeeid) + :half FROM employee",
-                                    {{"half", static_cast<qlonglong>(setup.database.rows / 2)}});
-    c->Next();
-    const int id = static_cast<int>(c->Int64(0)) + static_cast<int>(state.iterations() % 7);
-    return id;
-}
-
-void LoadEmployee(hresources::THResourcesDM& dm, int id) {
-    db::TZQuery& employees = *dm.EmployeeZQ;
-    if (employees.Active()) employees.Close();
-    employees.SetSQL(
-        "SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e LEFT JOIN "
-        "workingstate AS ws ON e.workingstateid = ws.workingstateid WHERE e.employeeid = " +
-        QString::number(id));
-    employees.Open();
-    employees.First();
+    return bench::MiddleEmployeeId(*setup.conn, setup.database.rows) + static_cast<int>(state.iterations() % 7);
 }
 
 double Growth(double seconds, const EngineSetup* baseline, double EngineSetup::*field) {
@@ -83,7 +58,7 @@ void BM_LoadRow(benchmark::State& state, EngineSetup* setup) {
     for (auto _ : state) {
         const int id = EmployeeId(*setup, state);
         const auto t0 = std::chrono::steady_clock::now();
-        LoadEmployee(*setup->dm, id);
+        bench::LoadEmployee(*setup->dm, id);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     setup->rowSeconds = total / static_cast<double>(state.iterations());
@@ -138,7 +113,7 @@ void BM_OpenDetailForm(benchmark::State& state, EngineSetup* setup) {
         const int id = EmployeeId(*setup, state);
         setup->dm->RefreshPickLists();
         const auto t0 = std::chrono::steady_clock::now();
-        LoadEmployee(*setup->dm, id);
+        bench::LoadEmployee(*setup->dm, id);
         auto* form = new hresources::THResourcesDetailForm();
         form->show();
         QApplication::processEvents();
@@ -175,5 +150,5 @@ int main(int argc, char** argv) {
         [&] {
             return bench::WithBaselines<EngineSetup>(program.Databases(QStringLiteral("bench.db")), program.Scratch());
         },
-        Prepare, Register);
+        bench::PrepareEmployeeModule<EngineSetup>, Register);
 }

@@ -12,6 +12,7 @@
 // into a database named after it with "_10000" appended).
 
 #include "BenchSupport.h"
+#include "EmployeeBench.h"
 #include "host/ChangeLog.h"
 #include "host/TActionList.h"
 #include "hresources/data/HResourcesDMUnit.h"
@@ -43,33 +44,12 @@ struct EngineSetup {
 };
 
 void Prepare(EngineSetup& setup) {
-    bench::PrepareDemoDatabase(setup.database);
-    setup.conn = db::TZConnection::FromUrl(setup.database.url);
-    setup.conn->Connect();
-    setup.dm = std::make_unique<hresources::THResourcesDM>();
-    setup.dm->SetZConnection(setup.conn.get());
+    bench::PrepareEmployeeModule(setup);
     setup.recorder = std::make_shared<host::TChangeLogRecorder>(1, QStringLiteral("bench"));
-    auto c = setup.conn->OpenCursor("SELECT MIN(employeeid) + :half FROM employee",
-                                    {{"half", static_cast<qlonglong>(setup.database.rows / 2)}});
-    c->Next();
-    setup.employeeId = static_cast<int>(c->Int64(0));
+    setup.employeeId = bench::MiddleEmployeeId(*setup.conn, setup.database.rows);
 }
 
-std::string Name(const char* what, const EngineSetup& setup) {
-    return std::string(what) + "/" + bench::EngineName(setup.database.engine) + "/" +
-           std::to_string(setup.database.rows);
-}
-
-void LoadEmployee(hresources::THResourcesDM& dm, int id) {
-    db::TZQuery& employees = *dm.EmployeeZQ;
-    if (employees.Active()) employees.Close();
-    employees.SetSQL(
-        "SELECT e.*, (e.previousworkingyears + 0) AS WorkingYears FROM employee AS e LEFT JOIN "
-        "workingstate AS ws ON e.workingstateid = ws.workingstateid WHERE e.employeeid = " +
-        QString::number(id));
-    employees.Open();
-    employees.First();
-}
+std::string Name(const char* what, const EngineSetup& setup) { return bench::BenchName(what, setup.database); }
 
 // Runs `change` untimed and `post` timed, without and then with the recording, once per iteration.
 void RunPair(benchmark::State& state, EngineSetup& setup, const std::function<void(int)>& change,
@@ -96,7 +76,7 @@ void RunPair(benchmark::State& state, EngineSetup& setup, const std::function<vo
 void BM_DetailFormApply(benchmark::State& state, EngineSetup* setup) {
     hresources::HResourcesDM = setup->dm.get();
     hresources::THResourcesDM& dm = *setup->dm;
-    LoadEmployee(dm, setup->employeeId);
+    bench::LoadEmployee(dm, setup->employeeId);
     auto* form = new hresources::THResourcesDetailForm();
     form->show();
     QApplication::processEvents();
@@ -113,7 +93,7 @@ void BM_DetailFormApply(benchmark::State& state, EngineSetup* setup) {
 
 void OpenPeriods(EngineSetup& setup) {
     hresources::THResourcesDM& dm = *setup.dm;
-    LoadEmployee(dm, setup.employeeId);
+    bench::LoadEmployee(dm, setup.employeeId);
     hresources::ReopenPreviousWorking(dm);
     if (dm.EmployeePreviousWorkingZQ->IsEmpty()) {
         dm.EmployeePreviousWorkingZQ->Append();
