@@ -2,11 +2,15 @@
 
 // Runs the built ovintra-admin as a process, as an administrator's script would.
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <span>
 
 namespace ovintra::test {
 
@@ -32,6 +36,18 @@ inline Outcome RunAdmin(const QStringList& args, const QByteArray& input = {},
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+// Each command line is refused as a usage error: exit code 2, a message on the
+// error stream and nothing on the standard output.
+inline void ExpectUsageErrors(std::span<const QStringList> cases) {
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Outcome r = RunAdmin(args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_FALSE(r.err.trimmed().isEmpty());
+        EXPECT_TRUE(r.out.isEmpty());
+    }
 }
 
 }  // namespace ovintra::test

@@ -63,13 +63,7 @@ TEST(AdminCli, UsageErrorsExitWithTwoAndSayWhy) {
         {"upgrade"},
         {"upgrade", "--database", "sqlite::memory:", "extra"},
     };
-    for (const QStringList& args : cases) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const Outcome r = admin(args);
-        EXPECT_EQ(r.code, 2);
-        EXPECT_FALSE(r.err.trimmed().isEmpty());
-        EXPECT_TRUE(r.out.isEmpty());
-    }
+    test::ExpectUsageErrors(cases);
     const Outcome help = admin({"init", "--help"});
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.contains("--demo"));

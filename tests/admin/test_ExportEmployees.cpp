@@ -161,13 +161,7 @@ TEST(AdminExportEmployeesUsage, BadArgumentsExitWithTwoAndWriteNothing) {
         {"export", "employees", "--format", "csv", "--columns", "some", "--database", "sqlite::memory:"},
         {"export", "employees", "extra", "--format", "csv", "--database", "sqlite::memory:"},
     };
-    for (const QStringList& args : cases) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const Outcome r = test::RunAdmin(args);
-        EXPECT_EQ(r.code, 2);
-        EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_FALSE(r.err.isEmpty());
-    }
+    test::ExpectUsageErrors(cases);
     // An output that cannot be written is a failure, and the database is never created.
     const QString db = dir.filePath("none.db");
     const Outcome missing =

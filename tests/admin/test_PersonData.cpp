@@ -335,12 +335,7 @@ TEST(AdminPersonDataUsage, BadArgumentsExitWithTwo) {
         {"person", "anonymise", "--database", "sqlite::memory:"},
         {"person", "anonymise", "001", "--output", "x.json", "--database", "sqlite::memory:"},
     };
-    for (const QStringList& args : cases) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const Outcome r = test::RunAdmin(args);
-        EXPECT_EQ(r.code, 2);
-        EXPECT_FALSE(r.err.isEmpty());
-    }
+    test::ExpectUsageErrors(cases);
 }
 
 }  // namespace

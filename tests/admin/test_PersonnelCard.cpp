@@ -267,12 +267,7 @@ TEST(AdminPersonnelCardUsage, BadArgumentsExitWithTwo) {
         {"card", "001", "--database", "sqlite::memory:"},
         {"card", "001", "002", "--pdf", "x.pdf", "--database", "sqlite::memory:"},
     };
-    for (const QStringList& args : cases) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const Outcome r = test::RunAdmin(args);
-        EXPECT_EQ(r.code, 2);
-        EXPECT_FALSE(r.err.isEmpty());
-    }
+    test::ExpectUsageErrors(cases);
 }
 
 }  // namespace

@@ -105,13 +105,7 @@ TEST(AdminReportHistoryUsage, BadArgumentsExitWithTwoAndSayWhy) {
         {"report", "history", "--employee", " ", "--database", "sqlite::memory:"},
         {"report", "service", "--as-of", "2024-01-01", "--employee", "001", "--database", "sqlite::memory:"},
     };
-    for (const QStringList& args : cases) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const Outcome r = test::RunAdmin(args);
-        EXPECT_EQ(r.code, 2);
-        EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_FALSE(r.err.isEmpty());
-    }
+    test::ExpectUsageErrors(cases);
 }
 
 }  // namespace

@@ -53,13 +53,7 @@ TEST(AdminReportJubileeUsage, BadPeriodsExitWithTwo) {
         {"report", "jubilee", "--from", "01.01.2024", "--to", "2024-12-31", "--database", "sqlite::memory:"},
         {"report", "jubilee", "--from", "2024-12-31", "--to", "2024-01-01", "--database", "sqlite::memory:"},
     };
-    for (const QStringList& args : cases) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const Outcome r = test::RunAdmin(args);
-        EXPECT_EQ(r.code, 2);
-        EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_FALSE(r.err.isEmpty());
-    }
+    test::ExpectUsageErrors(cases);
 }
 
 }  // namespace

@@ -98,13 +98,7 @@ TEST(AdminReportServiceUsage, BadArgumentsExitWithTwoAndSayWhy) {
         {"report", "service", "--as-of", "14.03.2024", "--database", "sqlite::memory:"},
         {"report", "service", "extra", "--as-of", "2024-01-01", "--database", "sqlite::memory:"},
     };
-    for (const QStringList& args : cases) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const Outcome r = admin(args);
-        EXPECT_EQ(r.code, 2);
-        EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_FALSE(r.err.isEmpty());
-    }
+    test::ExpectUsageErrors(cases);
 }
 
 TEST(AdminReportServiceUsage, MissingDatabaseFileIsNotCreated) {

@@ -96,12 +96,7 @@ TEST(AdminRestoreEmployeeUsage, BadArgumentsExitWithTwo) {
         {"restore-employee", "001", "002", "--database", "sqlite::memory:"},
         {"restore-employee", "001", "--database", "postgres://x/y"},
     };
-    for (const QStringList& args : cases) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const Outcome r = test::RunAdmin(args);
-        EXPECT_EQ(r.code, 2);
-        EXPECT_FALSE(r.err.isEmpty());
-    }
+    test::ExpectUsageErrors(cases);
 }
 
 }  // namespace
