@@ -40,12 +40,12 @@ public:
     virtual void Begin() = 0;
     virtual void Commit() = 0;
     // See TZConnection::Commit(whileWriting): by default the plain commit.
-    virtual void commitLarge(const std::function<void()>& whileWriting) {
+    virtual void CommitLarge(const std::function<void()>& whileWriting) {
         (void)whileWriting;
         Commit();
     }
     // Runs a statement that commits the open transaction itself (SqlDialect::CommittingBlock).
-    virtual void commitWith(const QString& sql, const Params& params) {
+    virtual void CommitWith(const QString& sql, const Params& params) {
         Exec(sql, params);
         Commit();
     }

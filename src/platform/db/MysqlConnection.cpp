@@ -412,7 +412,7 @@ void MysqlConnection::Commit() {
     fail(f, false);
 }
 
-void MysqlConnection::commitWith(const QString& sql, const Params& params) {
+void MysqlConnection::CommitWith(const QString& sql, const Params& params) {
     if (!transaction_ && !InTransaction()) throw DatabaseError(QStringLiteral("Nijedna transakcija nije započeta"));
     transaction_ = true;
     revive();

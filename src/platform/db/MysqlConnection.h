@@ -41,7 +41,7 @@ public:
 
     void Begin() override;
     void Commit() override;
-    void commitWith(const QString& sql, const Params& params) override;
+    void CommitWith(const QString& sql, const Params& params) override;
     void Rollback() override;
     bool InTransaction() const override;
 

@@ -314,7 +314,7 @@ void SqliteConnection::Commit() {
 // (passive: nobody waits for it, and what a reader still needs is left for a
 // later one), on a connection and a thread of its own while the caller hears
 // from us. Should it not run, the next commit's automatic checkpoint does the work.
-void SqliteConnection::commitLarge(const std::function<void()>& whileWriting) {
+void SqliteConnection::CommitLarge(const std::function<void()>& whileWriting) {
     if (!InTransaction()) throw DatabaseError(QStringLiteral("Nijedna transakcija nije započeta"));
     int logPages = 0;
     sqlite3_wal_hook(

@@ -33,7 +33,7 @@ public:
 
     void Begin() override;
     void Commit() override;
-    void commitLarge(const std::function<void()>& whileWriting) override;
+    void CommitLarge(const std::function<void()>& whileWriting) override;
     void Rollback() override;
     bool InTransaction() const override;
 

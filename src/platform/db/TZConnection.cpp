@@ -235,7 +235,7 @@ void TZConnection::StartTransaction() {
 
 void TZConnection::Commit() { d->use().Commit(); }
 
-void TZConnection::Commit(const std::function<void()>& whileWriting) { d->use().commitLarge(whileWriting); }
+void TZConnection::Commit(const std::function<void()>& whileWriting) { d->use().CommitLarge(whileWriting); }
 
 std::int64_t TZConnection::ExecTransaction(const QString& sql, const Params& params) {
     if (InTransaction()) throw DatabaseError(QStringLiteral("Transakcija je već započeta"));
@@ -243,7 +243,7 @@ std::int64_t TZConnection::ExecTransaction(const QString& sql, const Params& par
     return d->use().Exec(sql, params);
 }
 
-void TZConnection::CommitWith(const QString& sql, const Params& params) { d->use().commitWith(sql, params); }
+void TZConnection::CommitWith(const QString& sql, const Params& params) { d->use().CommitWith(sql, params); }
 
 void TZConnection::Rollback() {
     if (d->engine->IsOpen()) d->engine->Rollback();
