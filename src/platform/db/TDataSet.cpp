@@ -507,7 +507,7 @@ void TDataSet::Post() {
     modified_ = false;
     SetState(TDataSetState::dsBrowse);
     const int before = current_;
-    if (sort_ && touchesSort) SortRows();
+    if (sort_ && touchesSort) PlaceCurrentRow();
     if (current_ == before)
         Notify(TDataEvent::RowChanged, current_);
     else
@@ -613,6 +613,17 @@ void TDataSet::SortRows() {
     }
     if (current_ >= 0)
         current_ = static_cast<int>(std::find(order_.begin(), order_.end(), currentPhys) - order_.begin());
+}
+
+void TDataSet::PlaceCurrentRow() {
+    // The other rows keep their order, so only this one moves: a full sort of a
+    // large dataset for every saved row would cost far more than the save.
+    const auto at = static_cast<std::size_t>(current_);
+    const std::uint32_t phys = order_[at];
+    order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(at));
+    const std::size_t place = RowKeys(sort_->parts).Place(*store_, order_, phys);
+    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(place), phys);
+    current_ = static_cast<int>(place);
 }
 
 // --- random access ----------------------------------------------------------

@@ -230,6 +230,8 @@ private:
     void DiscardNewRow();
     SortSpec ParseSort(const QString& text) const;
     void SortRows();  // keeps the current row
+    // Moves the current row, its sort fields just posted, to where the sort puts it.
+    void PlaceCurrentRow();
     void CheckActive() const;
     void CheckEditable() const;
 

@@ -473,6 +473,92 @@ TEST_P(DataSetTest, SortsRareLettersLongKeysNullsAndEqualKeysInOrder) {
     EXPECT_EQ(tail, QStringList({"09", "10", "10", "11", "12"}));
 }
 
+// A posted row moves alone to its place: after each post the order is the one a
+// full sort of the dataset gives and the one a fresh sorted open reads, equal
+// keys in stored order, nulls where the sort puts them.
+TEST_P(DataSetTest, PostedRowMovesToWhereTheFullSortPutsIt) {
+    const char* const sortedBy = "lastname, firstname DESC";
+    struct Start {
+        const char* last;
+        const char* first;  // nullptr: NULL
+        const char* code;
+    };
+    const Start rows[] = {{"Bab", "X", "01"},     {"Cvet", "Ana", "02"}, {"Cvet", "Ana", "03"},
+                          {"Dra", nullptr, "04"}, {"Ema", "Ema", "05"},  {"Ema", "Ema", "06"},
+                          {"Ana", "B", "07"},     {"Žar", "X", "08"},    {"Cvet", "Ana", "09"}};
+    for (const Start& r : rows) {
+        if (r.first)
+            AddRow(QString::fromUtf8(r.last), r.first, r.code);
+        else
+            conn->ExecSQL("INSERT INTO person (lastname, firstname, code, kids, stateid) VALUES (:l, NULL, :c, 2, 1)",
+                          {{"l", QString::fromUtf8(r.last)}, {"c", QString(r.code)}});
+    }
+    auto codes = [](TZQuery& q) {
+        QStringList got;
+        for (q.First(); !q.Eof(); q.Next()) got << q.FieldByName("code").AsString();
+        return got;
+    };
+    struct Case {
+        const char* what;
+        const char* code;  // the row edited; nullptr: a new row
+        const char* last;
+        const char* first;  // nullptr: NULL
+        const char* newCode;
+    };
+    const Case cases[] = {
+        {"up", "08", "Aaa", "X", nullptr},
+        {"down", "07", "Zzz", "B", nullptr},
+        {"to the start", "05", "1-a", "X", nullptr},
+        {"to the end", "01", "§ x", "X", nullptr},
+        {"onto equal keys, stored before them", "04", "Cvet", "Ana", nullptr},
+        {"onto equal keys, stored after them", "06", "Cvet", "Ana", nullptr},
+        {"a null among equal last names (last, descending)", "03", "Cvet", nullptr, nullptr},
+        {"second null: stored order", "02", "Cvet", nullptr, nullptr},
+        {"away from the equal keys", "09", "Bab", "Y", nullptr},
+        {"back onto them", "09", "Cvet", "Ana", nullptr},
+        {"same place", "08", "Aab", "X", nullptr},
+        {"a key past its inline bytes", "05", "Aleksandrovićević-Jovanović", "X", nullptr},
+        {"beside it, differing past them", "07", "Aleksandrovićević-Jovanovac", "X", nullptr},
+        {"equal to it past them", "01", "ALEKSANDROVIĆEVIĆ-JOVANOVIĆ", "X", nullptr},
+        {"new row onto equal keys", nullptr, "Cvet", "Ana", "20"},
+        {"new row at the start", nullptr, "0", "X", "21"},
+        {"new row with a null", nullptr, "Cvet", nullptr, "22"},
+        {"new row at the end", nullptr, "Žžž", "X", "23"},
+    };
+    auto q = MakeQuery();
+    q->SetSortedFields(sortedBy);
+    q->Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.code) {
+            ASSERT_TRUE(q->Locate("code", c.code));
+            q->Edit();
+        } else {
+            q->Append();
+            q->FieldByName("code").SetAsString(c.newCode);
+        }
+        q->FieldByName("lastname").SetAsString(QString::fromUtf8(c.last));
+        if (c.first)
+            q->FieldByName("firstname").SetAsString(c.first);
+        else
+            q->FieldByName("firstname").Clear();
+        q->Post();
+        const QString posted = c.code ? c.code : c.newCode;
+        EXPECT_EQ(q->FieldByName("code").AsString(), posted);
+        const int recNo = q->RecNo();
+
+        const QStringList got = codes(*q);
+        auto fresh = MakeQuery();
+        fresh->SetSortedFields(sortedBy);
+        fresh->Open();
+        EXPECT_EQ(got, codes(*fresh));
+        EXPECT_EQ(got.indexOf(posted) + 1, recNo);
+        q->SetSortedFields("");
+        q->SetSortedFields(sortedBy);
+        EXPECT_EQ(codes(*q), got);
+    }
+}
+
 // A result of some tens of megabytes (past the store's heap pieces, across the
 // regions it carves its blocks and texts from) reads back intact, nulls included.
 TEST_P(DataSetTest, LargeResultReadsBackIntact) {
