@@ -7,7 +7,8 @@
 // read again beside each of the system's iterations (outside its timing): both wait
 // mostly on the same engine, and on a shared machine the load of the moment moves
 // a mean, or a floor measured a minute earlier, more than the code does.
-// kb_per_row is the peak memory a row.
+// kb_per_row is the peak memory a row. dataset_post_sorted: one posted sort field
+// on the open dataset, its ratio to the full sort it no longer needs.
 //
 // Rows: OVINTRA_BENCH_ROWS (default 100000). SQLite always; MariaDB on the
 // database named by OVINTRA_BENCH_MYSQL (a database URL), left out when unset.
@@ -287,6 +288,38 @@ void BM_DatasetSort(benchmark::State& state, EngineSetup* setup) {
     state.counters["sort_ms"] = seconds * 1000.0;
 }
 
+// One clerk's save of a sort field on an open sorted dataset (the engine's write
+// included), against the full sort of the same dataset measured beside it: the
+// post moves that row alone. Each iteration moves a row to the end and back, so
+// the database is left as it was; the times are per post.
+void BM_DatasetPostSorted(benchmark::State& state, EngineSetup* setup) {
+    auto conn = db::TZConnection::FromUrl(setup->url);
+    conn->Connect();
+    auto q = OpenDataset(*conn);
+    double post = 0, sort = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto s0 = std::chrono::steady_clock::now();
+        q->SetSortedFields(QString());
+        q->SetSortedFields(SortFields);
+        sort += std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
+        q->MoveBy(q->RecordCount() / 2 - q->RecNo() + 1);
+        const QString last = q->FieldByName("lastname").AsString();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (const QString& value : {QStringLiteral("Žžžžž"), last}) {
+            q->Edit();
+            q->FieldByName("lastname").SetAsString(value);
+            q->Post();
+        }
+        post += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / 2;
+    }
+    const double postSeconds = Seconds(state, post), sortSeconds = Seconds(state, sort);
+    state.counters["post_ms"] = postSeconds * 1000.0;
+    state.counters["resort_ms"] = sortSeconds * 1000.0;
+    state.counters["ratio"] = sortSeconds > 0 ? postSeconds / sortSeconds : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -318,6 +351,10 @@ int main(int argc, char** argv) {
             ->Iterations(iterations)
             ->UseRealTime();
         benchmark::RegisterBenchmark(("dataset_sort/" + engine).c_str(), BM_DatasetSort, &setup)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("dataset_post_sorted/" + engine).c_str(), BM_DatasetPostSorted, &setup)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(iterations)
             ->UseRealTime();
