@@ -499,7 +499,8 @@ void TDataSet::Post() {
         }
     }
     emptyValues();
-    bool touchesSort = inserting;
+    bool touchesSort = inserting || placePending_;
+    placePending_ = false;
     if (sort_)
         for (const SortSpec::Part& part : sort_->parts)
             if (assigned_[static_cast<std::size_t>(part.column)]) touchesSort = true;
@@ -540,10 +541,14 @@ void TDataSet::Delete() {
 void TDataSet::ResolveConflict(const UpdateConflictError& conflict, TConflictChoice choice) {
     if (&conflict.DataSet() != this || current_ < 0 || state_ == TDataSetState::dsInsert) return;
     const int phys = static_cast<int>(order_[static_cast<std::size_t>(current_)]);
+    bool sortChanged = false;
     for (const TFieldConflict& c : conflict.Conflicts()) {
         TField* field = FindField(c.fieldName);
         if (!field) continue;
         StoreAt(*field, phys, c.theirs);
+        if (sort_)
+            for (const SortSpec::Part& part : sort_->parts)
+                if (part.column == field->Index()) sortChanged = true;
         const auto i = static_cast<std::size_t>(field->Index());
         if (choice == TConflictChoice::TakeTheirs && Editing() && assigned_[i]) {
             assigned_[i] = false;
@@ -553,6 +558,17 @@ void TDataSet::ResolveConflict(const UpdateConflictError& conflict, TConflictCho
             if (assignedList_.empty()) modified_ = false;
         }
         Notify(TDataEvent::FieldChange, current_, field);
+    }
+    // A row out of its sorted place would also mislead where later posts place theirs.
+    if (sortChanged && Editing()) {
+        placePending_ = true;
+    } else if (sortChanged) {
+        const int before = current_;
+        PlaceCurrentRow();
+        if (current_ != before) {
+            Notify(TDataEvent::Reset);
+            return;
+        }
     }
     Notify(TDataEvent::RowChanged, current_);
 }

@@ -258,7 +258,10 @@ private:
     QString sortedFields_;
     std::unique_ptr<SortSpec> sort_;
     std::unique_ptr<RowKeys> loadKeys_;  // of the rows loaded so far, for the sort that ends Open
-    mutable int readOverride_ = -1;      // stored row a view is reading, -1 for none
+    // The current row took another user's value of a sort column while being edited:
+    // its post moves it to its place even when the post itself writes no sort column.
+    bool placePending_ = false;
+    mutable int readOverride_ = -1;  // stored row a view is reading, -1 for none
     int disableCount_ = 0;
     std::vector<TDataSource*> sources_;
 };

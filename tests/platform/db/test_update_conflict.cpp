@@ -111,6 +111,53 @@ TEST_P(UpdateConflictTest, BothChoicesAfterAConflict) {
     }
 }
 
+// The other user's value of a sort column, once taken, puts the row where a sort
+// would: by the next post while editing, at once when the dataset is browsing.
+TEST_P(UpdateConflictTest, ATakenSortValueMovesTheRowToItsPlace) {
+    connA->ExecSQL("INSERT INTO person (lastname, firstname, active, kids) VALUES ('Nikolić', 'Ana', 'Y', 1)");
+    a->Close();
+    a->Open();
+    a->SetSortedFields("lastname");
+    auto lastNames = [&] {
+        QStringList names;
+        for (a->First(); !a->Eof(); a->Next()) names << a->FieldByName("lastname").AsString();
+        return names;
+    };
+    ASSERT_EQ(lastNames(), QStringList({"Nikolić", "Petrović"}));
+    b->Close();
+    b->Open();
+    ASSERT_TRUE(b->Locate("lastname", "Petrović"));
+    Write(*b, "lastname", "Antić");
+
+    ASSERT_TRUE(a->Locate("lastname", "Petrović"));
+    a->Edit();
+    a->FieldByName("lastname").SetValue("Janković");
+    a->FieldByName("kids").SetValue(3);
+    try {
+        a->Post();
+        FAIL() << "no conflict";
+    } catch (const UpdateConflictError& e) {
+        a->ResolveConflict(e, TConflictChoice::TakeTheirs);
+    }
+    a->Post();  // writes the number of children only
+    EXPECT_EQ(a->FieldByName("lastname").AsString(), "Antić");
+    EXPECT_EQ(a->RecNo(), 1);
+    EXPECT_EQ(lastNames(), QStringList({"Antić", "Nikolić"}));
+
+    ASSERT_TRUE(b->Locate("lastname", "Antić"));
+    Write(*b, "lastname", "Zorić");
+    ASSERT_TRUE(a->Locate("lastname", "Antić"));
+    try {
+        a->Delete();
+        FAIL() << "a row changed meanwhile was deleted unseen";
+    } catch (const UpdateConflictError& e) {
+        a->ResolveConflict(e, TConflictChoice::TakeTheirs);
+    }
+    EXPECT_EQ(a->FieldByName("lastname").AsString(), "Zorić");
+    EXPECT_EQ(a->RecNo(), 2);
+    EXPECT_EQ(lastNames(), QStringList({"Nikolić", "Zorić"}));
+}
+
 TEST_P(UpdateConflictTest, DifferentFieldsMerge) {
     Write(*b, "firstname", "Petar");
     Write(*a, "lastname", "Janković");
